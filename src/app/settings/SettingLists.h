@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// The fixed items of the main window's drop-down lists. Settings files store indices into them.
+namespace sonvark::settings {
+
+inline constexpr std::array<std::string_view, 12> kBitrates = {
+    "32", "48", "56", "64", "80", "96", "112", "128", "192", "224", "256", "320"};
+
+// Item 6 was 12050 Hz once; FFmpeg's MP3 and MP2 encoders refuse that rate, so the item is
+// 12000 Hz. Its index is unchanged so that stored settings keep their meaning.
+inline constexpr std::array<std::string_view, 8> kSampleRates = {
+    "48000", "44100", "32000", "24000", "22050", "16000", "12000", "8000"};
+
+inline constexpr std::array<std::string_view, 2> kChannels = {"Mono", "Stereo"};
+
+inline constexpr std::array<std::string_view, 9> kFormats = {
+    "MP3", "WMA", "OGG", "WAV", "FLAC", "AC3", "AAC", "AMR", "MPG"};
+
+inline constexpr std::array<std::string_view, 3> kUnits = {"Seconds", "Minutes", "Hours"};
+
+inline constexpr std::array<std::string_view, 2> kSoundReminder = {"ON", "OFF"};
+
+} // namespace sonvark::settings

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Files and folders. Paths are UTF-8 with "/" as separator on POSIX.
+namespace sonvark::platform {
+
+// True when something of that name exists (file, folder, or a link that resolves).
+bool pathExists(const std::string& path);
+
+// True when the path names a folder (links are followed, as the system's own test does).
+bool isDirectory(const std::string& path);
+
+// True when the path names an existing entry that is not a folder.
+bool isExistingNonFolder(const std::string& path);
+
+// Creates one folder level. False when it exists already or its parent is missing.
+bool createFolder(const std::string& path);
+
+// Removes a file or a link (never what a link points to). False when nothing was removed.
+bool deleteFile(const std::string& path);
+
+// Copies a file byte for byte, replacing the target. False when the copy failed; a failed copy
+// leaves no partial target behind.
+bool copyFileReplace(const std::string& from, const std::string& to);
+
+enum class EntryKind { File, Folder, Link, Other };
+
+struct FolderEntry {
+    std::string name;
+    EntryKind kind; // what the entry itself is; a link is reported as Link, never followed
+    bool isFolderOrLinkToFolder = false;
+};
+
+// The entries of a folder in the order the file system yields them, without "." and "..".
+// Nothing when the folder cannot be opened.
+std::optional<std::vector<FolderEntry>> listFolder(const std::string& path);
+
+// The folder part of a path joined with a name.
+std::string joinPath(const std::string& folder, const std::string& name);
+
+// The user's home folder.
+std::string homeFolder();
+
+// The system's folder for temporary files ($TMPDIR, else /tmp).
+std::string temporaryFolder();
+
+} // namespace sonvark::platform

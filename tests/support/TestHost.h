@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/Host.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sonvark::test {
+
+// A host for tests: it records what the core asked of the user interface and answers dialogs
+// from queues that the test fills beforehand. An unanswered dialog counts as cancelled.
+class TestHost : public Host {
+public:
+    struct Message {
+        std::string text;
+        std::string title;
+        MessageIcon icon;
+    };
+
+    void processEvents() override;
+    void waitProcessingEvents(int milliseconds) override;
+    void showMessage(const std::string& text, const std::string& title,
+                     MessageIcon icon) override;
+    void openInShell(const std::string& path) override;
+    void playSound(const std::string& wavPath) override;
+    std::optional<std::string> browseForFolder(const std::string& caption) override;
+    std::optional<std::vector<std::string>> showFileDialog(
+        const FileDialogRequest& request) override;
+    std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
+    std::uint32_t systemColor(int index) override;
+
+    // What was asked.
+    std::vector<Message> messages;
+    std::vector<std::string> opened;
+    std::vector<std::string> soundsPlayed;
+    std::vector<std::string> browseCaptions;
+    std::vector<FileDialogRequest> fileDialogs;
+    int processEventsCalls = 0;
+    int waitCalls = 0;
+    int waitedMilliseconds = 0;
+
+    // Answers, taken from the front; an empty queue answers "cancelled".
+    std::deque<std::optional<std::string>> folderAnswers;
+    std::deque<std::optional<std::vector<std::string>>> fileDialogAnswers;
+    std::deque<std::optional<std::uint32_t>> colorAnswers;
+    std::uint32_t systemColorValue = 0x00F0F0F0;
+
+    // Run on every processEvents and on every wait: lets a test act "while the window is
+    // responsive", as a user would between two looks at the converter.
+    std::function<void()> onEvents;
+
+    // When false, waits return at once instead of sleeping.
+    bool realTimeWaits = true;
+};
+
+} // namespace sonvark::test
