@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/CommandLine.h"
+#include "engine/Host.h"
+#include "engine/WatchedProcessName.h"
+#include "platform/CodePage.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace sonvark::engine {
+
+// Runs one console command as a hidden child, hands every piece of its output to the owner as
+// it arrives, and announces the end. The call returns only when the command has ended; window
+// events go on being processed meanwhile through the host.
+class DOSOutputs {
+public:
+    // How the last ExecuteCommand ended.
+    enum class Outcome {
+        NotRun,           // nothing run yet
+        EmptyCommand,     // "Command Line empty" was shown; no event
+        PipeFailed,       // "CreatePipe failed. Error: " + code was shown; no event
+        NotFound,         // "File or command not found" was shown; no event
+        Ended,            // the command ran and CommandOver was raised
+    };
+
+    DOSOutputs(Host& host, const platform::CodePage& codePage, WatchedProcessName& watched);
+
+    // ReceiveOutputs: one piece of output (at most 1024 bytes, decoded from the code page).
+    std::function<void(const std::string&)> onReceiveOutputs;
+    // CommandOver: the command has ended.
+    std::function<void()> onCommandOver;
+
+    void setCommandLine(CommandLine commandLine);
+    const CommandLine& commandLine() const;
+    const std::string& outputs() const;
+
+    // Runs the command. A non-empty argument replaces the command line first. Returns Outputs.
+    std::string executeCommand(const CommandLine& commandLine = {});
+
+    Outcome lastOutcome() const;
+    // The child's exit status when it ended normally; nothing when it was killed by a signal,
+    // or could not be reaped, or was never started.
+    std::optional<int> lastExitStatus() const;
+
+private:
+    struct Impl;
+    Host& host_;
+    const platform::CodePage& codePage_;
+    WatchedProcessName& watched_;
+    CommandLine commandLine_;
+    std::string outputs_;
+    Outcome lastOutcome_ = Outcome::NotRun;
+    std::optional<int> lastExitStatus_;
+};
+
+} // namespace sonvark::engine
