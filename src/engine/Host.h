@@ -26,7 +26,7 @@ struct FileDialogRequest {
 // implements it once, the command-line front end once more, and tests with a stub. Nothing in
 // the core talks to a window in any other way.
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // Lets pending window events be processed, then returns.
@@ -50,8 +50,8 @@ public:
     virtual std::optional<std::string> browseForFolder(const std::string& caption) = 0;
 
     // A file dialog. Nothing when cancelled; otherwise the chosen full paths, UTF-8.
-    virtual std::optional<std::vector<std::string>> showFileDialog(
-        const FileDialogRequest& request) = 0;
+    virtual std::optional<std::vector<std::string>>
+    showFileDialog(const FileDialogRequest& request) = 0;
 
     // The colour dialog, RGB as 0x00BBGGRR like the system's colour values. Nothing when
     // cancelled.

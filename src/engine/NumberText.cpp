@@ -9,7 +9,9 @@ namespace sonvark::engine {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The length of the longest prefix of text that reads as a decimal number, 0 when none does.
 size_t numberPrefixLength(std::string_view text) {
@@ -92,7 +94,9 @@ double leadingNumber(std::string_view text) {
     return std::isfinite(value) ? value : 0.0;
 }
 
-double roundHalfEven(double value) { return std::nearbyint(value); }
+double roundHalfEven(double value) {
+    return std::nearbyint(value);
+}
 
 std::optional<std::int64_t> roundToInteger(double value, std::int64_t minimum,
                                            std::int64_t maximum) {

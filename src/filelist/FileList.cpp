@@ -1,5 +1,7 @@
 #include "filelist/FileList.h"
 
+#include <iterator>
+
 namespace sonvark::filelist {
 
 std::vector<std::string> FileList::queue() const {
@@ -16,6 +18,22 @@ void FileList::append(FileEntry entry) {
         observer_->entriesAboutToBeInserted(count(), count());
     }
     entries_.push_back(std::move(entry));
+    if (observer_) {
+        observer_->entriesInserted();
+    }
+}
+
+void FileList::appendAll(std::vector<FileEntry> entries) {
+    if (entries.empty()) {
+        return;
+    }
+    const int first = count();
+    const int last = first + static_cast<int>(entries.size()) - 1;
+    if (observer_) {
+        observer_->entriesAboutToBeInserted(first, last);
+    }
+    entries_.insert(entries_.end(), std::make_move_iterator(entries.begin()),
+                    std::make_move_iterator(entries.end()));
     if (observer_) {
         observer_->entriesInserted();
     }

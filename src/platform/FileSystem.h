@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +23,12 @@ bool createFolder(const std::string& path);
 // Removes a file or a link (never what a link points to). False when nothing was removed.
 bool deleteFile(const std::string& path);
 
+// The size in bytes of an existing file that is not a folder (links are followed).
+std::optional<std::uint64_t> fileSize(const std::string& path);
+
 // Copies a file byte for byte, replacing the target. False when the copy failed; a failed copy
-// leaves no partial target behind.
+// leaves no partial target behind. Only regular files are copied; a folder, a device or a
+// named pipe as source fails.
 bool copyFileReplace(const std::string& from, const std::string& to);
 
 enum class EntryKind { File, Folder, Link, Other };

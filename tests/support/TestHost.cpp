@@ -27,9 +27,13 @@ void TestHost::showMessage(const std::string& text, const std::string& title, Me
     messages.push_back({text, title, icon});
 }
 
-void TestHost::openInShell(const std::string& path) { opened.push_back(path); }
+void TestHost::openInShell(const std::string& path) {
+    opened.push_back(path);
+}
 
-void TestHost::playSound(const std::string& wavPath) { soundsPlayed.push_back(wavPath); }
+void TestHost::playSound(const std::string& wavPath) {
+    soundsPlayed.push_back(wavPath);
+}
 
 std::optional<std::string> TestHost::browseForFolder(const std::string& caption) {
     browseCaptions.push_back(caption);
@@ -60,6 +64,8 @@ std::optional<std::uint32_t> TestHost::chooseColor(std::uint32_t) {
     return answer;
 }
 
-std::uint32_t TestHost::systemColor(int) { return systemColorValue; }
+std::uint32_t TestHost::systemColor(int) {
+    return systemColorValue;
+}
 
 } // namespace sonvark::test

@@ -13,7 +13,7 @@ namespace sonvark::test {
 // A host for tests: it records what the core asked of the user interface and answers dialogs
 // from queues that the test fills beforehand. An unanswered dialog counts as cancelled.
 class TestHost : public Host {
-public:
+  public:
     struct Message {
         std::string text;
         std::string title;
@@ -22,13 +22,12 @@ public:
 
     void processEvents() override;
     void waitProcessingEvents(int milliseconds) override;
-    void showMessage(const std::string& text, const std::string& title,
-                     MessageIcon icon) override;
+    void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
     void openInShell(const std::string& path) override;
     void playSound(const std::string& wavPath) override;
     std::optional<std::string> browseForFolder(const std::string& caption) override;
-    std::optional<std::vector<std::string>> showFileDialog(
-        const FileDialogRequest& request) override;
+    std::optional<std::vector<std::string>>
+    showFileDialog(const FileDialogRequest& request) override;
     std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
     std::uint32_t systemColor(int index) override;
 

@@ -1,0 +1,153 @@
+#include "platform/ProcessList.h"
+
+#include <cctype>
+#include <csignal>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <sys/types.h>
+#include <unistd.h>
+#include <vector>
+
+namespace sonvark::platform {
+
+namespace {
+
+// The kernel keeps at most this many characters of a process's name in /proc/<pid>/comm.
+constexpr size_t kCommLength = 15;
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct ProcessFacts {
+    uid_t realUid = 0;
+    char state = '?';
+};
+
+// The real user id and the state from /proc/<pid>/status.
+std::optional<ProcessFacts> readFacts(const std::string& folder) {
+    const auto status = readWholeFile(folder + "/status");
+    if (!status) {
+        return std::nullopt;
+    }
+    ProcessFacts facts;
+    bool haveUid = false;
+    bool haveState = false;
+    std::istringstream lines(*status);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("State:", 0) == 0) {
+            const size_t at = line.find_first_not_of(" \t", 6);
+            if (at != std::string::npos) {
+                facts.state = line[at];
+                haveState = true;
+            }
+        } else if (line.rfind("Uid:", 0) == 0) {
+            std::istringstream fields(line.substr(4));
+            unsigned long uid = 0;
+            if (fields >> uid) {
+                facts.realUid = static_cast<uid_t>(uid);
+                haveUid = true;
+            }
+        }
+    }
+    if (!haveUid || !haveState) {
+        return std::nullopt;
+    }
+    return facts;
+}
+
+// The process's image name: the file name it was started through. /proc/<pid>/comm holds it
+// cut to 15 characters. When comm is that long, the name may have been cut, so the file name
+// of argv[0] is taken instead if it begins with comm; programs started by path (as Sonvark
+// starts the converter) carry their file name there. Otherwise comm is the best there is.
+std::optional<std::string> imageName(const std::string& folder) {
+    auto comm = readWholeFile(folder + "/comm");
+    if (!comm) {
+        return std::nullopt;
+    }
+    if (!comm->empty() && comm->back() == '\n') {
+        comm->pop_back();
+    }
+    if (comm->size() < kCommLength) {
+        return comm;
+    }
+    const auto cmdline = readWholeFile(folder + "/cmdline");
+    if (!cmdline || cmdline->empty()) {
+        return comm;
+    }
+    const std::string argv0 = cmdline->substr(0, cmdline->find('\0'));
+    const size_t slash = argv0.rfind('/');
+    const std::string fileName = slash == std::string::npos ? argv0 : argv0.substr(slash + 1);
+    if (fileName.size() > comm->size() && fileName.compare(0, comm->size(), *comm) == 0) {
+        return fileName;
+    }
+    return comm;
+}
+
+// The ids of the live processes of the current user with this image name.
+std::vector<pid_t> findProcesses(const std::string& wanted) {
+    std::vector<pid_t> found;
+    if (wanted.empty()) {
+        return found;
+    }
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) {
+        return found;
+    }
+    const uid_t me = getuid();
+    while (const dirent* entry = readdir(proc)) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const std::string folder = "/proc/" + name;
+        const auto facts = readFacts(folder);
+        if (!facts || facts->realUid != me || facts->state == 'Z' || facts->state == 'X') {
+            continue;
+        }
+        const auto image = imageName(folder);
+        if (image && equalIgnoringCase(*image, wanted)) {
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+        }
+    }
+    closedir(proc);
+    return found;
+}
+
+} // namespace
+
+bool isProcessRunning(const std::string& imageName) {
+    return !findProcesses(imageName).empty();
+}
+
+void killProcessByName(const std::string& imageName) {
+    const pid_t self = getpid();
+    for (const pid_t pid : findProcesses(imageName)) {
+        if (pid != self) {
+            kill(pid, SIGKILL);
+        }
+    }
+}
+
+} // namespace sonvark::platform

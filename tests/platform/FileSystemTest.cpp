@@ -1,0 +1,203 @@
+#include "platform/FileSystem.h"
+#include "TemporaryFolder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace sonvark::platform {
+namespace {
+
+using testing::entryExists;
+using testing::makeFolder;
+using testing::makeLink;
+using testing::readFile;
+using testing::TemporaryFolder;
+using testing::writeFile;
+
+class FileSystemTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        writeFile(tmp / "file.txt", "content");
+        makeFolder(tmp / "folder");
+        makeLink(tmp / "file.txt", tmp / "linkToFile");
+        makeLink(tmp / "folder", tmp / "linkToFolder");
+        makeLink(tmp / "nowhere", tmp / "danglingLink");
+    }
+
+    TemporaryFolder tmp;
+};
+
+TEST_F(FileSystemTest, ExistenceTestsFollowLinks) {
+    struct Case {
+        const char* name;
+        bool exists;
+        bool folder;
+        bool nonFolder;
+    };
+    const Case cases[] = {
+        {"file.txt", true, false, true},       {"folder", true, true, false},
+        {"linkToFile", true, false, true},     {"linkToFolder", true, true, false},
+        {"danglingLink", false, false, false}, {"missing", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pathExists(tmp / c.name), c.exists);
+        EXPECT_EQ(isDirectory(tmp / c.name), c.folder);
+        EXPECT_EQ(isExistingNonFolder(tmp / c.name), c.nonFolder);
+    }
+}
+
+TEST_F(FileSystemTest, FileSizeOfFilesOnly) {
+    EXPECT_EQ(fileSize(tmp / "file.txt"), 7u);
+    EXPECT_EQ(fileSize(tmp / "linkToFile"), 7u);
+    EXPECT_EQ(fileSize(tmp / "folder"), std::nullopt);
+    EXPECT_EQ(fileSize(tmp / "missing"), std::nullopt);
+}
+
+TEST_F(FileSystemTest, CreateFolderMakesOneLevel) {
+    EXPECT_TRUE(createFolder(tmp / "new"));
+    EXPECT_TRUE(isDirectory(tmp / "new"));
+    EXPECT_FALSE(createFolder(tmp / "new"));
+    EXPECT_FALSE(createFolder(tmp / "absent/child"));
+    EXPECT_FALSE(entryExists(tmp / "absent"));
+}
+
+TEST_F(FileSystemTest, DeleteFileRemovesFilesAndLinksButNeverFolders) {
+    EXPECT_TRUE(deleteFile(tmp / "linkToFolder"));
+    EXPECT_FALSE(entryExists(tmp / "linkToFolder"));
+    EXPECT_TRUE(isDirectory(tmp / "folder"));
+
+    EXPECT_TRUE(deleteFile(tmp / "linkToFile"));
+    EXPECT_EQ(readFile(tmp / "file.txt"), "content");
+
+    EXPECT_TRUE(deleteFile(tmp / "danglingLink"));
+    EXPECT_FALSE(entryExists(tmp / "danglingLink"));
+
+    EXPECT_FALSE(deleteFile(tmp / "folder"));
+    EXPECT_TRUE(isDirectory(tmp / "folder"));
+
+    EXPECT_TRUE(deleteFile(tmp / "file.txt"));
+    EXPECT_FALSE(entryExists(tmp / "file.txt"));
+    EXPECT_FALSE(deleteFile(tmp / "file.txt"));
+}
+
+TEST_F(FileSystemTest, CopyReplacesTargetByteForByte) {
+    const std::string binary("a\0b\r\n\xff", 6);
+    writeFile(tmp / "source.bin", binary);
+    writeFile(tmp / "folder/target.tmp", "an older and longer content");
+
+    EXPECT_TRUE(copyFileReplace(tmp / "source.bin", tmp / "folder/target.tmp"));
+    EXPECT_EQ(readFile(tmp / "folder/target.tmp"), binary);
+    EXPECT_EQ(readFile(tmp / "source.bin"), binary);
+}
+
+TEST_F(FileSystemTest, FailedCopyLeavesTargetFolderAsItWas) {
+    writeFile(tmp / "folder/target.tmp", "kept");
+    const struct {
+        const char* label;
+        std::string from;
+    } failures[] = {{"folder", tmp / "folder"},
+                    {"missing", tmp / "missing"},
+                    {"danglingLink", tmp / "danglingLink"},
+                    {"device", "/dev/zero"}};
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.label);
+        EXPECT_FALSE(copyFileReplace(failure.from, tmp / "folder/target.tmp"));
+        EXPECT_EQ(readFile(tmp / "folder/target.tmp"), "kept");
+        const auto entries = listFolder(tmp / "folder");
+        ASSERT_TRUE(entries.has_value());
+        EXPECT_EQ(entries->size(), 1u) << "a temporary copy was left behind";
+    }
+    EXPECT_FALSE(copyFileReplace(tmp / "file.txt", tmp / "absent/target.tmp"));
+}
+
+TEST_F(FileSystemTest, CopyOntoALinkReplacesTheLinkNotItsTarget) {
+    writeFile(tmp / "source.txt", "new");
+    EXPECT_TRUE(copyFileReplace(tmp / "source.txt", tmp / "linkToFile"));
+    EXPECT_EQ(readFile(tmp / "file.txt"), "content");
+    EXPECT_EQ(readFile(tmp / "linkToFile"), "new");
+    EXPECT_TRUE(isExistingNonFolder(tmp / "linkToFile"));
+}
+
+TEST_F(FileSystemTest, CopyOntoAFolderFails) {
+    EXPECT_FALSE(copyFileReplace(tmp / "file.txt", tmp / "folder"));
+    EXPECT_TRUE(isDirectory(tmp / "folder"));
+    const auto entries = listFolder(tmp.path());
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(entries->size(), 5u) << "a temporary copy was left behind";
+}
+
+TEST_F(FileSystemTest, ListFolderReportsEveryEntryWithItsOwnKind) {
+    writeFile(tmp / ".hidden", "");
+    auto entries = listFolder(tmp.path());
+    ASSERT_TRUE(entries.has_value());
+    std::sort(entries->begin(), entries->end(),
+              [](const auto& a, const auto& b) { return a.name < b.name; });
+
+    struct Expected {
+        const char* name;
+        EntryKind kind;
+        bool folderOrLinkToFolder;
+    };
+    const Expected expected[] = {
+        {".hidden", EntryKind::File, false},    {"danglingLink", EntryKind::Link, false},
+        {"file.txt", EntryKind::File, false},   {"folder", EntryKind::Folder, true},
+        {"linkToFile", EntryKind::Link, false}, {"linkToFolder", EntryKind::Link, true},
+    };
+    ASSERT_EQ(entries->size(), std::size(expected));
+    for (std::size_t i = 0; i < entries->size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ((*entries)[i].name, expected[i].name);
+        EXPECT_EQ((*entries)[i].kind, expected[i].kind);
+        EXPECT_EQ((*entries)[i].isFolderOrLinkToFolder, expected[i].folderOrLinkToFolder);
+    }
+}
+
+TEST_F(FileSystemTest, ListFolderOfSomethingElseGivesNothing) {
+    EXPECT_EQ(listFolder(tmp / "missing"), std::nullopt);
+    EXPECT_EQ(listFolder(tmp / "file.txt"), std::nullopt);
+    const auto empty = listFolder(tmp / "folder");
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->empty());
+}
+
+TEST(JoinPath, AddsOneSeparator) {
+    EXPECT_EQ(joinPath("/a/b", "c.mp3"), "/a/b/c.mp3");
+    EXPECT_EQ(joinPath("/a/b/", "c.mp3"), "/a/b/c.mp3");
+    EXPECT_EQ(joinPath("/", "c.mp3"), "/c.mp3");
+    EXPECT_EQ(joinPath("", "c.mp3"), "c.mp3");
+}
+
+TEST(HomeFolder, ComesFromHomeOrTheUserDatabase) {
+    {
+        testing::EnvironmentOverride home("HOME", "/some/home/");
+        EXPECT_EQ(homeFolder(), "/some/home");
+    }
+    testing::EnvironmentOverride home("HOME", nullptr);
+    const std::string fromDatabase = homeFolder();
+    EXPECT_FALSE(fromDatabase.empty());
+    EXPECT_EQ(fromDatabase.front(), '/');
+}
+
+TEST(TemporaryFolderPath, UsesTmpdirOnlyWhenItIsAnAbsoluteFolder) {
+    TemporaryFolder tmp;
+    writeFile(tmp / "file", "");
+    const struct {
+        const char* tmpdir;
+        std::string expected;
+    } cases[] = {
+        {tmp.path().c_str(), tmp.path()}, {nullptr, "/tmp"},           {"", "/tmp"},
+        {"relative/folder", "/tmp"},      {"/no/such/folder", "/tmp"},
+    };
+    const std::string file = tmp / "file";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tmpdir ? c.tmpdir : "(unset)");
+        testing::EnvironmentOverride tmpdir("TMPDIR", c.tmpdir);
+        EXPECT_EQ(temporaryFolder(), c.expected);
+    }
+    testing::EnvironmentOverride tmpdir("TMPDIR", file.c_str());
+    EXPECT_EQ(temporaryFolder(), "/tmp");
+}
+
+} // namespace
+} // namespace sonvark::platform

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/ChildProcess.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace sonvark::test {
+
+// The fake converter under a name of the test's own, reached through a link in a private
+// temporary folder. A process started through the link is listed under that name, so a test
+// can watch and end its own processes and never touches anybody else's.
+class NamedFakeConv {
+public:
+    // A fresh name that no other test or user process carries: "sv", this process's id and a
+    // random part, short enough to be listed whole by the kernel.
+    static std::string uniqueName() {
+        static std::mt19937 random(std::random_device{}());
+        static unsigned counter = 0;
+        return "sv" + std::to_string(getpid() % 100000) + "x" +
+               std::to_string(random() % 1000) + "n" + std::to_string(++counter % 100);
+    }
+
+    explicit NamedFakeConv(std::string name = uniqueName()) : name_(std::move(name)) {
+        std::string pattern = std::filesystem::temp_directory_path() / "sonvark-test-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        folder_ = pattern;
+        std::filesystem::create_symlink(SONVARK_FAKECONV, path());
+    }
+    ~NamedFakeConv() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    NamedFakeConv(const NamedFakeConv&) = delete;
+    NamedFakeConv& operator=(const NamedFakeConv&) = delete;
+
+    const std::string& name() const { return name_; }
+    std::string path() const { return (folder_ / name_).string(); }
+
+    // Starts the fake converter under this name with the given actions.
+    platform::ChildProcess start(const std::vector<std::string>& actions) const {
+        std::vector<std::string> arguments{path()};
+        arguments.insert(arguments.end(), actions.begin(), actions.end());
+        auto started = platform::ChildProcess::start(arguments);
+        if (!std::holds_alternative<platform::ChildProcess>(started)) {
+            throw std::runtime_error("the fake converter did not start");
+        }
+        return std::get<platform::ChildProcess>(std::move(started));
+    }
+
+private:
+    std::string name_;
+    std::filesystem::path folder_;
+};
+
+// The state letter of a process from /proc ('R', 'S', 'Z', ...); nothing once it is gone.
+inline std::optional<char> processState(pid_t pid) {
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (file == nullptr) {
+        return std::nullopt;
+    }
+    char buffer[512] = {};
+    const size_t got = std::fread(buffer, 1, sizeof buffer - 1, file);
+    std::fclose(file);
+    const std::string stat(buffer, got);
+    const size_t paren = stat.rfind(')');
+    if (paren == std::string::npos || paren + 2 >= stat.size()) {
+        return std::nullopt;
+    }
+    return stat[paren + 2];
+}
+
+} // namespace sonvark::test
