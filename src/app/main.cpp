@@ -1,2 +1,51 @@
-// Replaced by the real entry point of the Qt front end.
-int main() { return 0; }
+// The Qt front end's entry point: one copy of the program at a time, one main window.
+#include "app/gui/MainWindow.h"
+#include "app/gui/ProgramPaths.h"
+#include "app/gui/QtHost.h"
+#include "platform/CodePage.h"
+#include "platform/InstanceLock.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace sonvark;
+
+int main(int argc, char** argv) {
+    const app::ProgramPaths paths = app::ProgramPaths::standard().withOverrides(
+        [](const char* name) { return std::getenv(name); });
+
+    // A second copy ends at once, before any window is made or any file is touched. The lock
+    // is held until this process ends, however it ends.
+    std::optional<platform::InstanceLock> lock =
+        platform::InstanceLock::acquire(paths.instanceLockPath);
+    if (!lock) {
+        return 0;
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sonvark"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    app::QtHost host;
+    const std::unique_ptr<platform::CodePage> codePage = platform::makeSystemCodePage();
+    app::MainWindow window({paths, host, *codePage,
+                            engine::ConverterLocation::inProgramFolder(paths.programFolder),
+                            std::nullopt});
+    host.setOwner(&window);
+
+    QObject::connect(&window, &app::MainWindow::ended, &application, [](app::EndedDuring during) {
+        if (during == app::EndedDuring::Run) {
+            // The window closed while a conversion run was waiting for the
+            // converter inside the event loop. The program ends here and
+            // now; the converter is left to finish on its own.
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
+        QCoreApplication::exit(0);
+    });
+
+    window.show();
+    return application.exec();
+}

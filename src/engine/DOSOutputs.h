@@ -44,8 +44,12 @@ public:
     // or could not be reaped, or was never started.
     std::optional<int> lastExitStatus() const;
 
+    // The title of the runner's message boxes.
+    static constexpr const char* kMessageTitle = "Sonvark";
+
 private:
-    struct Impl;
+    void deliver(const std::string& bytes);
+
     Host& host_;
     const platform::CodePage& codePage_;
     WatchedProcessName& watched_;

@@ -17,14 +17,14 @@ namespace sonvark::test {
 // temporary folder. A process started through the link is listed under that name, so a test
 // can watch and end its own processes and never touches anybody else's.
 class NamedFakeConv {
-public:
+  public:
     // A fresh name that no other test or user process carries: "sv", this process's id and a
     // random part, short enough to be listed whole by the kernel.
     static std::string uniqueName() {
         static std::mt19937 random(std::random_device{}());
         static unsigned counter = 0;
-        return "sv" + std::to_string(getpid() % 100000) + "x" +
-               std::to_string(random() % 1000) + "n" + std::to_string(++counter % 100);
+        return "sv" + std::to_string(getpid() % 100000) + "x" + std::to_string(random() % 1000) +
+               "n" + std::to_string(++counter % 100);
     }
 
     explicit NamedFakeConv(std::string name = uniqueName()) : name_(std::move(name)) {
@@ -56,7 +56,7 @@ public:
         return std::get<platform::ChildProcess>(std::move(started));
     }
 
-private:
+  private:
     std::string name_;
     std::filesystem::path folder_;
 };

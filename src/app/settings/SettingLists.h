@@ -11,13 +11,13 @@ inline constexpr std::array<std::string_view, 12> kBitrates = {
 
 // Item 6 was 12050 Hz once; FFmpeg's MP3 and MP2 encoders refuse that rate, so the item is
 // 12000 Hz. Its index is unchanged so that stored settings keep their meaning.
-inline constexpr std::array<std::string_view, 8> kSampleRates = {
-    "48000", "44100", "32000", "24000", "22050", "16000", "12000", "8000"};
+inline constexpr std::array<std::string_view, 8> kSampleRates = {"48000", "44100", "32000", "24000",
+                                                                 "22050", "16000", "12000", "8000"};
 
 inline constexpr std::array<std::string_view, 2> kChannels = {"Mono", "Stereo"};
 
-inline constexpr std::array<std::string_view, 9> kFormats = {
-    "MP3", "WMA", "OGG", "WAV", "FLAC", "AC3", "AAC", "AMR", "MPG"};
+inline constexpr std::array<std::string_view, 9> kFormats = {"MP3", "WMA", "OGG", "WAV", "FLAC",
+                                                             "AC3", "AAC", "AMR", "MPG"};
 
 inline constexpr std::array<std::string_view, 3> kUnits = {"Seconds", "Minutes", "Hours"};
 

@@ -1,0 +1,147 @@
+// How long the add-a-folder command takes to bring a tree of 20,000 files into the list view,
+// against `find` listing the same tree, and how long the window goes without processing events
+// meanwhile. The goal is every row shown within one second.
+#include "engine/Host.h"
+#include "filelist/AddFolder.h"
+#include "filelist/gui/FileListTableModel.h"
+#include "platform/CodePage.h"
+
+#include <QApplication>
+#include <QTableView>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFolders = 200;
+constexpr int kFilesPerFolder = 100;
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Answers the folder browser with the tree and lets Qt process its events, noting the longest
+// stretch between two such moments.
+class BenchHost : public sonvark::Host {
+  public:
+    explicit BenchHost(std::string folder) : folder_(std::move(folder)) {}
+
+    void start() { last_ = Clock::now(); }
+    void processEvents() override {
+        const auto now = Clock::now();
+        longestGap = std::max(longestGap, millisecondsBetween(last_, now));
+        QCoreApplication::processEvents();
+        last_ = Clock::now();
+        lastCall = last_;
+        ++calls;
+    }
+    void finish() { longestGap = std::max(longestGap, millisecondsBetween(last_, Clock::now())); }
+
+    void waitProcessingEvents(int) override { processEvents(); }
+    void showMessage(const std::string&, const std::string&, sonvark::MessageIcon) override {}
+    void openInShell(const std::string&) override {}
+    void playSound(const std::string&) override {}
+    std::optional<std::string> browseForFolder(const std::string&) override { return folder_; }
+    std::optional<std::vector<std::string>>
+    showFileDialog(const sonvark::FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return std::nullopt; }
+    std::uint32_t systemColor(int) override { return 0; }
+
+    double longestGap = 0;
+    long calls = 0;
+    Clock::time_point lastCall;
+
+  private:
+    std::string folder_;
+    Clock::time_point last_;
+};
+
+std::string makeTree() {
+    std::string root = "/tmp/sonvark-bench-XXXXXX";
+    if (::mkdtemp(root.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    for (int folder = 0; folder < kFolders; ++folder) {
+        const std::string path = root + "/album " + std::to_string(folder);
+        std::filesystem::create_directory(path);
+        for (int file = 0; file < kFilesPerFolder; ++file) {
+            std::ofstream(path + "/track " + std::to_string(file) + ".mp3");
+        }
+    }
+    return root;
+}
+
+// Runs `find DIR -type f` and counts the lines it prints.
+long findFiles(const std::string& root) {
+    const std::string command = "find '" + root + "' -type f";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return -1;
+    }
+    long lines = 0;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        ++lines;
+    }
+    ::pclose(pipe);
+    return lines;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const std::string root = makeTree();
+
+    sonvark::filelist::FileList list;
+    sonvark::filelist::FileListTableModel model(list);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(455, 274);
+    view.show();
+    QCoreApplication::processEvents();
+
+    const auto codePage = sonvark::platform::makeSystemCodePage();
+    BenchHost host(root);
+    const auto addStart = Clock::now();
+    host.start();
+    sonvark::filelist::AddFolder(list, host, *codePage);
+    host.finish();
+    QCoreApplication::processEvents();
+    view.viewport()->repaint();
+    const auto addEnd = Clock::now();
+    const double addMs = millisecondsBetween(addStart, addEnd);
+    const int rows = model.rowCount();
+
+    const auto findStart = Clock::now();
+    const long found = findFiles(root);
+    const double findMs = millisecondsBetween(findStart, Clock::now());
+
+    std::filesystem::remove_all(root);
+
+    std::printf("tree: %d files in %d folders\n", kFolders * kFilesPerFolder, kFolders);
+    std::printf("AddFolder until every row is in the view: %.1f ms (%d rows)\n", addMs, rows);
+    std::printf("find -type f on the same tree:            %.1f ms (%ld files)\n", findMs, found);
+    std::printf("ratio AddFolder / find:                   %.2f\n", addMs / findMs);
+    std::printf("  of which searching the tree:            %.1f ms\n",
+                millisecondsBetween(addStart, host.lastCall));
+    std::printf("  of which adding and showing the rows:   %.1f ms\n",
+                millisecondsBetween(host.lastCall, addEnd));
+    std::printf("longest stretch without processing events: %.2f ms (%ld event passes)\n",
+                host.longestGap, host.calls);
+    std::printf("goal, rows shown within 1000 ms:          %s\n", addMs <= 1000 ? "met" : "missed");
+    return rows == kFolders * kFilesPerFolder ? 0 : 1;
+}

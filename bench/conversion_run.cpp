@@ -1,0 +1,236 @@
+// How much the conversion run adds to the converter's own work: ten generated three-minute
+// files are converted to MP3 in 60-second pieces through ConversionRun (its runner looks at the
+// converter every 50 ms and reads the progress), and the same probe and conversion commands are
+// run back to back with posix_spawn and waitpid. The goal is a ratio of at most 1.10. The peak
+// memory of this program during the runs is printed as well.
+#include "engine/ConversionRun.h"
+#include "engine/ConverterCommands.h"
+#include "engine/Host.h"
+#include "engine/RunView.h"
+#include "filelist/FileList.h"
+#include "platform/CodePage.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFiles = 10;
+
+double secondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double sum(const std::vector<double>& values) {
+    double total = 0;
+    for (const double value : values) {
+        total += value;
+    }
+    return total;
+}
+
+// A window that does nothing but wait: its waits sleep, as the event loop would while idle.
+class SleepingHost : public sonvark::Host {
+  public:
+    void processEvents() override {}
+    void waitProcessingEvents(int milliseconds) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+    void showMessage(const std::string& text, const std::string&, sonvark::MessageIcon) override {
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+    }
+    void openInShell(const std::string&) override {}
+    void playSound(const std::string&) override {}
+    std::optional<std::string> browseForFolder(const std::string&) override { return {}; }
+    std::optional<std::vector<std::string>>
+    showFileDialog(const sonvark::FileDialogRequest&) override {
+        return {};
+    }
+    std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return {}; }
+    std::uint32_t systemColor(int) override { return 0; }
+};
+
+// The window's side of the run, with nothing to show.
+class TimingView : public sonvark::engine::RunView {
+  public:
+    explicit TimingView(sonvark::settings::ConversionChoices choices)
+        : choices_(std::move(choices)) {}
+    sonvark::settings::ConversionChoices currentChoices() override { return choices_; }
+    void setProgressCaption(const std::string&) override {}
+    void setBarWidth(int twips) override { width_ = twips; }
+    int barWidth() const override { return width_; }
+    void setMovingBar(sonvark::engine::BarAnimation) override {}
+    void setCommands(sonvark::engine::Commands) override {}
+    void armStart() override {}
+
+  private:
+    sonvark::settings::ConversionChoices choices_;
+    int width_ = 0;
+};
+
+// Runs a command with its output thrown away and waits for it.
+void spawnAndWait(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+// Processor time of the ended children so far, user and system.
+double childCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long peakMemoryKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+int main() {
+    using namespace sonvark;
+    std::string pattern = (fs::temp_directory_path() / "sonvark-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        return 1;
+    }
+    const fs::path root = pattern;
+    fs::create_directories(root / "in");
+    fs::create_directories(root / "data");
+    const std::string name = "svbench" + std::to_string(getpid() % 100000);
+    fs::create_symlink(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv", root / "data" / name);
+    const engine::ConverterLocation converter{(root / "data" / name).string(), name};
+
+    std::printf("Generating %d three-minute inputs...\n", kFiles);
+    std::vector<std::string> inputs;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string input = (root / "in" / ("tone" + std::to_string(i) + ".wav")).string();
+        const std::string command =
+            std::string(SONVARK_FFMPEG) +
+            " -v error -f lavfi -i sine=frequency=" + std::to_string(300 + 50 * i) +
+            ":duration=180 -ac 2 -y '" + input + "'";
+        if (std::system(command.c_str()) != 0) {
+            return 1;
+        }
+        inputs.push_back(input);
+    }
+
+    settings::ConversionChoices choices;
+    choices.splitText = "60";
+    choices.formatIndex = 0;
+    choices.outputFolder = (root / "raw").string();
+    fs::create_directories(choices.outputFolder);
+    const std::string staging = (root / "staging").string();
+
+    SleepingHost host;
+    settings::ConversionChoices runChoices = choices;
+    runChoices.outputFolder = (root / "run").string();
+    TimingView view(runChoices);
+    filelist::FileList files;
+    settings::OptionValues options;
+    options.soundReminder = 1;
+    const auto codePage = platform::makeSystemCodePage();
+    engine::ConversionRun run(host, view, files, options, *codePage, {root.string(), staging},
+                              converter);
+
+    // The machine may be shared, so the two ways take turns file by file, and each way goes
+    // first for half of the files; the converter's own processor time is noted as well, since
+    // it does not depend on what else runs.
+    std::vector<double> raw;
+    std::vector<double> viaRun;
+    double rawChildCpu = 0;
+    double runChildCpu = 0;
+    int converted = 0;
+    size_t pieces = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string& input = inputs[static_cast<size_t>(i)];
+        auto rawFile = [&] {
+            const engine::ConverterSettings settings{choices, root.string(), staging, input};
+            const double cpuBefore = childCpuSeconds();
+            const auto start = Clock::now();
+            auto probe = engine::probeCommand(settings);
+            probe.arguments.front() = converter.programPath;
+            spawnAndWait(probe.arguments);
+            auto conversion =
+                engine::conversionCommand(settings, engine::PieceLength().next("60", 0));
+            conversion.arguments.front() = converter.programPath;
+            spawnAndWait(conversion.arguments);
+            raw.push_back(secondsBetween(start, Clock::now()));
+            rawChildCpu += childCpuSeconds() - cpuBefore;
+        };
+        auto runFile = [&] {
+            files.append({input, fs::path(input).filename().string(), "WAV"});
+            const double cpuBefore = childCpuSeconds();
+            const auto start = Clock::now();
+            run.run();
+            viaRun.push_back(secondsBetween(start, Clock::now()));
+            runChildCpu += childCpuSeconds() - cpuBefore;
+            converted += run.lastReport().converted;
+            pieces += run.lastReport().pieces.size();
+        };
+        if (i % 2 == 0) {
+            rawFile();
+            runFile();
+        } else {
+            runFile();
+            rawFile();
+        }
+    }
+
+    std::printf("Files converted by the run: %d of %d, pieces: %zu\n", converted, kFiles, pieces);
+    std::printf("Raw commands:  median %.3f s per file, total %.3f s, converter CPU %.3f s\n",
+                median(raw), sum(raw), rawChildCpu);
+    std::printf("ConversionRun: median %.3f s per file, total %.3f s, converter CPU %.3f s\n",
+                median(viaRun), sum(viaRun), runChildCpu);
+    std::printf("Ratio (run / raw): median %.3f, total %.3f (goal <= 1.10)\n",
+                median(viaRun) / median(raw), sum(viaRun) / sum(raw));
+    std::printf("Peak memory (VmHWM): %ld KiB\n", peakMemoryKiB());
+
+    fs::remove_all(root);
+    return converted == kFiles ? 0 : 1;
+}

@@ -1,0 +1,263 @@
+// Builds the converter's commands from fuzzed settings boxes, folders and input names, and
+// checks them: every argument reaches the converter as exactly one argument, also through the
+// Windows text form; the input is passed unchanged; the output pattern is the folder and base
+// name with every "%" doubled and the piece number's "%05d" as its only template; the format
+// options are items of the window's lists; and a piece length that a run starts with is a
+// whole number of seconds, at least 1.
+
+#include "FuzzCheck.h"
+
+#include "app/settings/ConversionChoices.h"
+#include "app/settings/SettingLists.h"
+#include "engine/CommandLine.h"
+#include "engine/ConverterCommands.h"
+#include "engine/StartCommand.h"
+#include "filelist/GetFile.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace sonvark;
+using namespace sonvark::engine;
+
+std::string joined(const std::vector<std::string>& arguments) {
+    std::string out;
+    for (const std::string& argument : arguments) {
+        out += "[" + argument + "] ";
+    }
+    return out;
+}
+
+// The arguments that the Windows C runtime and CommandLineToArgvW take from a command line:
+// blanks separate arguments outside quotes; 2n backslashes before a quote give n backslashes
+// and the quote opens or closes; 2n+1 give n backslashes and a literal quote; other
+// backslashes are literal; "" inside quotes is a literal quote.
+std::vector<std::string> windowsArguments(std::string_view line) {
+    std::vector<std::string> arguments;
+    size_t i = 0;
+    while (true) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+            ++i;
+        }
+        if (i >= line.size()) {
+            return arguments;
+        }
+        std::string argument;
+        bool quoted = false;
+        while (i < line.size()) {
+            const char c = line[i];
+            if (!quoted && (c == ' ' || c == '\t')) {
+                break;
+            }
+            if (c == '\\') {
+                size_t backslashes = 0;
+                while (i < line.size() && line[i] == '\\') {
+                    ++backslashes;
+                    ++i;
+                }
+                if (i < line.size() && line[i] == '"') {
+                    argument.append(backslashes / 2, '\\');
+                    if (backslashes % 2 == 1) {
+                        argument += '"';
+                        ++i;
+                    }
+                } else {
+                    argument.append(backslashes, '\\');
+                }
+                continue;
+            }
+            if (c == '"') {
+                if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+                    argument += '"';
+                    i += 2;
+                } else {
+                    quoted = !quoted;
+                    ++i;
+                }
+                continue;
+            }
+            argument += c;
+            ++i;
+        }
+        arguments.push_back(std::move(argument));
+    }
+}
+
+void checkRendering(const CommandLine& command) {
+    const std::string line = command.render();
+    FUZZ_CHECK(windowsArguments(line) == command.arguments,
+               line + " from " + joined(command.arguments));
+}
+
+int fuzzedIndex(FuzzedDataProvider& provider) {
+    return provider.ConsumeBool() ? provider.ConsumeIntegralInRange(-2, 13)
+                                  : provider.ConsumeIntegral<int>();
+}
+
+template <typename List>
+std::string itemOr(const List& items, int index, std::string_view fallback) {
+    if (index < 0 || static_cast<size_t>(index) >= items.size()) {
+        return std::string(fallback);
+    }
+    return std::string(items[static_cast<size_t>(index)]);
+}
+
+// The text of a pattern part with its doubled "%" made single again; nothing when it holds a
+// "%" that is not doubled, which the converter would read as a template.
+std::optional<std::string> undoubled(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%') {
+            if (i + 1 >= text.size() || text[i + 1] != '%') {
+                return std::nullopt;
+            }
+            ++i;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+void checkOutputPattern(const engine::ConverterSettings& settings, const std::string& pattern) {
+    static constexpr std::array<std::string_view, 9> kExtensions = {
+        "mp3", "wma", "ogg", "wav", "flac", "ac3", "aac", "amr", "mpg"};
+    const std::string extension = itemOr(kExtensions, settings.choices.formatIndex, "mp3");
+    const std::string ending = "%05d." + extension;
+    FUZZ_CHECK(pattern.ends_with(ending), pattern);
+    const std::string_view named =
+        std::string_view(pattern).substr(0, pattern.size() - ending.size());
+    const auto plain = undoubled(named);
+    FUZZ_CHECK(plain.has_value(), pattern);
+    const std::string& folder = settings.choices.outputFolder;
+    const std::string expected =
+        folder + (folder.ends_with('/') ? "" : "/") + filelist::getBaseName(settings.input);
+    FUZZ_CHECK(*plain == expected, pattern);
+
+    const std::string folderPattern = outputFolderPattern(folder);
+    FUZZ_CHECK(folderPattern.ends_with('/') && pattern.starts_with(folderPattern), folderPattern);
+    FUZZ_CHECK(undoubled(folderPattern) == folder + (folder.ends_with('/') ? "" : "/"),
+               folderPattern);
+}
+
+void checkFormatOptions(const settings::ConversionChoices& choices,
+                        const std::vector<std::string>& options) {
+    const std::string bitrate = itemOr(settings::kBitrates, choices.bitrateIndex, "128") + "k";
+    const std::string rate = itemOr(settings::kSampleRates, choices.rateIndex, "44100");
+    const std::string channels =
+        choices.channelIndex == 0 ? "1" : "2"; // no selection or a made-up index gives stereo
+    const int format = choices.formatIndex >= 0 &&
+                               choices.formatIndex < static_cast<int>(settings::kFormats.size())
+                           ? choices.formatIndex
+                           : 0;
+    FUZZ_CHECK(!options.empty() && options.front() == "-y", joined(options));
+    FUZZ_CHECK(std::find(options.begin(), options.end(), "-vn") != options.end(), joined(options));
+    FUZZ_CHECK(options.size() % 2 == 0, joined(options));
+    for (size_t i = 0; i + 1 < options.size(); ++i) {
+        const std::string& name = options[i];
+        const std::string& value = options[i + 1];
+        if (name == "-ab") {
+            FUZZ_CHECK(value == (format == 7 ? "7.4k" : bitrate), joined(options));
+        } else if (name == "-ar") {
+            FUZZ_CHECK(value == (format == 7 ? "8000" : rate), joined(options));
+        } else if (name == "-ac") {
+            FUZZ_CHECK(value == (format == 7   ? "1"
+                                 : format == 2 ? "2"
+                                               : channels),
+                       joined(options));
+        }
+    }
+    // MP3 and MPG carry all three choices, so none of them may be dropped.
+    if (format == 0 || format == 8) {
+        for (const char* name : {"-ab", "-ar", "-ac"}) {
+            FUZZ_CHECK(std::find(options.begin(), options.end(), name) != options.end(),
+                       joined(options));
+        }
+    }
+}
+
+// A split text of plain digits gives exactly that many seconds, minutes or hours.
+void checkPieceLength(const settings::ConversionChoices& choices, std::int32_t previousSeconds) {
+    const PieceLength previous = PieceLength().next(std::to_string(previousSeconds), 0);
+    FUZZ_CHECK(previous.seconds() == previousSeconds);
+    const PieceLength length = previous.next(choices.splitText, choices.unitIndex);
+    const std::int64_t factor = choices.unitIndex == 0 ? 1 : choices.unitIndex == 1 ? 60 : 3600;
+    const std::string& text = choices.splitText;
+    const bool plainDigits = !text.empty() && text.size() <= 6 &&
+                             text.find_first_not_of("0123456789") == std::string::npos;
+    if (plainDigits) {
+        FUZZ_CHECK(length.seconds() == std::stoll(text) * factor, text);
+    } else if (text.find_first_of("0123456789") == std::string::npos) {
+        FUZZ_CHECK(length.seconds() == previousSeconds, text);
+    }
+
+    const auto usable = usablePieceLength(choices);
+    const PieceLength fresh = PieceLength().next(choices.splitText, choices.unitIndex);
+    if (usable) {
+        FUZZ_CHECK(usable->seconds() >= 1 && usable->seconds() == fresh.seconds(), text);
+    } else {
+        FUZZ_CHECK(fresh.seconds() < 1, text);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    FuzzedDataProvider provider(data, size);
+    ConverterSettings settings;
+    settings.choices.bitrateIndex = fuzzedIndex(provider);
+    settings.choices.rateIndex = fuzzedIndex(provider);
+    settings.choices.channelIndex = fuzzedIndex(provider);
+    settings.choices.formatIndex = fuzzedIndex(provider);
+    settings.choices.unitIndex = fuzzedIndex(provider);
+    const std::int32_t previousSeconds = provider.ConsumeIntegralInRange(1, 100000);
+    settings.choices.splitText = provider.ConsumeRandomLengthString(24);
+    settings.choices.outputFolder = provider.ConsumeRandomLengthString(200);
+    settings.programFolder = provider.ConsumeRandomLengthString(100);
+    settings.stagingFolder = provider.ConsumeRandomLengthString(100);
+    settings.input = provider.ConsumeRemainingBytesAsString();
+
+    checkPieceLength(settings.choices, previousSeconds);
+
+    const std::string converter = converterPath(settings.programFolder);
+    FUZZ_CHECK(converter.ends_with("/data/conv"), converter);
+    const std::string decoded = decodedWavePath(settings.stagingFolder);
+    FUZZ_CHECK(decoded.starts_with(settings.stagingFolder) && decoded.ends_with("/tmp.wav"),
+               decoded);
+
+    const CommandLine decode = decodeCommand(settings);
+    FUZZ_CHECK((decode.arguments == std::vector<std::string>{converter, "-threads", "1", "-i",
+                                                             settings.input, decoded}),
+               joined(decode.arguments));
+    checkRendering(decode);
+
+    const CommandLine probe = probeCommand(settings);
+    const bool flac = isFlacInput(settings.input);
+    FUZZ_CHECK((probe.arguments ==
+                std::vector<std::string>{converter, "-i", flac ? decoded : settings.input}),
+               joined(probe.arguments));
+    checkRendering(probe);
+
+    const PieceLength length =
+        PieceLength().next(settings.choices.splitText, settings.choices.unitIndex);
+    const CommandLine conversion = conversionCommand(settings, length);
+    const std::vector<std::string>& arguments = conversion.arguments;
+    FUZZ_CHECK(arguments.size() >= 9, joined(arguments));
+    FUZZ_CHECK((std::vector<std::string>(arguments.begin(), arguments.begin() + 7) ==
+                std::vector<std::string>{converter, "-i", settings.input, "-f", "segment",
+                                         "-segment_time", std::to_string(length.seconds())}),
+               joined(arguments));
+    checkFormatOptions(settings.choices,
+                       std::vector<std::string>(arguments.begin() + 7, arguments.end() - 1));
+    checkOutputPattern(settings, arguments.back());
+    checkRendering(conversion);
+    return 0;
+}

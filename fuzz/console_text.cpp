@@ -1,0 +1,367 @@
+// Feeds arbitrary console text to the readers of the converter's output, cut into pieces at
+// points the fuzzer chooses, as the console runner hands it over. The promises checked: the
+// lines, the duration, the progress shown and the last error line do not depend on where the
+// text was cut; no line holds a line end; the caption under the bar ends with "%" and has at
+// most five characters; the bar stays within its length; times written as the converter
+// writes them are read exactly.
+
+#include "FuzzCheck.h"
+
+#include "app/settings/OptionValues.h"
+#include "engine/ConsoleLines.h"
+#include "engine/DurationReader.h"
+#include "engine/Host.h"
+#include "engine/LastErrorLine.h"
+#include "engine/ProgressCaption.h"
+#include "engine/ProgressReader.h"
+#include "engine/RunView.h"
+#include "engine/TimeText.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace sonvark;
+using namespace sonvark::engine;
+
+class CountingHost : public Host {
+  public:
+    void processEvents() override { ++processEventsCalls; }
+    void waitProcessingEvents(int) override {}
+    void showMessage(const std::string&, const std::string&, MessageIcon) override {}
+    void openInShell(const std::string&) override {}
+    void playSound(const std::string&) override {}
+    std::optional<std::string> browseForFolder(const std::string&) override { return {}; }
+    std::optional<std::vector<std::string>> showFileDialog(const FileDialogRequest&) override {
+        return {};
+    }
+    std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return {}; }
+    std::uint32_t systemColor(int) override { return 0; }
+
+    int processEventsCalls = 0;
+};
+
+// Records the progress display and checks every value the reader sets.
+class RecordingView : public RunView {
+  public:
+    settings::ConversionChoices currentChoices() override { return {}; }
+    void setProgressCaption(const std::string& text) override {
+        FUZZ_CHECK(text.ends_with('%'), text);
+        FUZZ_CHECK(text.size() >= 2 && text.size() <= 5, text);
+        const double shown = std::strtod(text.c_str(), nullptr);
+        FUZZ_CHECK(shown >= 0 && shown <= 100, text);
+        caption = text;
+        ++captionUpdates;
+    }
+    void setBarWidth(int twips) override {
+        FUZZ_CHECK(twips >= 0 && twips <= kFullBarWidth, std::to_string(twips));
+        bar = twips;
+    }
+    int barWidth() const override { return bar; }
+    void setMovingBar(BarAnimation) override {}
+    void setCommands(Commands) override {}
+    void armStart() override {}
+
+    std::string caption;
+    int bar = -1;
+    int captionUpdates = 0;
+};
+
+std::vector<std::string_view> cutIntoPieces(std::string_view text,
+                                            const std::vector<size_t>& lengths) {
+    std::vector<std::string_view> pieces;
+    for (const size_t length : lengths) {
+        const size_t taken = std::min(length, text.size());
+        pieces.push_back(text.substr(0, taken));
+        text.remove_prefix(taken);
+    }
+    pieces.push_back(text);
+    return pieces;
+}
+
+// The lines of the text as the readers must see them: cut at every CR and LF, empty ones left
+// out, overlong ones passed on in parts of 64 KiB.
+std::vector<std::string> expectedLines(std::string_view text) {
+    constexpr size_t kLongestLine = 64 * 1024;
+    std::vector<std::string> lines;
+    std::string current;
+    for (const char c : text) {
+        if (c == '\r' || c == '\n') {
+            if (!current.empty()) {
+                lines.push_back(current);
+            }
+            current.clear();
+            continue;
+        }
+        current += c;
+        if (current.size() == kLongestLine) {
+            lines.push_back(current);
+            current.clear();
+        }
+    }
+    if (!current.empty()) {
+        lines.push_back(current);
+    }
+    return lines;
+}
+
+std::vector<std::string> linesFromPieces(const std::vector<std::string_view>& pieces) {
+    ConsoleLines reader;
+    std::vector<std::string> lines;
+    for (const std::string_view piece : pieces) {
+        for (std::string& line : reader.add(piece)) {
+            FUZZ_CHECK(!line.empty());
+            FUZZ_CHECK(line.find_first_of("\r\n") == std::string::npos, line);
+            lines.push_back(std::move(line));
+        }
+    }
+    if (auto rest = reader.takeRest()) {
+        lines.push_back(std::move(*rest));
+    }
+    FUZZ_CHECK(!reader.takeRest().has_value(), "the unfinished line was taken twice");
+    return lines;
+}
+
+void checkLines(std::string_view text, const std::vector<std::string_view>& pieces) {
+    const std::vector<std::string> expected = expectedLines(text);
+    FUZZ_CHECK(linesFromPieces(pieces) == expected, text);
+
+    // A cleared reader forgets the unfinished line.
+    ConsoleLines reader;
+    reader.add(text);
+    reader.clear();
+    FUZZ_CHECK(!reader.takeRest().has_value());
+}
+
+struct DurationOutcome {
+    std::int32_t totalSeconds = 0;
+    int processEventsCalls = 0;
+};
+
+DurationOutcome probeDuration(const std::vector<std::string_view>& pieces,
+                              std::string_view leftover) {
+    CountingHost host;
+    std::int32_t totalSeconds = 0;
+    DurationReader reader(host, totalSeconds);
+    // The unfinished line of an earlier probe must not reach this one.
+    reader.read(leftover);
+    reader.begin();
+    for (const std::string_view piece : pieces) {
+        reader.read(piece);
+    }
+    reader.finish();
+    return {totalSeconds, host.processEventsCalls};
+}
+
+void checkDuration(std::string_view text, const std::vector<std::string_view>& pieces) {
+    // The first duration found that is not zero is the file's, and every line up to it gives
+    // way to the window once.
+    std::int32_t expected = 0;
+    int examined = 0;
+    for (const std::string& line : expectedLines(text)) {
+        if (expected != 0) {
+            break;
+        }
+        if (const auto seconds = durationInLine(line)) {
+            expected = *seconds;
+        }
+        ++examined;
+    }
+    const DurationOutcome whole = probeDuration({text}, "");
+    const DurationOutcome cut = probeDuration(pieces, "Duration: 00:00:07.00");
+    FUZZ_CHECK(whole.totalSeconds == expected, text);
+    FUZZ_CHECK(cut.totalSeconds == expected, text);
+    FUZZ_CHECK(whole.processEventsCalls == examined && cut.processEventsCalls == examined, text);
+}
+
+struct ProgressOutcome {
+    std::string caption;
+    int bar = -1;
+    int captionUpdates = 0;
+    std::int32_t totalSeconds = 0;
+};
+
+ProgressOutcome showProgress(const std::vector<std::string_view>& pieces,
+                             const settings::OptionValues& options, std::int32_t totalSeconds,
+                             std::string_view leftover) {
+    RecordingView view;
+    ProgressReader reader(view, options, totalSeconds);
+    // The unfinished line of an earlier conversion must not reach this one.
+    reader.read(leftover);
+    reader.begin();
+    view.captionUpdates = 0;
+    view.caption.clear();
+    view.bar = -1;
+    for (const std::string_view piece : pieces) {
+        reader.read(piece);
+    }
+    reader.finish();
+    FUZZ_CHECK(view.captionUpdates <= static_cast<int>(pieces.size()) + 1);
+    if (view.caption == "100%") {
+        FUZZ_CHECK(view.bar == kFullBarWidth, std::to_string(view.bar));
+    }
+    return {view.caption, view.bar, view.captionUpdates, totalSeconds};
+}
+
+void checkProgress(std::string_view text, const std::vector<std::string_view>& pieces,
+                   const settings::OptionValues& options, std::int32_t totalSeconds) {
+    const ProgressOutcome whole = showProgress({text}, options, totalSeconds, "");
+    const ProgressOutcome cut =
+        showProgress(pieces, options, totalSeconds, "frame=1 time=00:00:09.00");
+    FUZZ_CHECK(whole.totalSeconds == cut.totalSeconds, text);
+    // Where the text was cut decides how often the display changes, never what it ends with;
+    // unless the total itself is found half-way, when an earlier piece is shown against the
+    // total as it was then.
+    const bool totalFixed = totalSeconds != 0 || options.musicCutter != 0 ||
+                            text.find("Duration: ") == std::string_view::npos;
+    if (totalFixed) {
+        FUZZ_CHECK(whole.caption == cut.caption && whole.bar == cut.bar, text.substr(0, 200));
+        FUZZ_CHECK((whole.captionUpdates == 0) == (cut.captionUpdates == 0));
+    }
+    // A text without a readable position leaves the display alone.
+    bool anyPosition = false;
+    for (const std::string& line : expectedLines(text)) {
+        for (const std::string_view time : markedTexts(line, "time=")) {
+            (void)time;
+            anyPosition = true;
+        }
+    }
+    if (!anyPosition) {
+        FUZZ_CHECK(whole.captionUpdates == 0 && cut.captionUpdates == 0, text);
+    }
+}
+
+bool isProgressLine(std::string_view line) {
+    return line.find("time=") != std::string_view::npos || line.starts_with("size=") ||
+           line.starts_with("frame=");
+}
+
+void checkLastErrorLine(std::string_view text) {
+    const std::string found = lastErrorLine(text);
+    std::string expected;
+    std::string current;
+    auto take = [&] {
+        const size_t first = current.find_first_not_of(" \t");
+        if (first != std::string::npos) {
+            const size_t last = current.find_last_not_of(" \t");
+            const std::string line = current.substr(first, last - first + 1);
+            if (!isProgressLine(line)) {
+                expected = line;
+            }
+        }
+        current.clear();
+    };
+    for (const char c : text) {
+        if (c == '\r' || c == '\n') {
+            take();
+        } else {
+            current += c;
+        }
+    }
+    take();
+    FUZZ_CHECK(found == expected, found);
+}
+
+void checkMarkedTexts(std::string_view text) {
+    const std::string_view marker = "time=";
+    size_t occurrences = 0;
+    for (size_t at = text.find(marker); at != std::string_view::npos;
+         at = text.find(marker, at + 1)) {
+        ++occurrences;
+    }
+    const auto texts = markedTexts(text, marker);
+    FUZZ_CHECK(texts.size() == occurrences);
+    for (const std::string_view marked : texts) {
+        FUZZ_CHECK(marked.find(' ') == std::string_view::npos, marked);
+        FUZZ_CHECK(marked.data() >= text.data() + marker.size() &&
+                   marked.data() + marked.size() <= text.data() + text.size());
+        FUZZ_CHECK(std::string_view(marked.data() - marker.size(), marker.size()) == marker);
+    }
+}
+
+// A time written as the converter writes it is read exactly: whole seconds, halves going to
+// the even neighbour.
+void checkWrittenTime(FuzzedDataProvider& provider) {
+    const int hours = provider.ConsumeIntegralInRange(0, 9999);
+    const int minutes = provider.ConsumeIntegralInRange(0, 59);
+    const int seconds = provider.ConsumeIntegralInRange(0, 59);
+    const int hundredths = provider.ConsumeIntegralInRange(0, 99);
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", hours, minutes, seconds, hundredths);
+    std::int32_t expected = hours * 3600 + minutes * 60 + seconds;
+    if (hundredths > 50 || (hundredths == 50 && expected % 2 == 1)) {
+        ++expected;
+    }
+    FUZZ_CHECK(readTimeText(text) == expected, text);
+    const std::string durationLine =
+        std::string("  Duration: ") + text + ", start: 0.000000, bitrate: 1411 kb/s";
+    FUZZ_CHECK(durationInLine(durationLine) == expected, durationLine);
+
+    // Shown against a total one second longer, the position is never "100%".
+    RecordingView view;
+    const settings::OptionValues options;
+    std::int32_t total = expected + 1;
+    ProgressReader reader(view, options, total);
+    reader.read(std::string("size=     512kB time=") + text +
+                " bitrate= 128.0kbits/s speed= 50x\r");
+    FUZZ_CHECK(view.captionUpdates == 1 && view.caption != "100%", view.caption);
+}
+
+void checkCaption(double percent) {
+    const std::string caption = progressCaption(percent);
+    FUZZ_CHECK(caption.ends_with('%'), caption);
+    FUZZ_CHECK(caption.size() >= 2 && caption.size() <= 5, caption);
+    FUZZ_CHECK(caption.find_first_of("eE") == std::string::npos, caption);
+    const double shown = std::strtod(caption.c_str(), nullptr);
+    // The caption cuts the number, it never rounds it up by more than its 15 digits allow.
+    FUZZ_CHECK(shown <= percent * (1 + 1e-14) + 1e-300, caption);
+    FUZZ_CHECK(percent - shown < 1, caption);
+
+    const std::string plain = plainDecimal(percent);
+    FUZZ_CHECK(plain.find_first_of("eE") == std::string::npos, plain);
+    if (plain.find('.') != std::string::npos) {
+        FUZZ_CHECK(!plain.ends_with('0') && !plain.ends_with('.'), plain);
+    }
+    const double back = std::strtod(plain.c_str(), nullptr);
+    FUZZ_CHECK(std::fabs(back - percent) <= std::fabs(percent) * 1e-14, plain);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    FuzzedDataProvider provider(data, size);
+
+    // Numbers come from the end of the input, the console text is what is left at its front,
+    // so that a plain text file serves as a seed.
+    const size_t pieceCount = provider.ConsumeIntegralInRange<size_t>(0, 12);
+    std::vector<size_t> lengths;
+    for (size_t i = 0; i < pieceCount; ++i) {
+        lengths.push_back(provider.ConsumeIntegralInRange<size_t>(0, 1024));
+    }
+    settings::OptionValues options;
+    options.musicCutter = provider.ConsumeBool() ? 1 : 0;
+    options.cutterDuration = provider.ConsumeIntegralInRange<std::int32_t>(-10, 100000);
+    const std::int32_t totalSeconds =
+        provider.ConsumeBool() ? 0 : provider.ConsumeIntegral<std::int32_t>();
+    checkCaption(provider.ConsumeFloatingPointInRange<double>(0, 100));
+    checkWrittenTime(provider);
+
+    const std::string text = provider.ConsumeRemainingBytesAsString();
+    const std::vector<std::string_view> pieces = cutIntoPieces(text, lengths);
+
+    checkLines(text, pieces);
+    checkDuration(text, pieces);
+    checkProgress(text, pieces, options, totalSeconds);
+    checkLastErrorLine(text);
+    checkMarkedTexts(text);
+    return 0;
+}

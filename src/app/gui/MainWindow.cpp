@@ -1,0 +1,477 @@
+#include "app/gui/MainWindow.h"
+
+#include "app/gui/CommandDispatcher.h"
+#include "app/gui/DropOverlay.h"
+#include "app/gui/LabelText.h"
+#include "app/gui/ListViewDropTarget.h"
+#include "app/gui/MainWindowLayout.h"
+#include "app/gui/MenuWindow.h"
+#include "app/gui/OptionsDialog.h"
+#include "app/gui/ProgramVersion.h"
+#include "app/gui/ProgressBarWidget.h"
+#include "app/settings/SetupFile.h"
+#include "app/settings/StartupSettings.h"
+#include "app/settings/WorkingFileCleanup.h"
+#include "chrome/OutputFolderSelection.h"
+#include "chrome/gui/ButtonSkin.h"
+#include "chrome/gui/ColourKey.h"
+#include "chrome/gui/ImageButton.h"
+#include "chrome/gui/WindowDragger.h"
+#include "engine/MovingBar.h"
+#include "filelist/AddFileByDialog.h"
+#include "filelist/AddFolder.h"
+#include "filelist/DropHandling.h"
+#include "filelist/FileListOperations.h"
+#include "filelist/gui/FileListTableModel.h"
+#include "platform/StagingFolder.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+// The program's pictures are compiled into the GUI library, which is a static library: the
+// linker keeps them only when something names them.
+static void registerProgramResources() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(sonvark);
+        return true;
+    }();
+    (void)registered;
+}
+
+namespace sonvark::app {
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+constexpr int kTimer1Milliseconds = 100;
+constexpr int kTimer2Milliseconds = 50;
+constexpr int kTimer3Milliseconds = 50;
+// Start-up parks the window so that only this corner of it (in twips) lies on the screen.
+constexpr int kParkedCornerTwips = 100;
+
+QFont designFont(double points, QFont::Weight weight = QFont::Normal) {
+    QFont font;
+    // Tahoma where it is installed; otherwise a face of about its width, so that the labels of
+    // the layout keep fitting their places, and the system's sans-serif face at last.
+    font.setFamilies(
+        {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
+MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
+      context_(std::move(context)), staging_(context_.paths.stagingFolder, context_.codePage) {
+    setObjectName(QStringLiteral("frmMain"));
+    layoutDpiX_ = context_.layoutDpi.value_or(logicalDpiX());
+    layoutDpiY_ = context_.layoutDpi.value_or(logicalDpiY());
+    scaler_ = chrome::LayoutScaler(chrome::LayoutScaler::factorsForDpi(layoutDpiX_, layoutDpiY_));
+    registerProgramResources();
+    background_ = QImage(QStringLiteral(":/background.png"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    setFont(designFont(layout::kWindowFontPoints));
+
+    buildControls();
+    connectControls();
+    runStartUpSequence();
+}
+
+MainWindow::~MainWindow() = default;
+
+// ---- Building ----
+
+int MainWindow::designPixels(int twips, Qt::Orientation orientation) const {
+    // As designed, a control's twips become pixels at the screen's own density; the scaling
+    // step then brings every place and size back onto its pixel of the background picture.
+    const double dpi = orientation == Qt::Horizontal ? layoutDpiX_ : layoutDpiY_;
+    return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
+}
+
+void MainWindow::placeAtDesign(QWidget& control, const QRect& twips) const {
+    control.setGeometry(
+        designPixels(twips.x(), Qt::Horizontal), designPixels(twips.y(), Qt::Vertical),
+        designPixels(twips.width(), Qt::Horizontal), designPixels(twips.height(), Qt::Vertical));
+}
+
+void MainWindow::buildControls() {
+    setFixedSize(designPixels(layout::kClientWidth, Qt::Horizontal),
+                 designPixels(layout::kClientHeight, Qt::Vertical));
+
+    LV_ = new ListViewDropTarget(this);
+    placeAtDesign(*LV_, layout::kLV);
+    model_ = new filelist::FileListTableModel(files_, this);
+    LV_->setModel(model_);
+
+    picText_ = new QWidget(this);
+    picText_->setObjectName(QStringLiteral("picText"));
+    placeAtDesign(*picText_, layout::kPicText);
+    picText_->setAutoFillBackground(true);
+    QPalette listBackground = picText_->palette();
+    listBackground.setColor(QPalette::Window, LV_->palette().color(QPalette::Base));
+    picText_->setPalette(listBackground);
+    lblText_ = new QLabel(picText_);
+    lblText_->setObjectName(QStringLiteral("lblText"));
+    placeAtDesign(*lblText_, layout::kLblText);
+    lblText_->setAlignment(Qt::AlignCenter);
+    lblText_->setFont(designFont(layout::kWindowFontPoints, QFont::Bold));
+    QPalette grey = lblText_->palette();
+    grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    lblText_->setPalette(grey);
+
+    const auto comboBox = [this](const char* name, const QRect& place, const char* tip) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setToolTip(QString::fromLatin1(tip));
+        placeAtDesign(*box, place);
+        return box;
+    };
+    boxes_.cmbOF = comboBox("cmbOF", layout::kCmbOF, "Output Format");
+    boxes_.cmbBR = comboBox("cmbBR", layout::kCmbBR, "Audio Bitrate");
+    boxes_.cmbR = comboBox("cmbR", layout::kCmbR, "Audio Rate");
+    boxes_.cmbChannel =
+        comboBox("cmbChannel", layout::kCmbChannel, "MP3 Audio Channel(Stereo or Mono)");
+    boxes_.cmbUnit = comboBox("cmbUnit", layout::kCmbUnit, "Unit of the Split Time");
+
+    boxes_.txtSplit = new QLineEdit(this);
+    boxes_.txtSplit->setObjectName(QStringLiteral("txtSplit"));
+    boxes_.txtSplit->setToolTip(QStringLiteral("Split Time Unit"));
+    placeAtDesign(*boxes_.txtSplit, layout::kTxtSplit);
+
+    boxes_.txtPath = new QLineEdit(this);
+    boxes_.txtPath->setObjectName(QStringLiteral("txtPath"));
+    boxes_.txtPath->setToolTip(QStringLiteral("Select a Folder to Output"));
+    boxes_.txtPath->setReadOnly(true);
+    placeAtDesign(*boxes_.txtPath, layout::kTxtPath);
+    boxes_.fillLists();
+
+    cmdBrowse_ = new QPushButton(QStringLiteral("Browse"), this);
+    cmdBrowse_->setObjectName(QStringLiteral("cmdBrowse"));
+    placeAtDesign(*cmdBrowse_, layout::kCmdBrowse);
+
+    imgPB_ = new ProgressBarWidget(this);
+    placeAtDesign(*imgPB_, layout::kImgPB);
+    lblPB_ = new QLabel(QStringLiteral("0%"), this);
+    lblPB_->setObjectName(QStringLiteral("lblPB"));
+    lblPB_->setAlignment(Qt::AlignCenter);
+    lblPB_->setFont(designFont(layout::kProgressFontPoints, QFont::Bold));
+    lblPB_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    placeAtDesign(*lblPB_, layout::kLblPB);
+
+    buildToolbar();
+
+    txtAction_ = new QLineEdit(this);
+    txtAction_->setObjectName(QStringLiteral("txtAction"));
+    txtAction_->hide();
+
+    picDrop_ = new DropOverlay(this);
+
+    Timer1_.setObjectName(QStringLiteral("Timer1"));
+    Timer1_.setSingleShot(true);
+    Timer1_.setInterval(kTimer1Milliseconds);
+    Timer2_.setObjectName(QStringLiteral("Timer2"));
+    Timer2_.setInterval(kTimer2Milliseconds);
+    Timer3_.setObjectName(QStringLiteral("Timer3"));
+    Timer3_.setSingleShot(true);
+    Timer3_.setInterval(kTimer3Milliseconds);
+
+    // What is drawn later lies on top: the bar under its label, the placeholder over the list.
+    lblPB_->raise();
+    picText_->raise();
+}
+
+void MainWindow::buildToolbar() {
+    skin_ = new chrome::ButtonSkin(this);
+    for (const auto& [index, place] : layout::kToolbar) {
+        auto* image = new chrome::ImageButton(this);
+        image->setObjectName(QStringLiteral("imgToolbar%1").arg(index));
+        placeAtDesign(*image, place);
+        imgToolbar_[static_cast<size_t>(index)] = image;
+        skin_->addToolbarImage(index, *image,
+                               QPixmap(chrome::ButtonSkin::toolbarHoverResource(index)));
+    }
+    imgConvert_ = new chrome::ImageButton(this);
+    imgConvert_->setObjectName(QStringLiteral("imgConvert"));
+    placeAtDesign(*imgConvert_, layout::kImgConvert);
+    skin_->setConvertImage(*imgConvert_, QPixmap(chrome::ButtonSkin::convertHoverResource()));
+}
+
+chrome::ImageButton& MainWindow::toolbarImage(int index) const {
+    return *imgToolbar_.at(static_cast<size_t>(index));
+}
+
+void MainWindow::connectControls() {
+    for (const auto& toolbar : layout::kToolbar) {
+        const int index = toolbar.index;
+        connect(imgToolbar_[static_cast<size_t>(index)], &chrome::ImageButton::clicked, this,
+                [this, index] { runToolbarCommand(index); });
+    }
+    connect(imgConvert_, &chrome::ImageButton::clicked, this, &MainWindow::startCommand);
+    connect(cmdBrowse_, &QPushButton::clicked, this, &MainWindow::browseForOutputFolder);
+
+    connect(model_, &filelist::FileListTableModel::placeholderUpdated, this,
+            &MainWindow::showPlaceholder);
+    connect(LV_, &ListViewDropTarget::dragEntered, this, &MainWindow::showDropCover);
+    connect(LV_, &ListViewDropTarget::dropped, this, &MainWindow::dropOnList);
+    connect(picDrop_, &DropOverlay::dropped, this, &MainWindow::dropOnCover);
+    connect(picDrop_, &DropOverlay::clicked, picDrop_, &QWidget::hide);
+
+    dispatcher_ = new CommandDispatcher(*txtAction_, this);
+    dispatcher_->bind(QString::fromLatin1(kRemoveSelectedWord),
+                      [this] { filelist::RemoveSelectedEntry(files_, LV_->selectedRow()); });
+
+    auto* dragger = new chrome::WindowDragger(*this);
+    dragger->addAfterMoveStep([this] { picDrop_->hide(); });
+    dragger->addAfterMoveStep([this] { skin_->clearAll(); });
+
+    connect(&Timer1_, &QTimer::timeout, this, &MainWindow::startRunOnTimer);
+    connect(&Timer2_, &QTimer::timeout, this,
+            [this] { setBarWidth(engine::MovingBar::next(barWidth())); });
+    connect(&Timer3_, &QTimer::timeout, this, &MainWindow::applyColourKeyAndCentre);
+}
+
+// ---- Start-up and end ----
+
+void MainWindow::runStartUpSequence() {
+    Host& host = context_.host;
+    const ProgramPaths& paths = context_.paths;
+
+    // Prepared off the screen, so that nothing half-built is seen.
+    move(designPixels(kParkedCornerTwips, Qt::Horizontal) - width(),
+         designPixels(kParkedCornerTwips, Qt::Vertical) - height());
+
+    dialogs_ = std::make_unique<chrome::CommonDlgsW>(host);
+    host.processEvents();
+
+    setBarWidth(0);
+
+    run_ = std::make_unique<engine::ConversionRun>(
+        host, *this, files_, options_, context_.codePage,
+        engine::RunFolders{paths.programFolder, paths.stagingFolder}, context_.converter);
+
+    // The defaults, then setup.ini, then the default output folder for an empty path; and the
+    // values of options.ini.
+    const settings::StartupSettings startup =
+        settings::loadStartupSettings(paths.programFolder, paths.defaultOutputFolder);
+    boxes_.show(startup.choices);
+    setWindowTitle(QString::fromStdString(mainWindowCaption()));
+    options_ = startup.options;
+
+    scaler_.scaleWindow(*this, boxes_.txtPath);
+    barFullPixels_ = scaler_
+                         .scaled(QRect(0, 0, designPixels(layout::kImgPB.width(), Qt::Horizontal),
+                                       designPixels(layout::kImgPB.height(), Qt::Vertical)))
+                         .width();
+    setBarWidth(barWidthTwips_);
+    LV_->header()->resizeSection(
+        filelist::FileListTableModel::FileNameColumn,
+        scaler_.scaled(QRect(0, 0, designPixels(layout::kFileNameColumnWidth, Qt::Horizontal), 0))
+            .width());
+    LV_->header()->resizeSection(
+        filelist::FileListTableModel::FormatColumn,
+        scaler_.scaled(QRect(0, 0, designPixels(layout::kFormatColumnWidth, Qt::Horizontal), 0))
+            .width());
+    showPlaceholder();
+
+    update();
+    Timer3_.start();
+
+    picDrop_->setGeometry(LV_->geometry());
+
+    platform::clearStagingFolder(paths.stagingFolder, [&host] { host.processEvents(); });
+}
+
+void MainWindow::applyColourKeyAndCentre() {
+    Timer3_.stop();
+    chrome::ColourKey::applyTo(*this, background_);
+    if (const QScreen* where = screen()) {
+        const QRect area = where->geometry();
+        const QSize outer = frameGeometry().size();
+        move(area.x() + (area.width() - outer.width()) / 2,
+             area.y() + (area.height() - outer.height()) / 2);
+    }
+    context_.host.processEvents();
+}
+
+void MainWindow::SaveSettingsAndExit() {
+    // A folder that cannot be written keeps its earlier file; the program ends all the same.
+    settings::SetupFile::inFolder(context_.paths.programFolder).write(currentChoices());
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    Timer1_.stop();
+    Timer2_.stop();
+    Timer3_.stop();
+    settings::deleteWorkingFiles(context_.paths.stagingFolder, context_.host);
+    emit ended(run_ && run_->running() ? EndedDuring::Run : EndedDuring::Idle);
+}
+
+void MainWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (background_.isNull()) {
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        return;
+    }
+    painter.drawImage(0, 0, background_);
+}
+
+// ---- Commands ----
+
+void MainWindow::runToolbarCommand(int index) {
+    switch (index) {
+    case 0:
+        platform::prepareStagingFolder(context_.paths.stagingFolder);
+        filelist::AddFileByDialog(files_, *dialogs_, staging_);
+        break;
+    case 6:
+        filelist::AddFolder(files_, context_.host, context_.codePage);
+        break;
+    case 1:
+        popUpRemoveMenu();
+        break;
+    case 2:
+        showOptions();
+        break;
+    case 3:
+        // The manual is installed beside the program, so it opens without a network.
+        context_.host.openInShell(context_.paths.programFolder + "/sonvark.html");
+        break;
+    case 4:
+        SaveSettingsAndExit();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::popUpRemoveMenu() {
+    if (!frmMenu_) {
+        frmMenu_ = std::make_unique<MenuWindow>(files_, context_.host, *txtAction_);
+    }
+    frmMenu_->popupAt(QCursor::pos());
+}
+
+void MainWindow::showOptions() {
+    OptionsDialog frmOptions(context_.host, options_, context_.paths.programFolder, this);
+    frmOptions.exec();
+}
+
+void MainWindow::startCommand() {
+    run_->start();
+}
+
+void MainWindow::startRunOnTimer() {
+    Timer1_.stop();
+    context_.host.processEvents();
+    run_->run();
+}
+
+void MainWindow::browseForOutputFolder() {
+    boxes_.txtPath->setText(QString::fromStdString(chrome::SelectOutputFolder(
+        context_.host, context_.codePage, context_.paths.defaultOutputFolder)));
+}
+
+// ---- The file list ----
+
+void MainWindow::showPlaceholder() {
+    lblText_->setText(shownLabelText(files_.placeholderCaption()));
+    fitPlaceholder();
+    picText_->setVisible(files_.placeholderVisible());
+}
+
+// Where the system lacks Tahoma, a wider face could cut the placeholder's text at both ends.
+// The label then takes the whole placeholder, and the placeholder grows about its centre.
+void MainWindow::fitPlaceholder() {
+    const int needed =
+        lblText_->fontMetrics().horizontalAdvance(lblText_->text()) + lblText_->margin() * 2 + 4;
+    if (needed <= lblText_->width()) {
+        return;
+    }
+    if (needed > picText_->width()) {
+        const QRect place = picText_->geometry();
+        const int grow = needed - place.width();
+        picText_->setGeometry(place.x() - grow / 2, place.y(), needed, place.height());
+    }
+    lblText_->setGeometry(0, lblText_->y(), picText_->width(), lblText_->height());
+}
+
+void MainWindow::showDropCover() {
+    picDrop_->setGeometry(LV_->geometry());
+    picDrop_->show();
+    picDrop_->raise();
+}
+
+void MainWindow::dropOnCover(const std::vector<std::string>& files) {
+    if (!files.empty()) {
+        platform::prepareStagingFolder(context_.paths.stagingFolder);
+        filelist::DropOnOverlay(files_, files, context_.host, staging_);
+    }
+    picDrop_->hide();
+}
+
+void MainWindow::dropOnList(const std::vector<std::string>& files) {
+    if (!files.empty()) {
+        filelist::DropOnListView(files_, files, context_.host);
+    }
+}
+
+// ---- The conversion run's view ----
+
+settings::ConversionChoices MainWindow::currentChoices() {
+    return boxes_.read();
+}
+
+void MainWindow::setProgressCaption(const std::string& text) {
+    lblPB_->setText(QString::fromStdString(text));
+}
+
+void MainWindow::setBarWidth(int twips) {
+    barWidthTwips_ = std::clamp(twips, 0, engine::kFullBarWidth);
+    const int pixels = static_cast<int>(
+        std::lround(static_cast<double>(barWidthTwips_) * barFullPixels_ / engine::kFullBarWidth));
+    imgPB_->resize(pixels, imgPB_->height());
+}
+
+void MainWindow::setMovingBar(engine::BarAnimation state) {
+    if (state == engine::BarAnimation::On) {
+        Timer2_.start();
+    } else {
+        Timer2_.stop();
+    }
+}
+
+void MainWindow::setCommands(engine::Commands state) {
+    const bool enabled = state == engine::Commands::Enabled;
+    for (chrome::ImageButton* image : imgToolbar_) {
+        if (image != nullptr) {
+            image->setEnabled(enabled);
+        }
+    }
+    imgConvert_->setEnabled(enabled);
+}
+
+void MainWindow::armStart() {
+    Timer1_.start();
+}
+
+} // namespace sonvark::app

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "app/gui/MainWindowContext.h"
+#include "app/gui/SettingsBoxes.h"
+#include "app/settings/OptionValues.h"
+#include "chrome/CommonDlgsW.h"
+#include "chrome/gui/LayoutScaler.h"
+#include "engine/ConversionRun.h"
+#include "engine/RunView.h"
+#include "filelist/FileList.h"
+#include "filelist/PathStaging.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace sonvark::chrome {
+class ButtonSkin;
+class ImageButton;
+} // namespace sonvark::chrome
+
+namespace sonvark::filelist {
+class FileListTableModel;
+}
+
+namespace sonvark::app {
+
+class CommandDispatcher;
+class DropOverlay;
+class ListViewDropTarget;
+class MenuWindow;
+class ProgressBarWidget;
+
+// Whether the window ended while a conversion run was still going on inside the event loop.
+enum class EndedDuring { Idle, Run };
+
+// frmMain: the program's one skinned window. It builds and places its controls, runs the
+// start-up sequence, connects the controls to the commands of the core, and shows the
+// conversion run's progress. The window ends the program: closing it (by the exit command or
+// the close box) cleans up the working files and announces the end.
+class MainWindow : public QWidget, public engine::RunView {
+    Q_OBJECT
+  public:
+    explicit MainWindow(MainWindowContext context, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The exit command: writes setup.ini from the settings boxes, then closes the window.
+    void SaveSettingsAndExit();
+
+    // The toolbar's commands by image index (0, 1, 2, 3, 4 and 6), as a click runs them.
+    void runToolbarCommand(int index);
+
+    // The conversion run's view of the window.
+    settings::ConversionChoices currentChoices() override;
+    void setProgressCaption(const std::string& text) override;
+    void setBarWidth(int twips) override;
+    int barWidth() const override { return barWidthTwips_; }
+    void setMovingBar(engine::BarAnimation state) override;
+    void setCommands(engine::Commands state) override;
+    void armStart() override;
+
+    filelist::FileList& fileList() { return files_; }
+    const settings::OptionValues& optionValues() const { return options_; }
+    const engine::ConversionRun& conversionRun() const { return *run_; }
+    chrome::ImageButton& toolbarImage(int index) const;
+    chrome::ImageButton& convertImage() const { return *imgConvert_; }
+    chrome::ScaleFactors scaleFactors() const { return scaler_.factors(); }
+
+  signals:
+    // The window has closed and cleaned up: the program is to end now.
+    void ended(sonvark::app::EndedDuring during);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildControls();
+    void buildToolbar();
+    void connectControls();
+    void runStartUpSequence();
+    void placeAtDesign(QWidget& control, const QRect& twips) const;
+    int designPixels(int twips, Qt::Orientation orientation) const;
+    void applyColourKeyAndCentre();
+    void showPlaceholder();
+    void fitPlaceholder();
+    void showDropCover();
+    void dropOnCover(const std::vector<std::string>& files);
+    void dropOnList(const std::vector<std::string>& files);
+    void startCommand();
+    void browseForOutputFolder();
+    void popUpRemoveMenu();
+    void showOptions();
+    void startRunOnTimer();
+
+    MainWindowContext context_;
+    double layoutDpiX_ = 96.0;
+    double layoutDpiY_ = 96.0;
+    chrome::LayoutScaler scaler_{chrome::ScaleFactors{}};
+    QImage background_;
+
+    filelist::FileList files_;
+    settings::OptionValues options_;
+    filelist::PathStaging staging_;
+    std::unique_ptr<chrome::CommonDlgsW> dialogs_;
+    std::unique_ptr<engine::ConversionRun> run_;
+    int barWidthTwips_ = 0;
+    int barFullPixels_ = 0;
+    bool closed_ = false;
+
+    SettingsBoxes boxes_;
+    ListViewDropTarget* LV_ = nullptr;
+    filelist::FileListTableModel* model_ = nullptr;
+    QWidget* picText_ = nullptr;
+    QLabel* lblText_ = nullptr;
+    DropOverlay* picDrop_ = nullptr;
+    QPushButton* cmdBrowse_ = nullptr;
+    ProgressBarWidget* imgPB_ = nullptr;
+    QLabel* lblPB_ = nullptr;
+    QLineEdit* txtAction_ = nullptr;
+    std::array<chrome::ImageButton*, 7> imgToolbar_{}; // index 5 does not exist
+    chrome::ImageButton* imgConvert_ = nullptr;
+    chrome::ButtonSkin* skin_ = nullptr;
+    CommandDispatcher* dispatcher_ = nullptr;
+    std::unique_ptr<MenuWindow> frmMenu_;
+
+    QTimer Timer1_; // starts the run outside the click that asked for it
+    QTimer Timer2_; // moves the bar while a file is prepared
+    QTimer Timer3_; // applies the colour key and centres the window once after start-up
+};
+
+} // namespace sonvark::app

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/settings/OptionValues.h"
+#include "app/settings/OptionsForm.h"
+#include "engine/Host.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <array>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace sonvark::app {
+
+// The options dialog (frmOptions): the sound reminder and the music cutter. Made afresh for
+// every opening and shown modally by its caller (exec()). OK checks the time boxes, updates the
+// program's option values and writes options.ini in the program folder; Back and the close box
+// change nothing. Its messages go through the host.
+//
+// The music-cutter group lies beyond the visible client area: it cannot be seen or clicked, yet
+// the keyboard still reaches it.
+class OptionsDialog : public QDialog {
+    Q_OBJECT
+  public:
+    OptionsDialog(Host& host, settings::OptionValues& values, std::string programFolder,
+                  QWidget* parent = nullptr);
+
+    // The state of the controls as the form logic sees it.
+    settings::OptionsFormState formState() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void buildControls();
+    void setTabOrderOfControls();
+    void showForm(const settings::OptionsFormState& state);
+    void onCutterToggled(bool checked);
+    void onOk();
+    QLineEdit* timeBox(settings::TimeBox box) const;
+
+    Host& host_;
+    settings::OptionValues& values_;
+    std::string programFolder_;
+    QImage background_;
+
+    QComboBox* cmbSR_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    QPushButton* command2_ = nullptr;
+    QCheckBox* chkMC_ = nullptr;
+    std::array<QLineEdit*, 6> timeBoxes_{}; // by settings::TimeBox
+};
+
+} // namespace sonvark::app

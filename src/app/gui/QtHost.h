@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/Host.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace sonvark::app {
+
+// The Qt implementation of the host interface: the core reaches events, message boxes,
+// dialogs, the shell and the sound only through this object. One lives as long as the program.
+class QtHost : public Host {
+  public:
+    // The window that owns message boxes and dialogs; none until the main window exists.
+    void setOwner(QWidget* owner) { owner_ = owner; }
+
+    void processEvents() override;
+    void waitProcessingEvents(int milliseconds) override;
+    void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
+    void openInShell(const std::string& path) override;
+    void playSound(const std::string& wavPath) override;
+    std::optional<std::string> browseForFolder(const std::string& caption) override;
+    std::optional<std::vector<std::string>>
+    showFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
+    std::uint32_t systemColor(int index) override;
+
+  private:
+    QPointer<QWidget> owner_;
+};
+
+} // namespace sonvark::app

@@ -1,0 +1,57 @@
+#include "app/gui/SettingsBoxes.h"
+
+#include "app/settings/SettingLists.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace sonvark::app {
+
+namespace {
+
+template <std::size_t N> void fill(QComboBox& box, const std::array<std::string_view, N>& items) {
+    box.clear();
+    for (std::string_view item : items) {
+        box.addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+    }
+}
+
+void select(QComboBox& box, int index) {
+    if (index >= -1 && index < box.count()) {
+        box.setCurrentIndex(index);
+    }
+}
+
+} // namespace
+
+void SettingsBoxes::fillLists() const {
+    fill(*cmbBR, settings::kBitrates);
+    fill(*cmbR, settings::kSampleRates);
+    fill(*cmbChannel, settings::kChannels);
+    fill(*cmbOF, settings::kFormats);
+    fill(*cmbUnit, settings::kUnits);
+}
+
+void SettingsBoxes::show(const settings::ConversionChoices& choices) const {
+    select(*cmbBR, choices.bitrateIndex);
+    select(*cmbR, choices.rateIndex);
+    select(*cmbChannel, choices.channelIndex);
+    select(*cmbOF, choices.formatIndex);
+    txtPath->setText(QString::fromStdString(choices.outputFolder));
+    select(*cmbUnit, choices.unitIndex);
+    txtSplit->setText(QString::fromStdString(choices.splitText));
+}
+
+settings::ConversionChoices SettingsBoxes::read() const {
+    settings::ConversionChoices choices;
+    choices.bitrateIndex = cmbBR->currentIndex();
+    choices.rateIndex = cmbR->currentIndex();
+    choices.channelIndex = cmbChannel->currentIndex();
+    choices.outputFolder = txtPath->text().toStdString();
+    choices.formatIndex = cmbOF->currentIndex();
+    choices.unitIndex = cmbUnit->currentIndex();
+    choices.splitText = txtSplit->text().toStdString();
+    return choices;
+}
+
+} // namespace sonvark::app

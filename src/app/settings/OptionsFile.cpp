@@ -1,0 +1,63 @@
+#include "app/settings/OptionsFile.h"
+
+#include "app/settings/FieldReader.h"
+#include "engine/NumberText.h"
+
+#include <limits>
+#include <optional>
+
+namespace sonvark::settings {
+
+namespace {
+
+// The field's leading number, rounded halves to even; a value that does not fit the
+// variable's width leaves the variable as it was.
+template <typename Integer>
+void readValue(const std::optional<std::string>& field, Integer& value) {
+    if (!field) {
+        return;
+    }
+    const auto rounded =
+        engine::roundToInteger(engine::leadingNumber(*field), std::numeric_limits<Integer>::min(),
+                               std::numeric_limits<Integer>::max());
+    if (rounded) {
+        value = static_cast<Integer>(*rounded);
+    }
+}
+
+} // namespace
+
+OptionsFile OptionsFile::inFolder(const std::string& programFolder) {
+    return OptionsFile(programFolder + "/options.ini");
+}
+
+std::string OptionsFile::render(const OptionValues& values) {
+    return std::to_string(values.soundReminder) + "\r\n" + std::to_string(values.musicCutter) +
+           "\r\n" + std::to_string(values.cutterFrom) + "\r\n" +
+           std::to_string(values.cutterDuration) + "\r\n";
+}
+
+void OptionsFile::parse(std::string_view text, OptionValues& values) {
+    FieldReader reader(text);
+    readValue(reader.next(), values.soundReminder);
+    readValue(reader.next(), values.musicCutter);
+    readValue(reader.next(), values.cutterFrom);
+    readValue(reader.next(), values.cutterDuration);
+}
+
+ReadResult OptionsFile::readInto(OptionValues& values) const {
+    const auto text = readSmallFile(path_);
+    if (!text) {
+        values.soundReminder = 0;
+        values.musicCutter = 0;
+        return ReadResult::Missing;
+    }
+    parse(*text, values);
+    return ReadResult::Read;
+}
+
+WriteResult OptionsFile::write(const OptionValues& values) const {
+    return replaceWholeFile(path_, render(values));
+}
+
+} // namespace sonvark::settings

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/settings/OptionValues.h"
+#include "app/settings/SetupFile.h"
+#include "app/settings/WholeFile.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace sonvark::settings {
+
+// options.ini in the program folder: the sound reminder, the music cutter switch and its start
+// and duration in seconds, one plain decimal number per line.
+class OptionsFile {
+  public:
+    explicit OptionsFile(std::string path) : path_(std::move(path)) {}
+    static OptionsFile inFolder(const std::string& programFolder);
+
+    const std::string& path() const { return path_; }
+
+    // Reads the four values. Each is the leading number of its field, rounded halves to even;
+    // one that does not fit its variable leaves the variable as it was. A missing file turns
+    // the sound reminder on and the cutter off and keeps the cutter times.
+    ReadResult readInto(OptionValues& values) const;
+
+    WriteResult write(const OptionValues& values) const;
+
+    static std::string render(const OptionValues& values);
+    static void parse(std::string_view text, OptionValues& values);
+
+  private:
+    std::string path_;
+};
+
+} // namespace sonvark::settings

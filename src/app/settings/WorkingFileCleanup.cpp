@@ -1,0 +1,40 @@
+#include "app/settings/WorkingFileCleanup.h"
+
+#include "platform/FileSystem.h"
+
+namespace sonvark::settings {
+
+namespace {
+
+// True when the file is gone. A link at the working file's name is removed itself; what it
+// points to is never touched.
+bool deleteWithRetries(const std::string& path, Host& host, int maximumTries,
+                       int waitMilliseconds) {
+    for (int tries = 0; platform::pathExists(path); ++tries) {
+        if (tries == maximumTries) {
+            return false;
+        }
+        if (tries > 0) {
+            host.waitProcessingEvents(waitMilliseconds);
+        }
+        platform::deleteFile(path);
+        host.processEvents();
+    }
+    return true;
+}
+
+} // namespace
+
+CleanupResult deleteWorkingFiles(const std::string& stagingFolder, Host& host, int maximumTries,
+                                 int waitMilliseconds) {
+    CleanupResult result;
+    for (const char* name : {"tmp.wav", "tmpfile1.mp3"}) {
+        const std::string path = platform::joinPath(stagingFolder, name);
+        if (!deleteWithRetries(path, host, maximumTries, waitMilliseconds)) {
+            result.leftBehind.push_back(path);
+        }
+    }
+    return result;
+}
+
+} // namespace sonvark::settings

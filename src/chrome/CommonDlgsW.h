@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/Host.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sonvark::chrome {
+
+// Flag bits of the file dialogs that change how the result is read back.
+inline constexpr std::uint32_t kOfnNoValidate = 0x100;
+inline constexpr std::uint32_t kOfnAllowMultiSelect = 0x200;
+
+inline constexpr int kFileNameBufferSize = 256;
+
+// Why a file dialog returned false without the user cancelling it.
+enum class DialogError {
+    NameTooLong,  // FileName or InitDir longer than the 256-character buffer; no dialog shown
+    ResultTooLong // the chosen name(s) did not fit the buffer
+};
+
+// The file and colour dialogs. The caller sets the public fields, calls ShowOpen or ShowSave,
+// and reads FileName, FileTitle, Title and Flags when the call returned true. Fields keep their
+// values from one call to the next. Lengths count UTF-16 code units, as the buffers do.
+class CommonDlgsW {
+  public:
+    explicit CommonDlgsW(Host& host) : host_(host) {}
+
+    std::uint32_t Flags = 0;
+    std::string DefaultExt;
+    std::string DialogTitle; // empty: the system's caption
+    std::string Title;       // out: the chosen file's name
+    std::string FileName;    // in: the starting name; out: the chosen path
+    std::string FileTitle;   // out: the chosen file's name
+    std::string Filter = "All files (*.*)|*.*";
+    std::int32_t FilterIndex = 1; // 1-based
+    std::string InitDir;
+    std::int32_t MaxFileSize = kFileNameBufferSize;
+
+    // RGB with red in the low byte.
+    std::uint32_t Color() const { return color_; }
+    // A negative value names a system colour by the number in its low 16 bits; the colour
+    // stored is that system colour's current value.
+    void SetColor(std::int32_t RHS);
+
+    bool ShowOpen();
+    bool ShowSave();
+    bool ShowColor();
+
+    // Set when the last ShowOpen or ShowSave failed for a reason of its own; cleared by the
+    // next call.
+    std::optional<DialogError> lastError() const { return lastError_; }
+
+    // Filter as description and pattern pairs; the list ends at its first empty item.
+    static std::vector<std::pair<std::string, std::string>> filterPairs(const std::string& filter);
+
+  private:
+    bool showFileDialog(FileDialogRequest::Kind kind);
+
+    Host& host_;
+    std::uint32_t color_ = 12632256; // light grey
+    std::optional<DialogError> lastError_;
+};
+
+// The number of UTF-16 code units of a UTF-8 text, the unit the dialog buffers count in.
+int utf16Length(const std::string& text);
+
+} // namespace sonvark::chrome

@@ -1,0 +1,79 @@
+#include "chrome/gui/ButtonSkin.h"
+
+#include "chrome/gui/ImageButton.h"
+
+namespace sonvark::chrome {
+
+ButtonSkin::ButtonSkin(QObject* parent) : QObject(parent) {}
+
+QString ButtonSkin::toolbarHoverResource(int index) {
+    switch (index) {
+    case 0:
+        return QStringLiteral(":/hover_add.jpg");
+    case 1:
+        return QStringLiteral(":/hover_remove.jpg");
+    case 2:
+        return QStringLiteral(":/hover_setting.jpg");
+    case 3:
+        return QStringLiteral(":/hover_help.jpg");
+    case 4:
+        return QStringLiteral(":/hover_exit.jpg");
+    case 6:
+        return QStringLiteral(":/hover_add_folder.jpg");
+    default:
+        return {};
+    }
+}
+
+QString ButtonSkin::convertHoverResource() {
+    return QStringLiteral(":/hover_convert.jpg");
+}
+
+void ButtonSkin::addToolbarImage(int index, ImageButton& image, const QPixmap& hoverPicture) {
+    toolbar_[index] = Entry{&image, hoverPicture};
+    connect(&image, &ImageButton::mouseMoved, this, [this, index] { hoverToolbar(index); });
+    connect(&image, &ImageButton::pressed, this, &ButtonSkin::pressToolbar);
+}
+
+void ButtonSkin::setConvertImage(ImageButton& image, const QPixmap& hoverPicture) {
+    convert_ = Entry{&image, hoverPicture};
+    connect(&image, &ImageButton::mouseMoved, this, &ButtonSkin::hoverConvert);
+    connect(&image, &ImageButton::pressed, this, &ButtonSkin::pressConvert);
+}
+
+void ButtonSkin::hoverToolbar(int index) {
+    clearToolbar();
+    const auto found = toolbar_.find(index);
+    if (found != toolbar_.end()) {
+        found->second.image->setPicture(found->second.hoverPicture);
+    }
+}
+
+void ButtonSkin::pressToolbar() {
+    clearToolbar();
+}
+
+void ButtonSkin::hoverConvert() {
+    if (convert_.image != nullptr) {
+        convert_.image->setPicture(convert_.hoverPicture);
+    }
+}
+
+void ButtonSkin::pressConvert() {
+    if (convert_.image != nullptr) {
+        convert_.image->clearPicture();
+    }
+}
+
+void ButtonSkin::clearAll() {
+    clearToolbar();
+    pressConvert();
+}
+
+void ButtonSkin::clearToolbar() {
+    for (auto& [index, entry] : toolbar_) {
+        entry.image->clearPicture();
+    }
+}
+
+} // namespace sonvark::chrome

@@ -1,0 +1,209 @@
+#include "cli/CliOptions.h"
+
+#include "app/settings/SettingLists.h"
+
+#include <algorithm>
+#include <cctype>
+#include <span>
+#include <string_view>
+
+namespace sonvark::cli {
+
+namespace {
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+// "a, b or c": how the allowed values are named in an error.
+std::string allowedValues(std::span<const std::string_view> items, bool lower) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == items.size() ? " or " : ", ";
+        }
+        text += lower ? lowerCase(items[i]) : std::string(items[i]);
+    }
+    return text;
+}
+
+// The index of the list item that the value names; letters may be in either case.
+std::optional<int> itemIndex(std::span<const std::string_view> items, std::string_view value) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (lowerCase(items[i]) == lowerCase(value)) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+UsageError notAllowed(std::string_view option, std::string_view value,
+                      std::span<const std::string_view> items, bool lower) {
+    return {"--" + std::string(option) + ": \"" + std::string(value) +
+            "\" is not allowed; use one of " + allowedValues(items, lower) + "."};
+}
+
+// A piece length: the number as the split box would hold it, and an optional unit letter.
+// Without a letter the number counts in seconds. Whether the number is usable is for the start
+// command to say, as it does for the window.
+std::variant<std::pair<std::string, int>, UsageError> readSplit(std::string_view value) {
+    if (value.empty()) {
+        return UsageError{"--split: the piece length is empty; write it like 30s, 5m or 1h."};
+    }
+    const char last = static_cast<char>(std::tolower(static_cast<unsigned char>(value.back())));
+    std::string number(value);
+    int unit = 0;
+    if (std::isalpha(static_cast<unsigned char>(last))) {
+        const std::string_view units = "smh";
+        const size_t found = units.find(last);
+        if (found == std::string_view::npos) {
+            return UsageError{"--split: \"" + std::string(value) +
+                              "\" has no known unit; write a number followed by s, m or h "
+                              "(seconds, minutes, hours), like 30s, 5m or 1h."};
+        }
+        unit = static_cast<int>(found);
+        number.pop_back();
+    }
+    if (number.empty()) {
+        return UsageError{"--split: \"" + std::string(value) +
+                          "\" has no number; write it like 30s, 5m or 1h."};
+    }
+    return std::pair{number, unit};
+}
+
+enum class Setting { Format, Bitrate, Rate, Channels, Split, Output };
+
+struct OptionName {
+    std::string_view name;
+    Setting setting;
+};
+
+constexpr OptionName kOptionNames[] = {
+    {"format", Setting::Format},     {"bitrate", Setting::Bitrate}, {"rate", Setting::Rate},
+    {"channels", Setting::Channels}, {"split", Setting::Split},     {"output", Setting::Output},
+};
+
+std::optional<UsageError> applySetting(CliOptions& options, const OptionName& option,
+                                       const std::string& value) {
+    switch (option.setting) {
+    case Setting::Format:
+        options.formatIndex = itemIndex(settings::kFormats, value);
+        if (!options.formatIndex) {
+            return notAllowed(option.name, value, settings::kFormats, true);
+        }
+        break;
+    case Setting::Bitrate:
+        options.bitrateIndex = itemIndex(settings::kBitrates, value);
+        if (!options.bitrateIndex) {
+            return notAllowed(option.name, value, settings::kBitrates, false);
+        }
+        break;
+    case Setting::Rate:
+        options.rateIndex = itemIndex(settings::kSampleRates, value);
+        if (!options.rateIndex) {
+            return notAllowed(option.name, value, settings::kSampleRates, false);
+        }
+        break;
+    case Setting::Channels:
+        options.channelIndex = itemIndex(settings::kChannels, value);
+        if (!options.channelIndex) {
+            return notAllowed(option.name, value, settings::kChannels, true);
+        }
+        break;
+    case Setting::Split: {
+        auto split = readSplit(value);
+        if (auto* error = std::get_if<UsageError>(&split)) {
+            return *error;
+        }
+        auto& [number, unit] = std::get<std::pair<std::string, int>>(split);
+        options.splitText = number;
+        options.unitIndex = unit;
+        break;
+    }
+    case Setting::Output:
+        if (value.empty()) {
+            return UsageError{"--output: the folder name is empty."};
+        }
+        options.outputFolder = value;
+        break;
+    }
+    return std::nullopt;
+}
+
+const OptionName* findOption(std::string_view name) {
+    for (const auto& option : kOptionNames) {
+        if (option.name == name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::variant<CliOptions, UsageError> parseArguments(const std::vector<std::string>& arguments) {
+    CliOptions options;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        // A lone "-" is an ordinary name, as is everything after "--".
+        if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
+            options.inputs.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "--help" || argument == "-h") {
+            options.action = Action::ShowHelp;
+            return options;
+        }
+        if (argument == "--version") {
+            options.action = Action::ShowVersion;
+            return options;
+        }
+
+        const size_t equals = argument.find('=');
+        const std::string_view name = std::string_view(argument).substr(
+            2, equals == std::string::npos ? std::string::npos : equals - 2);
+        const OptionName* option = argument.starts_with("--") ? findOption(name) : nullptr;
+        if (option == nullptr) {
+            return UsageError{"unknown option \"" + argument +
+                              "\". A file whose name starts with \"-\" goes after \"--\"."};
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return UsageError{"--" + std::string(option->name) + " needs a value."};
+        }
+        if (auto error = applySetting(options, *option, value)) {
+            return *error;
+        }
+    }
+    if (options.inputs.empty()) {
+        return UsageError{"no files or folders to convert were given."};
+    }
+    return options;
+}
+
+settings::ConversionChoices resolveChoices(const CliOptions& options,
+                                           settings::ConversionChoices stored) {
+    settings::ConversionChoices choices = std::move(stored);
+    choices.formatIndex = options.formatIndex.value_or(choices.formatIndex);
+    choices.bitrateIndex = options.bitrateIndex.value_or(choices.bitrateIndex);
+    choices.rateIndex = options.rateIndex.value_or(choices.rateIndex);
+    choices.channelIndex = options.channelIndex.value_or(choices.channelIndex);
+    choices.splitText = options.splitText.value_or(choices.splitText);
+    choices.unitIndex = options.unitIndex.value_or(choices.unitIndex);
+    choices.outputFolder = options.outputFolder.value_or(choices.outputFolder);
+    return choices;
+}
+
+} // namespace sonvark::cli

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/settings/ConversionChoices.h"
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace sonvark::cli {
+
+enum class Action { Convert, ShowHelp, ShowVersion };
+
+// What the command line asked for. A setting that was not given stays empty, so that the value
+// of setup.ini, or else the program's default, applies to it.
+struct CliOptions {
+    Action action = Action::Convert;
+    std::optional<int> formatIndex;
+    std::optional<int> bitrateIndex;
+    std::optional<int> rateIndex;
+    std::optional<int> channelIndex;
+    std::optional<std::string> splitText; // the number as typed, read like the split box
+    std::optional<int> unitIndex;         // 0 seconds, 1 minutes, 2 hours
+    std::optional<std::string> outputFolder;
+    std::vector<std::string> inputs; // files and folders, in the order given
+};
+
+// Why the command line could not be used. The text is shown as it is, after the program name.
+struct UsageError {
+    std::string message;
+};
+
+// Reads the arguments that follow the program name. "--name value" and "--name=value" are both
+// accepted; "--" ends the options, so that a file whose name starts with "-" can be given.
+std::variant<CliOptions, UsageError> parseArguments(const std::vector<std::string>& arguments);
+
+// The choices a run starts with: those given on the command line over `stored` (setup.ini
+// over the program's defaults).
+settings::ConversionChoices resolveChoices(const CliOptions& options,
+                                           settings::ConversionChoices stored);
+
+} // namespace sonvark::cli

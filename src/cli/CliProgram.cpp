@@ -1,0 +1,131 @@
+#include "cli/CliProgram.h"
+
+#include "app/settings/SetupFile.h"
+#include "app/settings/StartupSettings.h"
+#include "cli/CliOptions.h"
+#include "cli/ConsoleHost.h"
+#include "cli/HelpText.h"
+#include "cli/RunSummary.h"
+#include "engine/ConversionRun.h"
+#include "filelist/AddFolder.h"
+#include "filelist/DropHandling.h"
+#include "filelist/PathStaging.h"
+#include "platform/FileSystem.h"
+#include "platform/StagingFolder.h"
+
+#include <filesystem>
+#include <ostream>
+
+namespace sonvark::cli {
+
+namespace {
+
+// A name as typed, made into a full name against the current folder, as the window's file
+// dialog and drops would give it.
+std::string fullName(const std::string& name) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(name, error);
+    return error ? name : full.string();
+}
+
+int usageError(std::ostream& err, const std::string& message) {
+    err << "sonvark-cli: " << ProgressLine::printable(message) << "\n"
+        << "Try \"sonvark-cli --help\" for more.\n";
+    return kUsageError;
+}
+
+// Puts the files and folders of the command line on the list. A folder is searched by the
+// window's own Add Folder command, a file is queued as a drop would queue it, staging
+// included. A name that names nothing is kept aside as a failure.
+void fillList(const std::vector<std::string>& names, filelist::FileList& files, ConsoleHost& host,
+              filelist::PathStaging& staging, QueuedInputs& inputs,
+              std::vector<engine::FileFailure>& notFound) {
+    for (const std::string& name : names) {
+        const std::string full = fullName(name);
+        if (platform::isDirectory(full)) {
+            // Entries found by the search are queued as they are, under their own names.
+            host.answerFolderBrowser(full);
+            filelist::AddFolder(files, host, staging.codePage());
+        } else if (platform::pathExists(full)) {
+            filelist::DropOnOverlay(files, {full}, host, staging);
+            inputs.remember(files.entries().back().queuePath, full);
+        } else {
+            notFound.push_back({full, "No such file or folder."});
+        }
+    }
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env) {
+    auto parsed = parseArguments(arguments);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        return usageError(env.err, error->message);
+    }
+    const CliOptions& options = std::get<CliOptions>(parsed);
+    const std::string setupPath = settings::SetupFile::inFolder(env.programFolder).path();
+    if (options.action == Action::ShowHelp) {
+        env.out << helpText(setupPath);
+        return kAllConverted;
+    }
+    if (options.action == Action::ShowVersion) {
+        env.out << versionText();
+        return kAllConverted;
+    }
+
+    const settings::StartupSettings startup =
+        settings::loadStartupSettings(env.programFolder, env.defaultOutputFolder);
+    settings::ConversionChoices choices = resolveChoices(options, startup.choices);
+    choices.outputFolder = fullName(choices.outputFolder);
+
+    ConsoleHost host(env.err);
+    // The piece length is checked before anything is searched or staged, so that a refused
+    // length leaves no trace at all.
+    if (!engine::usablePieceLength(choices)) {
+        engine::showPieceLengthRefusal(host);
+        return kUsageError;
+    }
+
+    if (platform::prepareStagingFolder(env.stagingFolder) != platform::StagingState::Ready) {
+        env.err << "sonvark-cli: the working folder " << env.stagingFolder
+                << " cannot be used: it cannot be made, or it is a link or not yours alone. "
+                   "Nothing was converted.\n";
+        return kSomeFailed;
+    }
+
+    const auto codePage = platform::makeSystemCodePage();
+    filelist::FileList files;
+    filelist::PathStaging staging(env.stagingFolder, *codePage);
+    QueuedInputs inputs;
+    std::vector<engine::FileFailure> notFound;
+    fillList(options.inputs, files, host, staging, inputs, notFound);
+
+    ConsoleRunView view(choices, files, inputs, env.style, env.out, env.columns);
+    files.setObserver(&view);
+    engine::ConversionRun run(host, view, files, startup.options, *codePage,
+                              {env.programFolder, env.stagingFolder},
+                              engine::ConverterLocation::inProgramFolder(env.programFolder));
+    view.follow(run.lastReport());
+
+    int status = kSomeFailed;
+    if (files.empty() && notFound.empty()) {
+        env.err << "sonvark-cli: the folders given hold no files to convert.\n";
+        status = kUsageError;
+    } else {
+        if (!files.empty()) {
+            // The start command's checks are the window's; with the list filled and the
+            // length checked above it arms the start, and the run follows at once.
+            if (run.start() == engine::StartResult::Armed) {
+                run.run();
+            }
+        }
+        const RunSummary summary{run.lastReport(), inputs, notFound, choices.outputFolder};
+        env.out << "\n" << summary.text();
+        status = summary.exitStatus();
+    }
+    files.setObserver(nullptr);
+    platform::clearStagingFolder(env.stagingFolder);
+    return status;
+}
+
+} // namespace sonvark::cli

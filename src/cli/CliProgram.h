@@ -1,0 +1,26 @@
+#pragma once
+
+#include "cli/ConsoleRunView.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace sonvark::cli {
+
+// Where the command-line program runs: its folders and its console.
+struct CliEnvironment {
+    std::string programFolder;       // holds setup.ini, options.ini and data/conv
+    std::string defaultOutputFolder; // used when neither the options nor setup.ini name one
+    std::string stagingFolder;       // this run's own working folder, removed at the end
+    std::ostream& out;               // progress and summary
+    std::ostream& err;               // messages and usage errors
+    ProgressStyle style = ProgressStyle::OneLinePerFile;
+    int columns = 80;
+};
+
+// The whole program after start-up: reads the arguments, fills the file list, runs the same
+// conversion as the window and prints the summary. Returns the exit status.
+int runCli(const std::vector<std::string>& arguments, const CliEnvironment& environment);
+
+} // namespace sonvark::cli

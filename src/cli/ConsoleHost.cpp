@@ -1,0 +1,57 @@
+#include "cli/ConsoleHost.h"
+
+#include "cli/ProgressLine.h"
+
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+namespace sonvark::cli {
+
+ConsoleHost::ConsoleHost(std::ostream& messages) : messages_(messages) {}
+
+void ConsoleHost::answerFolderBrowser(std::string folder) {
+    folderAnswer_ = std::move(folder);
+}
+
+void ConsoleHost::processEvents() {}
+
+void ConsoleHost::waitProcessingEvents(int milliseconds) {
+    if (milliseconds > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+}
+
+void ConsoleHost::showMessage(const std::string& text, const std::string& title,
+                              MessageIcon /*icon*/) {
+    // A message may name a file whose name holds a line end or an escape character; printed
+    // raw it could break the lines of the output or drive the terminal.
+    std::string shown = ProgressLine::printable(text, LineEnds::Kept);
+    while (shown.ends_with('\n')) {
+        shown.pop_back();
+    }
+    messages_ << "sonvark-cli: " << (title.empty() ? "" : title + ": ") << shown << std::endl;
+}
+
+void ConsoleHost::openInShell(const std::string& /*path*/) {}
+
+void ConsoleHost::playSound(const std::string& /*wavPath*/) {}
+
+std::optional<std::string> ConsoleHost::browseForFolder(const std::string& /*caption*/) {
+    return std::exchange(folderAnswer_, std::nullopt);
+}
+
+std::optional<std::vector<std::string>>
+ConsoleHost::showFileDialog(const FileDialogRequest& /*request*/) {
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> ConsoleHost::chooseColor(std::uint32_t /*initial*/) {
+    return std::nullopt;
+}
+
+std::uint32_t ConsoleHost::systemColor(int /*index*/) {
+    return 0x00F0F0F0;
+}
+
+} // namespace sonvark::cli

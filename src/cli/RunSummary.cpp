@@ -1,0 +1,37 @@
+#include "cli/RunSummary.h"
+
+#include "cli/ProgressLine.h"
+
+namespace sonvark::cli {
+
+std::string RunSummary::text() const {
+    const size_t failures = report.failed.size() + notFound.size();
+    const size_t total = static_cast<size_t>(report.converted) + failures;
+    std::string text = "Converted: " + std::to_string(report.converted) + " of " +
+                       std::to_string(total) + (total == 1 ? " file\n" : " files\n");
+    if (report.ending == engine::RunReport::Ending::Stopped) {
+        text += "The run stopped: the converter could not be started.\n";
+    } else if (report.ending == engine::RunReport::Ending::Refused) {
+        text += "Nothing was converted: the run was refused.\n";
+    }
+    if (failures > 0) {
+        text += "Failed: " + std::to_string(failures) + "\n";
+        for (const auto& failure : notFound) {
+            text += "  " + ProgressLine::printable(failure.input) + "\n    " +
+                    ProgressLine::printable(failure.reason) + "\n";
+        }
+        for (const auto& failure : report.failed) {
+            text += "  " + ProgressLine::printable(inputs.givenName(failure.input)) + "\n    " +
+                    ProgressLine::printable(failure.reason) + "\n";
+        }
+    }
+    text += "Pieces written: " + std::to_string(report.pieces.size()) + "\n";
+    text += "Output folder: " + ProgressLine::printable(outputFolder) + "\n";
+    return text;
+}
+
+ExitStatus RunSummary::exitStatus() const {
+    return report.allSucceeded() && notFound.empty() ? kAllConverted : kSomeFailed;
+}
+
+} // namespace sonvark::cli

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cli/QueuedInputs.h"
+#include "engine/RunReport.h"
+
+#include <string>
+#include <vector>
+
+namespace sonvark::cli {
+
+// How the program ends, as the shell sees it.
+enum ExitStatus : int {
+    kAllConverted = 0,
+    kSomeFailed = 1,
+    kUsageError = 2,
+};
+
+// The end of a run on the console: what was converted, what failed and why, how many pieces
+// were written and where.
+struct RunSummary {
+    const engine::RunReport& report;
+    const QueuedInputs& inputs;
+    // Names given on the command line that name nothing; they never reached the list.
+    const std::vector<engine::FileFailure>& notFound;
+    std::string outputFolder;
+
+    std::string text() const;
+    ExitStatus exitStatus() const;
+};
+
+} // namespace sonvark::cli

@@ -1,0 +1,42 @@
+#include "cli/CliProgram.h"
+#include "platform/FileSystem.h"
+#include "platform/ProgramFolder.h"
+#include "platform/StagingFolder.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <iostream>
+
+namespace {
+
+int terminalColumns() {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        return size.ws_col;
+    }
+    return 80;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace sonvark;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    // A folder of this process's own beside the window's staging folder: the window empties
+    // its folder at every start-up and decodes into a fixed name there, so sharing it with a
+    // window that runs at the same time could lose files of either.
+    const std::string staging =
+        platform::defaultStagingFolder() + "-cli-" + std::to_string(::getpid());
+    const cli::CliEnvironment environment{
+        platform::programFolder(),
+        platform::defaultOutputFolder(),
+        staging,
+        std::cout,
+        std::cerr,
+        terminal ? cli::ProgressStyle::RedrawnLine : cli::ProgressStyle::OneLinePerFile,
+        terminal ? terminalColumns() : 80,
+    };
+    return cli::runCli(arguments, environment);
+}

@@ -1,0 +1,265 @@
+#include "engine/ConversionRun.h"
+
+#include "engine/ConverterCommands.h"
+#include "engine/DOSOutputs.h"
+#include "engine/DurationReader.h"
+#include "engine/LastErrorLine.h"
+#include "engine/PieceCheck.h"
+#include "engine/ProcessControl.h"
+#include "engine/ProgressReader.h"
+#include "engine/WatchedProcessName.h"
+#include "filelist/GetFile.h"
+#include "platform/FileSystem.h"
+#include "platform/StagingFolder.h"
+
+#include <optional>
+
+namespace sonvark::engine {
+
+namespace {
+
+constexpr const char* kReportTitle = "Sonvark";
+
+// The extension the conversion gives its pieces: what follows the piece number in its output
+// pattern, the command's last argument.
+std::string pieceExtension(const CommandLine& conversion) {
+    const std::string& pattern = conversion.arguments.back();
+    const size_t number = pattern.rfind("%05d.");
+    return number == std::string::npos ? std::string() : pattern.substr(number + 5);
+}
+
+std::string withSlash(const std::string& folder) {
+    return folder.ends_with('/') ? folder : folder + "/";
+}
+
+} // namespace
+
+ConverterLocation ConverterLocation::inProgramFolder(const std::string& programFolder) {
+    return {converterPath(programFolder), "conv"};
+}
+
+// The file being converted, from its preparation to the end of its conversion.
+struct CurrentFile {
+    std::string input;
+    std::optional<PieceCheck> pieces;
+};
+
+struct ConversionRun::State {
+    State(Host& host, RunView& view, filelist::FileList& files,
+          const settings::OptionValues& options, const platform::CodePage& codePage,
+          RunFolders folders, ConverterLocation converter)
+        : host(host), view(view), files(files), options(options), folders(std::move(folders)),
+          converter(std::move(converter)), watched{this->converter.watchedName},
+          dos(host, codePage, watched), duration(host, codePage, watched),
+          sox(host, codePage, watched), durationReader(host, totalSeconds),
+          progressReader(view, options, totalSeconds) {}
+
+    // Runs a command on a runner and tells whether it ran; when it could not be started the
+    // runner has already told the user why.
+    bool runOn(DOSOutputs& runner, CommandLine command);
+    bool convertHead(PieceLength pieceLength);
+    void finishFile();
+    void endRun(RunReport::Ending ending);
+
+    Host& host;
+    RunView& view;
+    filelist::FileList& files;
+    const settings::OptionValues& options;
+    RunFolders folders;
+    ConverterLocation converter;
+    WatchedProcessName watched;
+    DOSOutputs dos;
+    DOSOutputs duration;
+    DOSOutputs sox;
+    std::int32_t totalSeconds = 0;
+    DurationReader durationReader;
+    ProgressReader progressReader;
+    CurrentFile current;
+    RunReport report;
+    bool running = false;
+};
+
+bool ConversionRun::State::runOn(DOSOutputs& runner, CommandLine command) {
+    command.arguments.front() = converter.programPath;
+    watched.name = converter.watchedName;
+    runner.setCommandLine(std::move(command));
+    runner.executeCommand();
+    return runner.lastOutcome() == DOSOutputs::Outcome::Ended;
+}
+
+// Prepares, probes and converts the head of the list. False when a command could not be
+// started at all, which ends the run.
+bool ConversionRun::State::convertHead(PieceLength pieceLength) {
+    const settings::ConversionChoices choices = view.currentChoices();
+    const ConverterSettings settings{choices, folders.programFolder, folders.stagingFolder,
+                                     files.at(0).queuePath};
+    current = CurrentFile{settings.input, std::nullopt};
+
+    // The output folder is made again for every file, since it may have been changed during
+    // the run.
+    platform::createFolder(choices.outputFolder);
+
+    view.setProgressCaption("Preparing Files...");
+    view.setMovingBar(BarAnimation::On);
+    killProcessByName(converter.watchedName);
+    const std::string decoded = decodedWavePath(folders.stagingFolder);
+    if (platform::isExistingNonFolder(decoded)) {
+        platform::deleteFile(decoded);
+    }
+
+    if (isFlacInput(settings.input)) {
+        if (!runOn(sox, decodeCommand(settings))) {
+            return false;
+        }
+    }
+    killProcessByName(converter.watchedName);
+    durationReader.begin();
+    if (!runOn(duration, probeCommand(settings))) {
+        return false;
+    }
+    durationReader.finish();
+
+    const CommandLine conversion = conversionCommand(settings, pieceLength);
+    current.pieces.emplace(withSlash(choices.outputFolder), filelist::getBaseName(settings.input),
+                           pieceExtension(conversion));
+    progressReader.begin();
+    view.setMovingBar(BarAnimation::Off);
+    return runOn(dos, conversion);
+}
+
+// CommandOver of the conversion: the file is done, whether it succeeded or not.
+void ConversionRun::State::finishFile() {
+    progressReader.finish();
+
+    const std::optional<int> status = dos.lastExitStatus();
+    std::vector<std::string> written;
+    if (current.pieces) {
+        written = current.pieces->writtenPieces();
+    }
+    report.pieces.insert(report.pieces.end(), written.begin(), written.end());
+    if (status == 0 && !written.empty()) {
+        ++report.converted;
+    } else {
+        // A converter that ended well has printed no error, so its last line would not say
+        // why nothing was written.
+        std::string reason;
+        if (!status) {
+            reason = "The converter was ended before it finished.";
+        } else if (*status == 0) {
+            reason = "The converter wrote no piece.";
+        } else {
+            reason = lastErrorLine(dos.outputs());
+            if (reason.empty()) {
+                reason = "The converter ended with exit status " + std::to_string(*status) + ".";
+            }
+        }
+        report.failed.push_back({current.input, std::move(reason)});
+    }
+
+    // The list view stays usable during a run, so the file may have been removed from the
+    // list meanwhile; then the new head has not been converted yet and must stay.
+    if (!files.empty() && files.at(0).queuePath == current.input) {
+        files.removeAt(0);
+    }
+    platform::deleteFile(decodedWavePath(folders.stagingFolder));
+    totalSeconds = 0;
+}
+
+void ConversionRun::State::endRun(RunReport::Ending ending) {
+    report.ending = ending;
+    view.setMovingBar(BarAnimation::Off);
+    view.setCommands(Commands::Enabled);
+    view.setBarWidth(0);
+    view.setProgressCaption(ending == RunReport::Ending::Finished ? finishedCaption(report)
+                                                                  : "Stopped.");
+    running = false;
+}
+
+ConversionRun::ConversionRun(Host& host, RunView& view, filelist::FileList& files,
+                             const settings::OptionValues& options,
+                             const platform::CodePage& codePage, RunFolders folders,
+                             ConverterLocation converter)
+    : state_(std::make_unique<State>(host, view, files, options, codePage, std::move(folders),
+                                     std::move(converter))) {
+    state_->dos.onReceiveOutputs = [this](const std::string& piece) {
+        state_->progressReader.read(piece);
+    };
+    state_->dos.onCommandOver = [this] { state_->finishFile(); };
+    state_->duration.onReceiveOutputs = [this](const std::string& piece) {
+        state_->durationReader.read(piece);
+    };
+}
+
+ConversionRun::~ConversionRun() = default;
+
+StartResult ConversionRun::start() {
+    return startCommand(state_->host, state_->view, state_->files);
+}
+
+void ConversionRun::run() {
+    State& s = *state_;
+    if (s.running) {
+        return;
+    }
+    s.running = true;
+    s.report = RunReport{};
+    s.totalSeconds = 0;
+
+    // The length is checked again: the split box may have changed since the click.
+    std::optional<PieceLength> pieceLength = usablePieceLength(s.view.currentChoices());
+    if (!pieceLength) {
+        showPieceLengthRefusal(s.host);
+        s.endRun(RunReport::Ending::Refused);
+        return;
+    }
+
+    platform::createFolder(s.view.currentChoices().outputFolder);
+    if (platform::prepareStagingFolder(s.folders.stagingFolder) == platform::StagingState::Unsafe) {
+        s.host.showMessage("Sonvark's working folder " + s.folders.stagingFolder +
+                               " cannot be used safely: it is a link, or not yours alone. "
+                               "Nothing was converted.",
+                           kReportTitle, MessageIcon::Error);
+        s.endRun(RunReport::Ending::Refused);
+        return;
+    }
+
+    while (!s.files.empty()) {
+        // Only a usable length replaces the last one: a split box changed to 0 during the run
+        // must not make the converter write one piece per audio frame.
+        const settings::ConversionChoices choices = s.view.currentChoices();
+        const PieceLength next = pieceLength->next(choices.splitText, choices.unitIndex);
+        if (next.seconds() >= 1) {
+            pieceLength = next;
+        }
+        if (!s.convertHead(*pieceLength)) {
+            // The converter cannot be started; trying the same file again would only repeat
+            // the runner's message, so the run stops and the list stays as it is.
+            s.endRun(RunReport::Ending::Stopped);
+            return;
+        }
+        s.host.processEvents();
+    }
+
+    s.host.openInShell(s.view.currentChoices().outputFolder);
+    if (s.options.soundReminder == 0) {
+        s.host.playSound(s.folders.programFolder + "/sound.wav");
+    }
+    s.endRun(RunReport::Ending::Finished);
+    if (!s.report.failed.empty()) {
+        s.host.showMessage(failureMessage(s.report), kReportTitle, MessageIcon::Exclamation);
+    }
+}
+
+bool ConversionRun::running() const {
+    return state_->running;
+}
+
+int ConversionRun::totalSeconds() const {
+    return state_->totalSeconds;
+}
+
+const RunReport& ConversionRun::lastReport() const {
+    return state_->report;
+}
+
+} // namespace sonvark::engine

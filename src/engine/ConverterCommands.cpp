@@ -1,0 +1,156 @@
+#include "engine/ConverterCommands.h"
+
+#include "app/settings/SettingLists.h"
+#include "engine/NumberText.h"
+#include "filelist/GetFile.h"
+
+#include <cctype>
+#include <limits>
+
+namespace sonvark::engine {
+
+namespace {
+
+// A box without a selection (index -1), or an index a settings file made up, falls back to
+// the item the window selects at start-up, so that a command is always well-formed.
+template <typename List> std::string itemOrDefault(const List& items, int index, int defaultIndex) {
+    if (index < 0 || static_cast<size_t>(index) >= items.size()) {
+        index = defaultIndex;
+    }
+    return std::string(items[static_cast<size_t>(index)]);
+}
+
+constexpr int kDefaultBitrate = 7; // "128"
+constexpr int kDefaultRate = 1;    // "44100"
+constexpr int kDefaultChannel = 1; // "Stereo"
+constexpr int kDefaultFormat = 0;  // "MP3"
+
+std::string doublePercents(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        out += c;
+        if (c == '%') {
+            out += '%';
+        }
+    }
+    return out;
+}
+
+struct FormatOptions {
+    std::vector<std::string> options;
+    std::string extension;
+};
+
+FormatOptions formatOptions(const settings::ConversionChoices& choices) {
+    const std::string bitrate =
+        itemOrDefault(settings::kBitrates, choices.bitrateIndex, kDefaultBitrate) + "k";
+    const std::string rate = itemOrDefault(settings::kSampleRates, choices.rateIndex, kDefaultRate);
+    const int channelIndex =
+        choices.channelIndex >= 0 && choices.channelIndex < int(settings::kChannels.size())
+            ? choices.channelIndex
+            : kDefaultChannel;
+    const std::string channels = std::to_string(channelIndex + 1);
+
+    int format = choices.formatIndex;
+    if (format < 0 || format >= int(settings::kFormats.size())) {
+        format = kDefaultFormat;
+    }
+    switch (format) {
+    case 0:
+        return {{"-y", "-map_metadata", "0", "-id3v2_version", "3", "-vn", "-ab", bitrate, "-ar",
+                 rate, "-ac", channels},
+                "mp3"};
+    case 1:
+        return {{"-y", "-vn", "-acodec", "wmav1"}, "wma"};
+    case 2:
+        return {{"-y", "-vn", "-ac", "2"}, "ogg"};
+    case 3:
+        return {{"-y", "-vn", "-acodec", "pcm_s16le"}, "wav"};
+    case 4:
+        return {{"-y", "-vn"}, "flac"};
+    case 5:
+        return {{"-y", "-vn"}, "ac3"};
+    case 6:
+        return {{"-y", "-vn", "-ab", bitrate}, "aac"};
+    case 7:
+        return {{"-y", "-vn", "-ar", "8000", "-ab", "7.4k", "-ac", "1"}, "amr"};
+    default:
+        return {{"-y", "-vn", "-ab", bitrate, "-ar", rate, "-ac", channels}, "mpg"};
+    }
+}
+
+} // namespace
+
+PieceLength PieceLength::next(std::string_view splitText, int unitIndex) const {
+    const auto number = parseNumber(splitText);
+    if (!number) {
+        return *this;
+    }
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    // Rounding comes before the unit, so 1.5 minutes are 2 minutes.
+    const auto whole = roundToInteger(*number, kMin, kMax);
+    if (!whole) {
+        return *this;
+    }
+    const std::int64_t factor = unitIndex == 0 ? 1 : unitIndex == 1 ? 60 : 3600;
+    const std::int64_t product = *whole * factor;
+    if (product < kMin || product > kMax) {
+        return *this;
+    }
+    return PieceLength(static_cast<std::int32_t>(product));
+}
+
+std::string converterPath(const std::string& programFolder) {
+    std::string folder = programFolder;
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return (folder == "/" ? "" : folder) + "/data/conv";
+}
+
+std::string decodedWavePath(const std::string& stagingFolder) {
+    return stagingFolder + (stagingFolder.ends_with('/') ? "" : "/") + "tmp.wav";
+}
+
+bool isFlacInput(const std::string& path) {
+    if (path.size() < 4) {
+        return false;
+    }
+    std::string last = path.substr(path.size() - 4);
+    for (char& c : last) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return last == "FLAC";
+}
+
+CommandLine decodeCommand(const ConverterSettings& settings) {
+    return {{converterPath(settings.programFolder), "-threads", "1", "-i", settings.input,
+             decodedWavePath(settings.stagingFolder)}};
+}
+
+CommandLine probeCommand(const ConverterSettings& settings) {
+    const std::string& probed =
+        isFlacInput(settings.input) ? decodedWavePath(settings.stagingFolder) : settings.input;
+    return {{converterPath(settings.programFolder), "-i", probed}};
+}
+
+std::string outputFolderPattern(const std::string& outputFolder) {
+    return doublePercents(outputFolder.ends_with('/') ? outputFolder : outputFolder + "/");
+}
+
+CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pieceLength) {
+    CommandLine command{{converterPath(settings.programFolder), "-i", settings.input, "-f",
+                         "segment", "-segment_time", std::to_string(pieceLength.seconds())}};
+    FormatOptions format = formatOptions(settings.choices);
+    for (std::string& option : format.options) {
+        command.arguments.push_back(std::move(option));
+    }
+    command.arguments.push_back(outputFolderPattern(settings.choices.outputFolder) +
+                                doublePercents(filelist::getBaseName(settings.input)) + "%05d." +
+                                format.extension);
+    return command;
+}
+
+} // namespace sonvark::engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/settings/ConversionChoices.h"
+#include "engine/CommandLine.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The converter's three commands, built from the window's settings as argument vectors.
+namespace sonvark::engine {
+
+// Everything one file's commands are built from, read afresh for every file.
+struct ConverterSettings {
+    settings::ConversionChoices choices;
+    std::string programFolder; // holds data/conv
+    std::string stagingFolder; // receives tmp.wav for FLAC inputs
+    std::string input;         // the head of the queue, a full path
+};
+
+// The piece length in whole seconds. A text that is not a number, or a length beyond the
+// 32-bit range, keeps the length of the previous file of the run, so a run keeps one of these
+// from file to file and starts with the default (0 seconds).
+class PieceLength {
+  public:
+    PieceLength() = default;
+
+    // The length for the next file: the text rounded to a whole number (halves to the even
+    // neighbour), then times 1, 60 or 3600 by the unit's index (0 seconds, 1 minutes, any
+    // other hours).
+    PieceLength next(std::string_view splitText, int unitIndex) const;
+
+    std::int32_t seconds() const { return seconds_; }
+
+  private:
+    explicit PieceLength(std::int32_t seconds) : seconds_(seconds) {}
+    std::int32_t seconds_ = 0;
+};
+
+// The converter program: programFolder + "/data/conv".
+std::string converterPath(const std::string& programFolder);
+
+// The decoded copy of a FLAC input in the staging folder.
+std::string decodedWavePath(const std::string& stagingFolder);
+
+// Whether the input is decoded first: its last four characters, upper-cased, are "FLAC".
+bool isFlacInput(const std::string& path);
+
+// conv -threads 1 -i <input> <staging>/tmp.wav
+CommandLine decodeCommand(const ConverterSettings& settings);
+
+// conv -i <input>, or conv -i <staging>/tmp.wav for FLAC inputs.
+CommandLine probeCommand(const ConverterSettings& settings);
+
+// conv -i <input> -f segment -segment_time <N> <format options> <folder>/<base>%05d.<ext>
+CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pieceLength);
+
+// The output pattern's folder part: the folder with exactly one "/" at its end, every "%"
+// doubled so that the converter does not read it as part of the pattern.
+std::string outputFolderPattern(const std::string& outputFolder);
+
+} // namespace sonvark::engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/ConsoleLines.h"
+#include "engine/Host.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace sonvark::engine {
+
+// The duration the converter prints for its input ("Duration: 00:03:25.47, start: ..."), in
+// whole seconds; nothing when the line holds no readable duration ("Duration: N/A, ...").
+std::optional<std::int32_t> durationInLine(std::string_view line);
+
+// Reads the duration probe's console text into the run's TotalSeconds. It gives way to the
+// window after every line it examines, so that the moving bar keeps moving during the probe.
+class DurationReader {
+  public:
+    DurationReader(Host& host, std::int32_t& totalSeconds);
+
+    // A new probe begins: an unfinished line of the previous one is forgotten.
+    void begin();
+
+    // One piece of the probe's output, as the runner delivers it.
+    void read(std::string_view piece);
+
+    // The probe has ended: its last line is read even when no line end followed it.
+    void finish();
+
+  private:
+    void readLine(std::string_view line);
+
+    Host& host_;
+    std::int32_t& totalSeconds_;
+    ConsoleLines lines_;
+};
+
+} // namespace sonvark::engine

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace sonvark::engine {
+
+// The bar that moves while a file is prepared and no percentage is known yet.
+struct MovingBar {
+    // The bar's next length for one tick of the 50 ms timer: it grows by 100 and starts again
+    // near empty before it would pass the full length, so it never exceeds kFullBarWidth.
+    static int next(int width);
+};
+
+} // namespace sonvark::engine

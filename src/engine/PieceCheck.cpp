@@ -1,0 +1,68 @@
+#include "engine/PieceCheck.h"
+
+#include <system_error>
+
+namespace sonvark::engine {
+
+namespace {
+constexpr size_t kNumberDigits = 5;
+} // namespace
+
+PieceCheck::PieceCheck(std::string folder, std::string baseName, std::string extension)
+    : folder_(std::move(folder)), baseName_(std::move(baseName)), extension_(std::move(extension)),
+      before_(pieces()) {}
+
+bool PieceCheck::isPieceName(const std::string& name) const {
+    if (name.size() != baseName_.size() + kNumberDigits + 1 + extension_.size() ||
+        !name.starts_with(baseName_)) {
+        return false;
+    }
+    for (size_t i = 0; i < kNumberDigits; ++i) {
+        const char c = name[baseName_.size() + i];
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return name.substr(baseName_.size() + kNumberDigits) == "." + extension_;
+}
+
+std::map<std::string, PieceCheck::Stamp> PieceCheck::pieces() const {
+    namespace fs = std::filesystem;
+    std::map<std::string, Stamp> found;
+    std::error_code error;
+    fs::directory_iterator entries(fs::path(folder_), error);
+    if (error) {
+        return found;
+    }
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (!isPieceName(name) || !entry.is_regular_file(error)) {
+            continue;
+        }
+        Stamp stamp;
+        stamp.modified = entry.last_write_time(error);
+        if (error) {
+            continue;
+        }
+        stamp.size = entry.file_size(error);
+        if (error) {
+            continue;
+        }
+        found.emplace(name, stamp);
+    }
+    return found;
+}
+
+std::vector<std::string> PieceCheck::writtenPieces() const {
+    std::vector<std::string> written;
+    const std::string separator = folder_.ends_with('/') ? "" : "/";
+    for (const auto& [name, stamp] : pieces()) {
+        const auto earlier = before_.find(name);
+        if (earlier == before_.end() || !(earlier->second == stamp)) {
+            written.push_back(folder_ + separator + name);
+        }
+    }
+    return written;
+}
+
+} // namespace sonvark::engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sonvark::engine {
+
+// Tells which pieces one conversion wrote. Pieces are named after the input's base name with a
+// five-digit number and the format's extension (Song00000.mp3, Song00001.mp3, ...). Pieces of
+// the same names can be left over from an earlier run, and the converter overwrites them; so
+// the check notes what is there before the conversion starts, and afterwards counts a piece
+// only when it is new or has changed since.
+class PieceCheck {
+  public:
+    PieceCheck(std::string folder, std::string baseName, std::string extension);
+
+    // The pieces written since the check was made, as full paths, in name order.
+    std::vector<std::string> writtenPieces() const;
+
+    // Whether a file name is one of the pieces: base name, five digits, ".", extension.
+    bool isPieceName(const std::string& name) const;
+
+  private:
+    struct Stamp {
+        std::filesystem::file_time_type modified;
+        std::uintmax_t size = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::map<std::string, Stamp> pieces() const;
+
+    std::string folder_;
+    std::string baseName_;
+    std::string extension_;
+    std::map<std::string, Stamp> before_;
+};
+
+} // namespace sonvark::engine

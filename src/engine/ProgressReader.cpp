@@ -1,0 +1,79 @@
+#include "engine/ProgressReader.h"
+
+#include "engine/DurationReader.h"
+#include "engine/ProgressCaption.h"
+#include "engine/TimeText.h"
+
+#include <cmath>
+
+namespace sonvark::engine {
+
+namespace {
+constexpr std::string_view kTimeMarker = "time=";
+} // namespace
+
+ProgressReader::ProgressReader(RunView& view, const settings::OptionValues& options,
+                               std::int32_t& totalSeconds)
+    : view_(view), options_(options), totalSeconds_(totalSeconds) {}
+
+void ProgressReader::begin() {
+    lines_.clear();
+}
+
+void ProgressReader::read(std::string_view piece) {
+    position_.reset();
+    for (const std::string& line : lines_.add(piece)) {
+        readLine(line);
+    }
+    // Several progress lines in one piece: only the latest is shown.
+    if (position_) {
+        show(*position_);
+    }
+}
+
+void ProgressReader::finish() {
+    position_.reset();
+    if (const auto rest = lines_.takeRest()) {
+        readLine(*rest);
+    }
+    if (position_) {
+        show(*position_);
+    }
+}
+
+void ProgressReader::readLine(std::string_view line) {
+    if (totalSeconds_ == 0) {
+        if (options_.musicCutter != 0) {
+            totalSeconds_ = options_.cutterDuration;
+        } else if (const auto seconds = durationInLine(line)) {
+            totalSeconds_ = *seconds;
+        }
+    }
+    const auto times = markedTexts(line, kTimeMarker);
+    if (times.empty()) {
+        return;
+    }
+    // The converter writes "time=N/A" before it knows a position; such a line says nothing
+    // about the progress, so the bar is left as it is rather than dropped to 0%.
+    const std::string_view latest = times.back();
+    if (latest.starts_with("N/A")) {
+        return;
+    }
+    position_ = readTimeText(latest).value_or(0);
+}
+
+void ProgressReader::show(std::int32_t position) {
+    if (totalSeconds_ <= 0 || position >= totalSeconds_) {
+        view_.setBarWidth(kFullBarWidth);
+        view_.setProgressCaption("100%");
+        return;
+    }
+    // A position before the start (the converter prints small negative times at first)
+    // counts as the start.
+    const double ratio =
+        position > 0 ? static_cast<double>(position) / static_cast<double>(totalSeconds_) : 0.0;
+    view_.setBarWidth(static_cast<int>(std::lround(ratio * kFullBarWidth)));
+    view_.setProgressCaption(progressCaption(ratio * 100));
+}
+
+} // namespace sonvark::engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/settings/ConversionChoices.h"
+#include "engine/ConverterCommands.h"
+#include "engine/Host.h"
+#include "engine/RunView.h"
+#include "filelist/FileList.h"
+
+#include <optional>
+
+namespace sonvark::engine {
+
+enum class StartResult {
+    Armed,              // the controls are disabled and the start timer is armed
+    EmptyList,          // "Please add a file" was shown
+    InvalidPieceLength, // the piece length is not a whole number of seconds, at least 1
+};
+
+// The piece length that a run starts with, when the split text and unit give a whole number
+// of seconds, at least 1. A length of 0 (also "0.4", which rounds to 0) or below would make
+// the converter write one piece per audio frame, so such a length is refused.
+std::optional<PieceLength> usablePieceLength(const settings::ConversionChoices& choices);
+
+// Tells the user why a piece length was refused.
+void showPieceLengthRefusal(Host& host);
+
+// The click on the start image: refuses an empty list or an unusable piece length with a
+// message; otherwise disables the commands and arms the start timer.
+StartResult startCommand(Host& host, RunView& view, const filelist::FileList& files);
+
+} // namespace sonvark::engine

@@ -1,0 +1,11 @@
+#include "filelist/FileExists.h"
+
+#include "platform/FileSystem.h"
+
+namespace sonvark::filelist {
+
+bool FileExists(const std::string& path, const platform::CodePage& codePage) {
+    return platform::isExistingNonFolder(codePage.eightBitForm(path));
+}
+
+} // namespace sonvark::filelist

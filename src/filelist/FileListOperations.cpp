@@ -1,0 +1,23 @@
+#include "filelist/FileListOperations.h"
+
+namespace sonvark::filelist {
+
+void RemoveSelectedEntry(FileList& list, std::optional<int> selectedRow) {
+    if (selectedRow && *selectedRow >= 0 && *selectedRow < list.count()) {
+        list.removeAt(*selectedRow);
+    }
+    if (list.empty()) {
+        list.setPlaceholderVisible(true);
+    }
+}
+
+void RemoveAllEntries(FileList& list, Host& host) {
+    // The list is one model that the view follows, so emptying it is a single step that needs
+    // no pauses for the window in between; pending events are processed once afterwards.
+    list.clear();
+    host.processEvents();
+    list.setPlaceholderVisible(true);
+    list.setPlaceholderCaption(kDropCaption);
+}
+
+} // namespace sonvark::filelist

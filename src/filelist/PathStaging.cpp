@@ -1,0 +1,106 @@
+#include "filelist/PathStaging.h"
+
+#include "filelist/FileExists.h"
+#include "filelist/GetFile.h"
+#include "platform/FileSystem.h"
+#include "platform/Utf8.h"
+
+#include <ctime>
+
+namespace sonvark::filelist {
+
+namespace {
+
+constexpr size_t kLongestStageName = 200;
+// A file name may hold at most 255 bytes on the file systems Sonvark runs on; this leaves room
+// for a counter and ".tmp" when 200 characters take several bytes each.
+constexpr size_t kLongestStageNameBytes = 235;
+
+bool isReplacedInStageNames(char c) {
+    switch (c) {
+    case '/':
+    case '\\':
+    case '<':
+    case '>':
+    case '?':
+    case '"':
+    case ':':
+    case '*':
+    case '|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// At most `characters` characters and `bytes` bytes of UTF-8 text, never cutting a character.
+std::string cutCharacters(const std::string& text, size_t characters, size_t bytes) {
+    size_t position = 0;
+    for (size_t taken = 0; taken < characters && position < text.size(); ++taken) {
+        const size_t length = platform::readUtf8(text, position).length;
+        if (position + length > bytes) {
+            break;
+        }
+        position += length;
+    }
+    return text.substr(0, position);
+}
+
+bool onlyBlanks(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+} // namespace
+
+std::string currentDateTimeName() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+PathStaging::PathStaging(std::string stagingFolder, const platform::CodePage& codePage, Clock clock)
+    : stagingFolder_(std::move(stagingFolder)), codePage_(codePage), clock_(std::move(clock)) {}
+
+std::string PathStaging::stageName(const std::string& path) const {
+    std::string name = getBaseName(codePage_.eightBitForm(path));
+    for (char& c : name) {
+        if (isReplacedInStageNames(c)) {
+            c = ' ';
+        }
+    }
+    name = cutCharacters(name, kLongestStageName, kLongestStageNameBytes);
+    if (onlyBlanks(name)) {
+        return clock_();
+    }
+    return name;
+}
+
+// The staged path for a stage name, kept apart from every name handed out before and from
+// every file already in the staging folder: "name.tmp", else "name (2).tmp", "name (3).tmp"...
+std::string PathStaging::uniqueStagedPath(const std::string& name) {
+    for (int number = 1;; ++number) {
+        const std::string candidate =
+            number == 1 ? name + ".tmp" : name + " (" + std::to_string(number) + ").tmp";
+        const std::string path = platform::joinPath(stagingFolder_, candidate);
+        if (handedOut_.count(candidate) == 0 && !platform::pathExists(path)) {
+            handedOut_.insert(candidate);
+            return path;
+        }
+    }
+}
+
+std::string PathStaging::QueuePath(const std::string& path) {
+    // The 8-bit form has to be the path itself: one that lost characters could name another
+    // file that happens to exist under the substituted name.
+    if (codePage_.eightBitForm(path) == path && FileExists(path, codePage_)) {
+        return path;
+    }
+    const std::string staged = uniqueStagedPath(stageName(path));
+    platform::copyFileReplace(path, staged);
+    return staged;
+}
+
+} // namespace sonvark::filelist

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/CodePage.h"
+
+#include <functional>
+#include <set>
+#include <string>
+
+namespace sonvark::filelist {
+
+// The current local date and time as "YYYYMMDD-HHMMSS".
+std::string currentDateTimeName();
+
+// Makes every queued path one that the converter's 8-bit command line can carry. A path whose
+// 8-bit form is the path itself and names the file is queued as it is; any other file is
+// copied into the staging folder under a name of 8-bit characters only, and the copy is queued.
+//
+// One instance lives as long as the program: it remembers the stage names it has handed out,
+// so that two different files never share a staged copy.
+class PathStaging {
+  public:
+    using Clock = std::function<std::string()>;
+
+    // `stagingFolder` must be prepared already (it belongs to Sonvark alone).
+    PathStaging(std::string stagingFolder, const platform::CodePage& codePage,
+                Clock clock = currentDateTimeName);
+
+    // The entry to queue for the path, making the staged copy when one is needed. The staged
+    // path is returned also when the copy failed (a folder, a missing file, a full disk): the
+    // entry's conversion then fails and says so, as every failed file does.
+    std::string QueuePath(const std::string& path);
+
+    // The cleaned base name of the path's 8-bit form, at most 200 characters, or the date and
+    // time when nothing usable is left. Not yet made unique.
+    std::string stageName(const std::string& path) const;
+
+    const std::string& stagingFolder() const { return stagingFolder_; }
+    const platform::CodePage& codePage() const { return codePage_; }
+
+  private:
+    std::string uniqueStagedPath(const std::string& name);
+
+    std::string stagingFolder_;
+    const platform::CodePage& codePage_;
+    Clock clock_;
+    std::set<std::string> handedOut_;
+};
+
+} // namespace sonvark::filelist

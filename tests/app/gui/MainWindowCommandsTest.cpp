@@ -1,0 +1,237 @@
+// The toolbar, the start image and the Browse button reach their commands; a run keeps the
+// commands away until it has ended.
+#include "MainWindowTestWorld.h"
+
+#include "app/gui/OptionsDialog.h"
+#include "chrome/BrowseForFolder.h"
+#include "chrome/gui/ImageButton.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+
+namespace sonvark::app::testing {
+namespace {
+
+// Runs `handle` on the first modal dialog or popup that appears while `action` runs (or right
+// after it, for a popup that does not wait), and reports whether one appeared.
+template <typename Found>
+bool whileOpen(const std::function<void()>& action, Found find,
+               const std::function<void(QWidget&)>& handle) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* widget = find()) {
+            seen = true;
+            poll.stop();
+            handle(*widget);
+        }
+    });
+    poll.start();
+    action();
+    processEventsUntil([&] { return seen; }, 5000);
+    return seen;
+}
+
+TEST(MainWindowCommands, AddOpensTheFileDialogAndAddsThePickedFile) {
+    WindowWorld world;
+    auto window = world.open();
+    const std::string song = world.path("song.mp3");
+    writeFile(song, "mp3");
+    world.host.fileDialogAnswers.push_back(std::vector<std::string>{song});
+
+    click(window->toolbarImage(0));
+
+    ASSERT_EQ(world.host.fileDialogs.size(), 1u);
+    EXPECT_EQ(world.host.fileDialogs.front().kind, FileDialogRequest::Kind::Open);
+    ASSERT_EQ(window->fileList().count(), 1);
+    EXPECT_EQ(window->fileList().at(0).queuePath, song);
+    EXPECT_EQ(window->fileList().at(0).formatCell, "MP3");
+    EXPECT_TRUE(child<QWidget>(*window, "picText").isHidden());
+}
+
+TEST(MainWindowCommands, AddFolderBrowsesAndAddsTheFolder) {
+    WindowWorld world;
+    auto window = world.open();
+    const std::string folder = world.path("music");
+    makeFolder(folder);
+    writeFile(folder + "/a.ogg", "1");
+    writeFile(folder + "/b.flac", "2");
+    world.host.folderAnswers.push_back(folder);
+
+    click(window->toolbarImage(6));
+
+    EXPECT_EQ(world.host.browseCaptions, std::vector<std::string>{chrome::kBrowseCaption});
+    EXPECT_EQ(window->fileList().count(), 2);
+}
+
+TEST(MainWindowCommands, SettingShowsTheOptionsDialogModally) {
+    WindowWorld world;
+    auto window = world.open();
+    window->show();
+    QString seenClass;
+    const bool shown = whileOpen(
+        [&] { click(window->toolbarImage(2)); }, [] { return QApplication::activeModalWidget(); },
+        [&](QWidget& dialog) {
+            seenClass = QString::fromLatin1(dialog.metaObject()->className());
+            EXPECT_TRUE(dialog.isModal());
+            static_cast<QDialog&>(dialog).reject();
+        });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(seenClass, QStringLiteral("sonvark::app::OptionsDialog"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(MainWindowCommands, RemovePopsUpTheRemoveMenu) {
+    WindowWorld world;
+    auto window = world.open();
+    window->show();
+    QStringList items;
+    const bool shown = whileOpen([&] { click(window->toolbarImage(1)); },
+                                 [] { return QApplication::activePopupWidget(); },
+                                 [&](QWidget& popup) {
+                                     if (auto* menu = qobject_cast<QMenu*>(&popup)) {
+                                         for (QAction* action : menu->actions()) {
+                                             items << action->text();
+                                         }
+                                     }
+                                     popup.close();
+                                 });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(items.contains(QStringLiteral("Remove Selected")))
+        << items.join(u',').toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("Remove All")));
+}
+
+TEST(MainWindowCommands, RemoveSelectedWordRemovesTheSelectedRow) {
+    WindowWorld world;
+    auto window = world.open();
+    window->fileList().appendAll({{"/a", "/a", "A"}, {"/b", "/b", "B"}, {"/c", "/c", "C"}});
+    auto& list = child<QTreeView>(*window, "LV");
+    list.setCurrentIndex(list.model()->index(1, 0));
+
+    child<QLineEdit>(*window, "txtAction").setText(QStringLiteral("RemoveSelected"));
+
+    ASSERT_EQ(window->fileList().count(), 2);
+    EXPECT_EQ(window->fileList().queue(), (std::vector<std::string>{"/a", "/c"}));
+    EXPECT_TRUE(child<QLineEdit>(*window, "txtAction").text().isEmpty());
+}
+
+TEST(MainWindowCommands, HelpOpensTheManualBesideTheProgram) {
+    WindowWorld world;
+    auto window = world.open();
+    click(window->toolbarImage(3));
+    EXPECT_EQ(world.host.opened, std::vector<std::string>{world.programFolder + "/sonvark.html"});
+}
+
+TEST(MainWindowCommands, BrowseSetsTheOutputFolder) {
+    WindowWorld world;
+    auto window = world.open();
+    const std::string chosen = world.path("chosen");
+    makeFolder(chosen);
+    world.host.folderAnswers.push_back(chosen);
+
+    click(child<QPushButton>(*window, "cmdBrowse"));
+
+    EXPECT_EQ(child<QLineEdit>(*window, "txtPath").text().toStdString(), chosen);
+    EXPECT_TRUE(world.host.messages.empty());
+}
+
+TEST(MainWindowCommands, BrowseToAMissingFolderFallsBackToTheDefaultWithAMessage) {
+    WindowWorld world;
+    auto window = world.open();
+    world.host.folderAnswers.push_back(world.path("gone"));
+
+    click(child<QPushButton>(*window, "cmdBrowse"));
+
+    EXPECT_EQ(child<QLineEdit>(*window, "txtPath").text().toStdString(), world.outputFolder);
+    ASSERT_EQ(world.host.messages.size(), 1u);
+    EXPECT_EQ(world.host.messages.front().title, "Path");
+}
+
+TEST(MainWindowCommands, StartingWithAnEmptyListAsksForAFileAndChangesNothing) {
+    WindowWorld world;
+    auto window = world.open();
+
+    click(window->convertImage());
+
+    ASSERT_EQ(world.host.messages.size(), 1u);
+    EXPECT_EQ(world.host.messages.front().text, "Please add a file");
+    EXPECT_EQ(world.host.messages.front().title, "Add");
+    EXPECT_EQ(world.host.messages.front().icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(window->convertImage().isEnabled());
+    EXPECT_TRUE(window->toolbarImage(0).isEnabled());
+}
+
+TEST(MainWindowCommands, DisabledCommandsDoNothing) {
+    WindowWorld world;
+    auto window = world.open();
+    window->setCommands(engine::Commands::Disabled);
+    for (int index : {0, 1, 2, 3, 4, 6}) {
+        EXPECT_FALSE(window->toolbarImage(index).isEnabled()) << index;
+        click(window->toolbarImage(index));
+    }
+    EXPECT_FALSE(window->convertImage().isEnabled());
+    click(window->convertImage());
+    EXPECT_TRUE(world.host.fileDialogs.empty());
+    EXPECT_TRUE(world.host.browseCaptions.empty());
+    EXPECT_TRUE(world.host.opened.empty());
+    EXPECT_TRUE(world.host.messages.empty());
+    EXPECT_TRUE(world.endings.empty());
+
+    window->setCommands(engine::Commands::Enabled);
+    click(window->toolbarImage(3));
+    EXPECT_EQ(world.host.opened.size(), 1u);
+}
+
+// The converter used by the run below: the fake converter under a name of this test alone, so
+// that the run neither waits for nor ends anybody else's converters.
+std::string linkFakeConverter(const WindowWorld& world, const std::string& name) {
+    const std::string link = world.path(name);
+    EXPECT_EQ(::symlink(SONVARK_FAKECONV, link.c_str()), 0);
+    return link;
+}
+
+TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEnds) {
+    WindowWorld world;
+    const std::string name = "fcg" + std::to_string(::getpid() % 1000000);
+    world.converter = {linkFakeConverter(world, name), name};
+    auto window = world.open();
+    const std::string input = world.path("input.mp3");
+    writeFile(input, "not really audio");
+    window->fileList().append({input, input, "MP3"});
+
+    std::vector<bool> enabledDuringRun;
+    world.host.onEvents = [&] {
+        if (window->conversionRun().running()) {
+            enabledDuringRun.push_back(window->toolbarImage(0).isEnabled() ||
+                                       window->toolbarImage(4).isEnabled() ||
+                                       window->convertImage().isEnabled());
+        }
+    };
+
+    click(window->convertImage());
+    EXPECT_FALSE(window->convertImage().isEnabled()) << "disabled as soon as it is armed";
+    EXPECT_FALSE(window->toolbarImage(2).isEnabled());
+
+    ASSERT_TRUE(processEventsUntil([&] {
+        return window->conversionRun().lastReport().ending != engine::RunReport::Ending::NotRun;
+    }));
+    world.host.onEvents = nullptr;
+
+    EXPECT_FALSE(enabledDuringRun.empty()) << "the run let events be processed";
+    for (bool enabled : enabledDuringRun) {
+        EXPECT_FALSE(enabled);
+    }
+    EXPECT_TRUE(window->convertImage().isEnabled());
+    for (int index : {0, 1, 2, 3, 4, 6}) {
+        EXPECT_TRUE(window->toolbarImage(index).isEnabled()) << index;
+    }
+}
+
+} // namespace
+} // namespace sonvark::app::testing

@@ -1,0 +1,118 @@
+// Leaving the program: the exit command writes setup.ini, the close box does not, and both
+// clean up the working files and announce the end.
+#include "MainWindowTestWorld.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace sonvark::app::testing {
+namespace {
+
+TEST(MainWindowExit, ExitCommandWritesTheUnchangedDefaultsExactly) {
+    WindowWorld world;
+    auto window = world.open();
+    window->show();
+
+    click(window->toolbarImage(4));
+
+    EXPECT_EQ(readFile(world.programFolder + "/setup.ini"),
+              "\"7\"\r\n\"1\"\r\n\"1\"\r\n\"" + world.outputFolder + "\"\r\n\"0\"\r\n");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(world.endings, std::vector<EndedDuring>{EndedDuring::Idle});
+    EXPECT_TRUE(world.host.messages.empty());
+}
+
+TEST(MainWindowExit, ExitCommandWritesTheChangedBoxesAndTheNextStartShowsThem) {
+    WindowWorld world;
+    {
+        auto window = world.open();
+        child<QComboBox>(*window, "cmbOF").setCurrentIndex(3);
+        child<QComboBox>(*window, "cmbBR").setCurrentIndex(11);
+        child<QComboBox>(*window, "cmbR").setCurrentIndex(7);
+        child<QComboBox>(*window, "cmbChannel").setCurrentIndex(0);
+        child<QLineEdit>(*window, "txtPath").setText(QStringLiteral("/a folder, with comma"));
+        window->SaveSettingsAndExit();
+    }
+    EXPECT_EQ(readFile(world.programFolder + "/setup.ini"),
+              "\"11\"\r\n\"7\"\r\n\"0\"\r\n\"/a folder, with comma\"\r\n\"3\"\r\n");
+
+    auto again = world.open();
+    EXPECT_EQ(child<QComboBox>(*again, "cmbOF").currentText(), QStringLiteral("WAV"));
+    EXPECT_EQ(child<QComboBox>(*again, "cmbBR").currentText(), QStringLiteral("320"));
+    EXPECT_EQ(child<QComboBox>(*again, "cmbR").currentText(), QStringLiteral("8000"));
+    EXPECT_EQ(child<QComboBox>(*again, "cmbChannel").currentText(), QStringLiteral("Mono"));
+    EXPECT_EQ(child<QLineEdit>(*again, "txtPath").text(), QStringLiteral("/a folder, with comma"));
+}
+
+TEST(MainWindowExit, CloseBoxLeavesSetupIniAsItWas) {
+    WindowWorld world;
+    const std::string before = "\"8\"\r\n\"1\"\r\n\"1\"\r\n\"/old\"\r\n\"2\"\r\n";
+    writeFile(world.programFolder + "/setup.ini", before);
+    {
+        auto window = world.open();
+        window->show();
+        child<QComboBox>(*window, "cmbOF").setCurrentIndex(5);
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(world.endings, std::vector<EndedDuring>{EndedDuring::Idle});
+    }
+    EXPECT_EQ(readFile(world.programFolder + "/setup.ini"), before);
+
+    auto again = world.open();
+    EXPECT_EQ(child<QComboBox>(*again, "cmbOF").currentText(), QStringLiteral("OGG"))
+        << "the next start shows the old format";
+}
+
+TEST(MainWindowExit, CloseBoxWritesNoSetupIniWhereThereWasNone) {
+    WindowWorld world;
+    auto window = world.open();
+    window->close();
+    EXPECT_FALSE(exists(world.programFolder + "/setup.ini"));
+    EXPECT_EQ(world.endings.size(), 1u);
+}
+
+TEST(MainWindowExit, UnwritableProgramFolderStillEndsWithoutAMessage) {
+    WindowWorld world;
+    // A folder below a regular file can be neither made nor written, even by the superuser.
+    const std::string blocker = world.path("not-a-folder");
+    writeFile(blocker, "x");
+    world.programFolder = blocker + "/program";
+    auto window = world.open();
+    window->show();
+
+    window->SaveSettingsAndExit();
+
+    EXPECT_FALSE(exists(world.programFolder + "/setup.ini"));
+    EXPECT_EQ(readFile(blocker), "x");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(world.endings, std::vector<EndedDuring>{EndedDuring::Idle});
+    EXPECT_TRUE(world.host.messages.empty());
+}
+
+TEST(MainWindowExit, ClosingDeletesTheWorkingFilesOnly) {
+    WindowWorld world;
+    auto window = world.open(); // start-up removes the staging folder
+    makeFolder(world.stagingFolder, 0700);
+    writeFile(world.stagingFolder + "/tmp.wav", "decoded");
+    writeFile(world.stagingFolder + "/tmpfile1.mp3", "piece");
+    writeFile(world.stagingFolder + "/song.mp3.tmp", "staged");
+
+    window->close();
+
+    EXPECT_FALSE(exists(world.stagingFolder + "/tmp.wav"));
+    EXPECT_FALSE(exists(world.stagingFolder + "/tmpfile1.mp3"));
+    EXPECT_TRUE(exists(world.stagingFolder + "/song.mp3.tmp"))
+        << "staged copies wait for the next start-up";
+}
+
+TEST(MainWindowExit, TheEndIsAnnouncedOnceHoweverOftenTheWindowIsClosed) {
+    WindowWorld world;
+    auto window = world.open();
+    window->show();
+    window->close();
+    window->show();
+    window->close();
+    EXPECT_EQ(world.endings.size(), 1u);
+}
+
+} // namespace
+} // namespace sonvark::app::testing

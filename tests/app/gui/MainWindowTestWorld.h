@@ -1,0 +1,126 @@
+#pragma once
+
+#include "../../support/TestHost.h"
+#include "app/gui/MainWindow.h"
+#include "platform/CodePage.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sonvark::app::testing {
+
+inline void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+inline void makeFolder(const std::string& path, mode_t mode = 0755) {
+    ASSERT_EQ(::mkdir(path.c_str(), mode), 0) << path;
+}
+
+// Processes Qt events until the condition holds or a generous bound has passed. The bound only
+// keeps a broken build from hanging; nothing is measured.
+inline bool processEventsUntil(const std::function<bool()>& condition, int boundMs = 20000) {
+    QDeadlineTimer deadline(boundMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// A press and release of the left button in the middle of a widget.
+inline void click(QWidget& widget) {
+    const QPointF centre(widget.width() / 2.0, widget.height() / 2.0);
+    const QPointF global = widget.mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &release);
+}
+
+// A world of its own for one main window: program folder, staging folder, lock and default
+// output folder all inside a temporary folder, a recording host and a UTF-8 code page.
+class WindowWorld {
+  public:
+    WindowWorld() {
+        root_ = dir_.path().toStdString();
+        programFolder = root_ + "/program";
+        stagingFolder = root_ + "/staging";
+        outputFolder = root_ + "/output";
+        lockPath = root_ + "/sonvark.lock";
+        ::mkdir(programFolder.c_str(), 0755);
+        host.realTimeWaits = false;
+    }
+
+    std::string path(const std::string& name) const { return root_ + "/" + name; }
+
+    MainWindowContext context() {
+        return MainWindowContext{{programFolder, stagingFolder, lockPath, outputFolder},
+                                 host,
+                                 *codePage,
+                                 converter,
+                                 layoutDpi};
+    }
+
+    // Opens the window and records every announcement of its end.
+    std::unique_ptr<MainWindow> open() {
+        auto window = std::make_unique<MainWindow>(context());
+        QObject::connect(window.get(), &MainWindow::ended, window.get(),
+                         [this](EndedDuring during) { endings.push_back(during); });
+        return window;
+    }
+
+    std::string programFolder;
+    std::string stagingFolder;
+    std::string outputFolder;
+    std::string lockPath;
+    test::TestHost host;
+    std::unique_ptr<platform::CodePage> codePage = platform::makeUtf8CodePage();
+    engine::ConverterLocation converter{"/nonexistent/conv", "sonvark-none"};
+    std::optional<double> layoutDpi = 96.0;
+    std::vector<EndedDuring> endings;
+
+  private:
+    QTemporaryDir dir_;
+    std::string root_;
+};
+
+template <typename T> T& child(QWidget& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        throw std::runtime_error(std::string("no control named ") + name);
+    }
+    return *found;
+}
+
+} // namespace sonvark::app::testing

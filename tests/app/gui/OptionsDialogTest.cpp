@@ -1,0 +1,270 @@
+#include "app/gui/OptionsDialog.h"
+#include "../../support/TestHost.h"
+#include "app/settings/OptionsFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace sonvark::app {
+namespace {
+
+using settings::OptionValues;
+
+constexpr const char* kStoredFile = "0\r\n1\r\n90\r\n3600\r\n";
+
+class OptionsDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    std::string programFolder() const { return folder.path().toStdString(); }
+    QString optionsPath() const { return folder.filePath(QStringLiteral("options.ini")); }
+
+    void writeOptionsFile(const char* content) const {
+        QFile file(optionsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QByteArray optionsFileContent() const {
+        QFile file(optionsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // Opens the dialog as the toolbar does, on the values read from options.ini.
+    OptionsDialog& open() {
+        settings::OptionsFile::inFolder(programFolder()).readInto(values);
+        dialog = std::make_unique<OptionsDialog>(host, values, programFolder());
+        dialog->show();
+        dialog->activateWindow();
+        QApplication::processEvents();
+        return *dialog;
+    }
+
+    template <typename Widget> Widget& control(const char* name) const {
+        auto* widget = dialog->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return *widget;
+    }
+    QLineEdit& box(const char* name) const { return control<QLineEdit>(name); }
+    QString boxTexts() const {
+        QStringList texts;
+        for (const char* name :
+             {"txtFromH", "txtFromM", "txtFromS", "txtToH", "txtToM", "txtToS"}) {
+            texts << box(name).text();
+        }
+        return texts.join(QLatin1Char(','));
+    }
+    bool allBoxesEnabled(bool enabled) const {
+        for (const char* name :
+             {"txtFromH", "txtFromM", "txtFromS", "txtToH", "txtToM", "txtToS"}) {
+            if (box(name).isEnabled() != enabled) {
+                return false;
+            }
+        }
+        return true;
+    }
+    void clickOk() { control<QPushButton>("Command1").click(); }
+
+    QTemporaryDir folder;
+    test::TestHost host;
+    OptionValues values;
+    std::unique_ptr<OptionsDialog> dialog;
+};
+
+TEST_F(OptionsDialogTest, WithoutOptionsFileItOpensWithTheReminderOnAndTheCutterOff) {
+    open();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Options"));
+    EXPECT_EQ(control<QComboBox>("cmbSR").currentText(), QStringLiteral("ON"));
+    EXPECT_FALSE(control<QCheckBox>("chkMC").isChecked());
+    EXPECT_EQ(boxTexts(), QStringLiteral("0,0,0,0,0,0"));
+    EXPECT_TRUE(allBoxesEnabled(false));
+}
+
+TEST_F(OptionsDialogTest, StoredCutterTimesAreShownAsHoursMinutesAndSeconds) {
+    writeOptionsFile(kStoredFile);
+    open();
+    EXPECT_TRUE(control<QCheckBox>("chkMC").isChecked());
+    EXPECT_EQ(boxTexts(), QStringLiteral("0,1,30,1,0,0"));
+    EXPECT_TRUE(allBoxesEnabled(true));
+}
+
+TEST_F(OptionsDialogTest, TheCheckBoxSwitchesTheTimeBoxesAndKeepsTheirTexts) {
+    writeOptionsFile(kStoredFile);
+    open();
+    auto& chkMC = control<QCheckBox>("chkMC");
+    chkMC.setChecked(false);
+    EXPECT_TRUE(allBoxesEnabled(false));
+    EXPECT_EQ(boxTexts(), QStringLiteral("0,1,30,1,0,0"));
+    chkMC.setChecked(true);
+    EXPECT_TRUE(allBoxesEnabled(true));
+}
+
+TEST_F(OptionsDialogTest, ARefusedOkShowsTheFirstFailingCheckAndChangesNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> entries;
+        const char* message;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"start minutes 60", {{"txtFromM", "60"}}, "Minutes must less than 60", "txtFromM"},
+        {"minutes checked before seconds",
+         {{"txtFromM", "60"}, {"txtToS", "75"}},
+         "Minutes must less than 60",
+         "txtFromM"},
+        {"duration minutes", {{"txtToM", "61"}}, "Minutes must less than 60", "txtToM"},
+        {"start seconds 59.5", {{"txtFromS", "59.5"}}, "Seconds must less than 60", "txtFromS"},
+        {"duration seconds", {{"txtToS", "75"}}, "Seconds must less than 60", "txtToS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeOptionsFile(kStoredFile);
+        host.messages.clear();
+        open();
+        const OptionValues before = values;
+        for (const auto& [name, text] : c.entries) {
+            box(name).setText(QString::fromLatin1(text));
+        }
+        control<QComboBox>("cmbSR").setCurrentIndex(1);
+
+        clickOk();
+
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, c.message);
+        EXPECT_EQ(host.messages[0].title, "Min");
+        EXPECT_EQ(host.messages[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(dialog->focusWidget(), &box(c.focus));
+        EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
+        EXPECT_EQ(optionsFileContent(), QByteArray(kStoredFile));
+        EXPECT_EQ(values.soundReminder, before.soundReminder);
+        EXPECT_EQ(values.cutterFrom, before.cutterFrom);
+    }
+}
+
+TEST_F(OptionsDialogTest, AnAcceptedOkStoresTheValuesWritesOptionsIniAndCloses) {
+    struct Case {
+        const char* name;
+        bool cutter;
+        int soundIndex;
+        std::vector<std::pair<const char*, const char*>> entries;
+        OptionValues expected;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"negative seconds count as they are",
+         true,
+         0,
+         {{"txtFromM", "1"}, {"txtFromS", "-5"}, {"txtToH", "2"}},
+         {0, 1, 55, 7200},
+         "0\r\n1\r\n55\r\n7200\r\n"},
+        {"all zero turns the cutter off",
+         true,
+         0,
+         {{"txtFromM", "0"}, {"txtFromS", "0"}, {"txtToH", "0"}},
+         {0, 0, 0, 0},
+         "0\r\n0\r\n0\r\n0\r\n"},
+        {"OFF is written as 1", false, 1, {}, {1, 0, 0, 0}, "1\r\n0\r\n0\r\n0\r\n"},
+        {"hours are not limited",
+         true,
+         0,
+         {{"txtFromH", "100"}, {"txtToS", "59"}},
+         {0, 1, 360000, 59},
+         "0\r\n1\r\n360000\r\n59\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(optionsPath());
+        host.messages.clear();
+        values = OptionValues{};
+        open();
+        control<QCheckBox>("chkMC").setChecked(c.cutter);
+        control<QComboBox>("cmbSR").setCurrentIndex(c.soundIndex);
+        for (const auto& [name, text] : c.entries) {
+            box(name).setText(QString::fromLatin1(text));
+        }
+
+        clickOk();
+
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(values.soundReminder, c.expected.soundReminder);
+        EXPECT_EQ(values.musicCutter, c.expected.musicCutter);
+        EXPECT_EQ(values.cutterFrom, c.expected.cutterFrom);
+        EXPECT_EQ(values.cutterDuration, c.expected.cutterDuration);
+        EXPECT_EQ(optionsFileContent(), QByteArray(c.file));
+    }
+}
+
+TEST_F(OptionsDialogTest, WithTheCutterOffTheStoredTimesBecomeZero) {
+    writeOptionsFile("0\r\n0\r\n90\r\n3600\r\n");
+    open();
+    EXPECT_EQ(boxTexts(), QStringLiteral("0,0,0,0,0,0")) << "the stored times are not shown";
+    clickOk();
+    EXPECT_EQ(values.cutterFrom, 0);
+    EXPECT_EQ(values.cutterDuration, 0);
+}
+
+TEST_F(OptionsDialogTest, BackOrTheCloseBoxChangeNothing) {
+    for (const bool useCloseBox : {false, true}) {
+        SCOPED_TRACE(useCloseBox ? "close box" : "Back");
+        writeOptionsFile(kStoredFile);
+        open();
+        control<QComboBox>("cmbSR").setCurrentIndex(1);
+        control<QCheckBox>("chkMC").setChecked(false);
+        box("txtFromH").setText(QStringLiteral("5"));
+        box("txtToS").setText(QStringLiteral("9"));
+
+        if (useCloseBox) {
+            dialog->close();
+        } else {
+            control<QPushButton>("Command2").click();
+        }
+
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(values.soundReminder, 0);
+        EXPECT_EQ(values.musicCutter, 1);
+        EXPECT_EQ(values.cutterFrom, 90);
+        EXPECT_EQ(values.cutterDuration, 3600);
+        EXPECT_EQ(optionsFileContent(), QByteArray(kStoredFile));
+    }
+}
+
+TEST_F(OptionsDialogTest, TheCutterGroupIsOutOfSightButTheKeyboardReachesIt) {
+    open();
+    EXPECT_EQ(dialog->size(), QSize(224, 116));
+    EXPECT_EQ(control<QComboBox>("cmbSR").geometry(), QRect(32, 36, 163, 20));
+    EXPECT_EQ(control<QPushButton>("Command2").geometry(), QRect(122, 70, 73, 27));
+    auto& chkMC = control<QCheckBox>("chkMC");
+    EXPECT_GE(chkMC.x(), dialog->width());
+    EXPECT_GE(box("txtFromH").x(), dialog->width());
+
+    auto pressTab = [this] {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(dialog->focusWidget(), &tab);
+    };
+    control<QPushButton>("Command2").setFocus();
+    pressTab();
+    EXPECT_EQ(dialog->focusWidget(), &chkMC);
+    pressTab();
+    EXPECT_EQ(dialog->focusWidget(), &control<QComboBox>("cmbSR"))
+        << "disabled time boxes are passed over";
+
+    chkMC.setChecked(true);
+    chkMC.setFocus();
+    pressTab();
+    EXPECT_EQ(dialog->focusWidget(), &box("txtFromH"));
+}
+
+} // namespace
+} // namespace sonvark::app

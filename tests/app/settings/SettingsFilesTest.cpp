@@ -1,0 +1,203 @@
+#include "app/settings/FieldReader.h"
+#include "app/settings/OptionsFile.h"
+#include "app/settings/SetupFile.h"
+#include "app/settings/StartupSettings.h"
+
+#include "../../platform/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace sonvark::settings {
+namespace {
+
+using platform::testing::readFile;
+using platform::testing::TemporaryFolder;
+using platform::testing::writeFile;
+
+std::vector<std::string> allFields(std::string_view text) {
+    FieldReader reader(text);
+    std::vector<std::string> fields;
+    while (auto field = reader.next()) {
+        fields.push_back(*field);
+    }
+    return fields;
+}
+
+TEST(FieldReader, ReadsQuotedAndPlainFields) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"\"7\"\r\n\"1\"\r\n", {"7", "1"}},
+        {"  \"a, b\",c\r\n", {"a, b", "c"}},
+        {"1,2\n3\r\n", {"1", "2", "3"}},
+        {"  12  \r\n", {"12  "}},
+        {"\"x\"junk,\"y\"\r\n", {"x", "y"}},
+        {"\r\n\"z\"\r\n", {"", "z"}},
+        // An unclosed quote ends with its line and leaves the next line its own field.
+        {"\"open\r\n\"5\"\r\n", {"open", "5"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(allFields(c.text), c.fields) << c.text;
+    }
+}
+
+class SettingsFileTest : public ::testing::Test {
+  protected:
+    TemporaryFolder folder;
+    SetupFile setup = SetupFile::inFolder(folder.path());
+    OptionsFile options = OptionsFile::inFolder(folder.path());
+};
+
+TEST_F(SettingsFileTest, FirstStartValuesAreWrittenAsFiveQuotedLines) {
+    const auto settings = loadStartupSettings(folder.path(), "/home/user/output");
+    EXPECT_EQ(settings.choices.bitrateIndex, 7);
+    EXPECT_EQ(settings.choices.rateIndex, 1);
+    EXPECT_EQ(settings.choices.channelIndex, 1);
+    EXPECT_EQ(settings.choices.formatIndex, 0);
+    EXPECT_EQ(settings.choices.unitIndex, 0);
+    EXPECT_EQ(settings.choices.splitText, "30");
+    EXPECT_EQ(settings.options.soundReminder, 0);
+    EXPECT_EQ(settings.options.musicCutter, 0);
+
+    ASSERT_EQ(setup.write(settings.choices), WriteResult::Written);
+    EXPECT_EQ(readFile(setup.path()),
+              "\"7\"\r\n\"1\"\r\n\"1\"\r\n\"/home/user/output\"\r\n\"0\"\r\n");
+    ASSERT_EQ(options.write(settings.options), WriteResult::Written);
+    EXPECT_EQ(readFile(options.path()), "0\r\n0\r\n0\r\n0\r\n");
+}
+
+TEST_F(SettingsFileTest, PathWithCommaRoundTrips) {
+    ConversionChoices written;
+    written.bitrateIndex = 11;
+    written.rateIndex = 6;
+    written.channelIndex = 0;
+    written.formatIndex = 8;
+    written.outputFolder = "/music/Rock, Pop & more";
+    ASSERT_EQ(setup.write(written), WriteResult::Written);
+
+    ConversionChoices read;
+    EXPECT_EQ(setup.readInto(read), ReadResult::Read);
+    EXPECT_EQ(read.bitrateIndex, 11);
+    EXPECT_EQ(read.rateIndex, 6);
+    EXPECT_EQ(read.channelIndex, 0);
+    EXPECT_EQ(read.formatIndex, 8);
+    EXPECT_EQ(read.outputFolder, "/music/Rock, Pop & more");
+}
+
+TEST(SetupFileParse, BadValuesLeaveTheirChoice) {
+    struct Case {
+        const char* text;
+        int bitrate, rate, channel, format;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"\"99\"\r\n\"1\"\r\n\"1\"\r\n\"/o\"\r\n\"0\"\r\n", 7, 1, 1, 0, "/o"},
+        {"\"3\"\r\n\"2\"\r\n\"0\"\r\n\"/o\"\r\n\"abc\"\r\n", 3, 2, 0, 0, "/o"},
+        {"\"-1\"\r\n\"-2\"\r\n\"1.5\"\r\n\"\"\r\n\"2.5\"\r\n", -1, 1, 1, 2, ""},
+        {"\"0.5\"\r\n\"7\"\r\n\"2\"\r\n\"x\"\r\n\"9\"\r\n", 0, 7, 1, 0, "x"},
+        // Short files: what is missing keeps its default.
+        {"\"3\"\r\n\"4\"\r\n", 3, 4, 1, 0, "default"},
+        {"", 7, 1, 1, 0, "default"},
+    };
+    for (const auto& c : cases) {
+        ConversionChoices choices;
+        choices.outputFolder = "default";
+        SetupFile::parse(c.text, choices);
+        EXPECT_EQ(choices.bitrateIndex, c.bitrate) << c.text;
+        EXPECT_EQ(choices.rateIndex, c.rate) << c.text;
+        EXPECT_EQ(choices.channelIndex, c.channel) << c.text;
+        EXPECT_EQ(choices.formatIndex, c.format) << c.text;
+        EXPECT_EQ(choices.outputFolder, c.folder) << c.text;
+    }
+}
+
+TEST_F(SettingsFileTest, EmptyPathLineGivesTheDefaultOutputFolder) {
+    writeFile(setup.path(), "\"5\"\r\n\"1\"\r\n\"1\"\r\n\"\"\r\n\"3\"\r\n");
+    const auto settings = loadStartupSettings(folder.path(), "/home/user/output");
+    EXPECT_EQ(settings.choices.outputFolder, "/home/user/output");
+    EXPECT_EQ(settings.choices.bitrateIndex, 5);
+    EXPECT_EQ(settings.choices.formatIndex, 3);
+}
+
+TEST(OptionsFileParse, ReadsLeadingNumbersThatFitTheirWidth) {
+    struct Case {
+        const char* text;
+        OptionValues expected;
+    };
+    const OptionValues before{5, 5, 5, 5};
+    const Case cases[] = {
+        {"1\r\n1\r\n90\r\n3600\r\n", {1, 1, 90, 3600}},
+        {"40000\r\n-32768\r\n3000000000\r\n-7\r\n", {5, -32768, 5, -7}},
+        {"2.5\r\n3.5\r\n12abc\r\nxyz\r\n", {2, 4, 12, 0}},
+        {" 1\r\n", {1, 5, 5, 5}},
+        {"", {5, 5, 5, 5}},
+    };
+    for (const auto& c : cases) {
+        OptionValues values = before;
+        OptionsFile::parse(c.text, values);
+        EXPECT_EQ(values.soundReminder, c.expected.soundReminder) << c.text;
+        EXPECT_EQ(values.musicCutter, c.expected.musicCutter) << c.text;
+        EXPECT_EQ(values.cutterFrom, c.expected.cutterFrom) << c.text;
+        EXPECT_EQ(values.cutterDuration, c.expected.cutterDuration) << c.text;
+    }
+}
+
+TEST_F(SettingsFileTest, MissingOptionsFileTurnsReminderOnAndCutterOffButKeepsTimes) {
+    OptionValues values{1, 1, 90, 3600};
+    EXPECT_EQ(options.readInto(values), ReadResult::Missing);
+    EXPECT_EQ(values.soundReminder, 0);
+    EXPECT_EQ(values.musicCutter, 0);
+    EXPECT_EQ(values.cutterFrom, 90);
+    EXPECT_EQ(values.cutterDuration, 3600);
+}
+
+TEST_F(SettingsFileTest, OptionsRoundTrip) {
+    const OptionValues written{1, 1, -90, 2147483647};
+    ASSERT_EQ(options.write(written), WriteResult::Written);
+    EXPECT_EQ(readFile(options.path()), "1\r\n1\r\n-90\r\n2147483647\r\n");
+    OptionValues read;
+    EXPECT_EQ(options.readInto(read), ReadResult::Read);
+    EXPECT_EQ(read.cutterFrom, -90);
+    EXPECT_EQ(read.cutterDuration, 2147483647);
+}
+
+TEST_F(SettingsFileTest, RewriteReplacesTheWholeFile) {
+    writeFile(setup.path(), std::string(5000, 'x'));
+    ASSERT_EQ(setup.write(ConversionChoices{}), WriteResult::Written);
+    EXPECT_EQ(readFile(setup.path()), "\"7\"\r\n\"1\"\r\n\"1\"\r\n\"\"\r\n\"0\"\r\n");
+}
+
+TEST_F(SettingsFileTest, UnwritableFolderWritesNothing) {
+    // A path below a regular file cannot be written, whatever the user's rights (tests may run
+    // as root, who could write into a read-only folder).
+    writeFile(folder / "file", "keep");
+    const std::string below = folder / "file";
+    EXPECT_EQ(SetupFile::inFolder(below).write(ConversionChoices{}), WriteResult::NotWritten);
+    EXPECT_EQ(OptionsFile::inFolder(below).write(OptionValues{}), WriteResult::NotWritten);
+    EXPECT_EQ(readFile(folder / "file"), "keep");
+}
+
+TEST_F(SettingsFileTest, FailedWriteKeepsTheEarlierFile) {
+    // The settings file's name is taken by a folder, so the finished temporary file cannot
+    // replace it; nothing else may be left in the folder.
+    platform::testing::makeFolder(setup.path());
+    EXPECT_EQ(setup.write(ConversionChoices{}), WriteResult::NotWritten);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(SettingsFileTest, SetupFileThatIsAFolderCountsAsMissing) {
+    platform::testing::makeFolder(setup.path());
+    ConversionChoices choices;
+    EXPECT_EQ(setup.readInto(choices), ReadResult::Missing);
+    EXPECT_EQ(choices.bitrateIndex, 7);
+}
+
+} // namespace
+} // namespace sonvark::settings

@@ -1,0 +1,150 @@
+#include "chrome/CommonDlgsW.h"
+#include "chrome/BrowseForFolder.h"
+
+#include "../support/TestHost.h"
+
+#include <gtest/gtest.h>
+
+namespace sonvark::chrome {
+namespace {
+
+class CommonDlgsWTest : public ::testing::Test {
+  protected:
+    test::TestHost host;
+    CommonDlgsW dialogs{host};
+};
+
+TEST_F(CommonDlgsWTest, NewInstanceOffersAllFilesAndTheSystemCaption) {
+    EXPECT_EQ(dialogs.Flags, 0u);
+    EXPECT_EQ(dialogs.FilterIndex, 1);
+    EXPECT_EQ(dialogs.MaxFileSize, 256);
+    EXPECT_EQ(dialogs.Color(), 12632256u);
+    EXPECT_FALSE(dialogs.ShowOpen());
+    ASSERT_EQ(host.fileDialogs.size(), 1u);
+    const auto& request = host.fileDialogs[0];
+    EXPECT_EQ(request.kind, FileDialogRequest::Kind::Open);
+    EXPECT_EQ(request.filters,
+              (std::vector<std::pair<std::string, std::string>>{{"All files (*.*)", "*.*"}}));
+    EXPECT_EQ(request.selectedFilter, 0);
+    EXPECT_EQ(request.title, "");
+    EXPECT_EQ(request.defaultExtension, "");
+}
+
+TEST_F(CommonDlgsWTest, CancelLeavesEveryField) {
+    dialogs.FileName = "start.mp3";
+    dialogs.Title = "old";
+    EXPECT_FALSE(dialogs.ShowSave());
+    EXPECT_EQ(host.fileDialogs.at(0).kind, FileDialogRequest::Kind::Save);
+    EXPECT_EQ(host.fileDialogs.at(0).initialName, "start.mp3");
+    EXPECT_EQ(dialogs.FileName, "start.mp3");
+    EXPECT_EQ(dialogs.Title, "old");
+    EXPECT_FALSE(dialogs.lastError());
+}
+
+TEST_F(CommonDlgsWTest, ReadBackOfOneFile) {
+    struct Case {
+        std::uint32_t flags;
+        const char* fileTitle;
+        const char* title;
+    };
+    const Case cases[] = {{0, "b.mp3", "b.mp3"}, {kOfnNoValidate, "", "old"}};
+    for (const auto& c : cases) {
+        dialogs.Flags = c.flags;
+        dialogs.Title = "old";
+        host.fileDialogAnswers.push_back(std::vector<std::string>{"/music/a/b.mp3"});
+        ASSERT_TRUE(dialogs.ShowOpen());
+        EXPECT_EQ(dialogs.FileName, "/music/a/b.mp3");
+        EXPECT_EQ(dialogs.FileTitle, c.fileTitle);
+        EXPECT_EQ(dialogs.Title, c.title);
+        EXPECT_EQ(dialogs.Flags, c.flags);
+    }
+}
+
+TEST_F(CommonDlgsWTest, MultipleSelectionGivesTheRawBuffer) {
+    dialogs.Flags = kOfnAllowMultiSelect;
+    dialogs.FileTitle = "old";
+    host.fileDialogAnswers.push_back(std::vector<std::string>{"/m/a.mp3", "/m/b.mp3"});
+    ASSERT_TRUE(dialogs.ShowOpen());
+    EXPECT_TRUE(host.fileDialogs.at(0).allowMultiple);
+    ASSERT_EQ(dialogs.FileName.size(), 256u);
+    const std::string items("/m\0a.mp3\0b.mp3\0\0", 16);
+    EXPECT_EQ(dialogs.FileName.substr(0, 16), items);
+    EXPECT_EQ(dialogs.FileName.find_first_not_of('\0', 16), std::string::npos);
+    EXPECT_EQ(dialogs.FileTitle, "");
+
+    host.fileDialogAnswers.push_back(std::vector<std::string>{"/m/\xe6\xad\x8c.mp3"});
+    ASSERT_TRUE(dialogs.ShowOpen());
+    EXPECT_EQ(utf16Length(dialogs.FileName), 256);
+    EXPECT_EQ(dialogs.FileName.substr(0, 11), std::string("/m/\xe6\xad\x8c.mp3\0", 11));
+}
+
+TEST_F(CommonDlgsWTest, LongNamesFailWithoutADialog) {
+    struct Case {
+        std::string fileName;
+        std::string initDir;
+        bool shown;
+    };
+    const std::string exactly256(256, 'x');
+    const Case cases[] = {
+        {std::string(257, 'x'), "", false},
+        {"", std::string(257, 'd'), false},
+        {exactly256, exactly256, true},
+    };
+    for (const auto& c : cases) {
+        host.fileDialogs.clear();
+        dialogs.FileName = c.fileName;
+        dialogs.InitDir = c.initDir;
+        EXPECT_FALSE(dialogs.ShowOpen());
+        EXPECT_EQ(host.fileDialogs.size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(dialogs.lastError(),
+                  c.shown ? std::nullopt : std::optional(DialogError::NameTooLong));
+        EXPECT_EQ(dialogs.FileName, c.fileName);
+    }
+}
+
+TEST_F(CommonDlgsWTest, ChosenPathThatDoesNotFitTheBufferFails) {
+    host.fileDialogAnswers.push_back(std::vector<std::string>{"/" + std::string(255, 'x')});
+    EXPECT_FALSE(dialogs.ShowOpen());
+    EXPECT_EQ(dialogs.lastError(), DialogError::ResultTooLong);
+    EXPECT_EQ(dialogs.FileName, "");
+    host.fileDialogAnswers.push_back(std::vector<std::string>{"/" + std::string(254, 'x')});
+    EXPECT_TRUE(dialogs.ShowOpen());
+    EXPECT_EQ(dialogs.FileName.size(), 255u);
+}
+
+TEST(CommonDlgsWFilter, PairsEndAtTheFirstEmptyItem) {
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(CommonDlgsW::filterPairs("A|*.a|B|*.b"), (Pairs{{"A", "*.a"}, {"B", "*.b"}}));
+    EXPECT_EQ(CommonDlgsW::filterPairs("A|*.a|B"), (Pairs{{"A", "*.a"}}));
+    EXPECT_EQ(CommonDlgsW::filterPairs("A||B|*.b"), Pairs{});
+    EXPECT_EQ(CommonDlgsW::filterPairs(""), Pairs{});
+}
+
+TEST_F(CommonDlgsWTest, ColorWritesAndTheColourDialog) {
+    host.systemColorValue = 0x00D4D0C8;
+    dialogs.SetColor(static_cast<std::int32_t>(0x8000000F));
+    EXPECT_EQ(dialogs.Color(), 0x00D4D0C8u);
+    dialogs.SetColor(0x00123456);
+    EXPECT_EQ(dialogs.Color(), 0x00123456u);
+
+    EXPECT_FALSE(dialogs.ShowColor()); // cancelled
+    EXPECT_EQ(dialogs.Color(), 0x00123456u);
+    host.colorAnswers.push_back(0x000000FFu);
+    EXPECT_TRUE(dialogs.ShowColor());
+    EXPECT_EQ(dialogs.Color(), 0x000000FFu);
+}
+
+TEST(BrowseForFolder, AsksWithItsCaptionAndGivesThe8BitForm) {
+    test::TestHost host;
+    const auto cp1252 = platform::makeWindows1252CodePage();
+    host.folderAnswers.push_back(std::nullopt);
+    host.folderAnswers.push_back(std::string("/music/caf\xc3\xa9"));
+    host.folderAnswers.push_back(std::string("/music/\xe6\xad\x8c"));
+    EXPECT_EQ(BrowseForFolder(host, *cp1252), std::nullopt);
+    EXPECT_EQ(BrowseForFolder(host, *cp1252), "/music/caf\xc3\xa9");
+    EXPECT_EQ(BrowseForFolder(host, *cp1252), "/music/?");
+    EXPECT_EQ(host.browseCaptions, std::vector<std::string>(3, "Please select a folder:"));
+}
+
+} // namespace
+} // namespace sonvark::chrome

@@ -1,0 +1,78 @@
+#include "chrome/OutputFolderSelection.h"
+
+#include "../platform/TemporaryFolder.h"
+#include "../support/TestHost.h"
+
+#include <gtest/gtest.h>
+
+namespace sonvark::chrome {
+namespace {
+
+using platform::testing::makeFolder;
+using platform::testing::TemporaryFolder;
+using platform::testing::writeFile;
+
+const std::string kSong = "\xe6\xad\x8c"; // a character Windows-1252 lacks
+
+class OutputFolderSelectionTest : public ::testing::Test {
+  protected:
+    OutputFolderSelectionTest() {
+        makeFolder(root / "chosen");
+        makeFolder(root / ("music" + kSong));
+        writeFile(root / "file", "");
+    }
+
+    TemporaryFolder root;
+    std::string defaultFolder = root / "output";
+    std::unique_ptr<platform::CodePage> cp1252 = platform::makeWindows1252CodePage();
+    test::TestHost host;
+};
+
+TEST_F(OutputFolderSelectionTest, FolderExistsOnlyForFoldersItsEightBitFormNames) {
+    EXPECT_TRUE(FolderExists(root / "chosen", *cp1252));
+    EXPECT_TRUE(FolderExists("/", *cp1252));
+    EXPECT_FALSE(FolderExists(root / "file", *cp1252));
+    EXPECT_FALSE(FolderExists(root / "missing", *cp1252));
+    EXPECT_FALSE(FolderExists(root / ("music" + kSong), *cp1252));
+    EXPECT_TRUE(FolderExists(root / ("music" + kSong), *platform::makeUtf8CodePage()));
+}
+
+TEST_F(OutputFolderSelectionTest, SelectionKeepsAReachableFolderOrFallsBack) {
+    struct Case {
+        std::optional<std::string> browsed;
+        bool defaultExists;
+        std::string result;
+        bool message;
+    };
+    const Case cases[] = {
+        {root / "chosen", false, root / "chosen", false},
+        {std::string("/"), false, "/", false},
+        {root / ("music" + kSong), true, defaultFolder, true},
+        {root / "missing", true, defaultFolder, true},
+        {std::nullopt, true, defaultFolder, false},
+        {std::nullopt, false, defaultFolder, true},
+    };
+    for (const auto& c : cases) {
+        if (c.defaultExists) {
+            ::mkdir(defaultFolder.c_str(), 0755);
+        } else {
+            ::rmdir(defaultFolder.c_str());
+        }
+        host.messages.clear();
+        host.folderAnswers.push_back(c.browsed);
+        EXPECT_EQ(SelectOutputFolder(host, *cp1252, defaultFolder), c.result);
+        ASSERT_EQ(host.messages.size(), c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(host.messages[0].text, "The path has unknown characters.\r\nChanged to the "
+                                             "default path " +
+                                                 defaultFolder + ".");
+            EXPECT_EQ(host.messages[0].title, "Path");
+            EXPECT_EQ(host.messages[0].icon, MessageIcon::None);
+        }
+        // The default folder is neither made nor removed by the selection.
+        EXPECT_EQ(FolderExists(defaultFolder, *cp1252), c.defaultExists);
+    }
+}
+
+} // namespace
+} // namespace sonvark::chrome

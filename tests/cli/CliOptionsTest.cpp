@@ -1,0 +1,209 @@
+#include "cli/CliOptions.h"
+#include "app/settings/SetupFile.h"
+#include "app/settings/StartupSettings.h"
+#include "cli/HelpText.h"
+
+#include "../platform/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace sonvark::cli {
+namespace {
+
+using platform::testing::TemporaryFolder;
+
+CliOptions parsed(const std::vector<std::string>& arguments) {
+    auto result = parseArguments(arguments);
+    if (auto* error = std::get_if<UsageError>(&result)) {
+        ADD_FAILURE() << "refused: " << error->message;
+        return {};
+    }
+    return std::get<CliOptions>(result);
+}
+
+std::string refusal(const std::vector<std::string>& arguments) {
+    auto result = parseArguments(arguments);
+    if (auto* error = std::get_if<UsageError>(&result)) {
+        return error->message;
+    }
+    return "(accepted)";
+}
+
+TEST(CliOptions, SettingsAreReadAsTheIndicesOfTheWindowsLists) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<int> format, bitrate, rate, channels;
+    };
+    const Case cases[] = {
+        {{"--format", "mp3", "a"}, 0, {}, {}, {}},
+        {{"--format", "MPG", "a"}, 8, {}, {}, {}},
+        {{"--format=Ogg", "a"}, 2, {}, {}, {}},
+        {{"--format", "flac", "a"}, 4, {}, {}, {}},
+        {{"--bitrate", "32", "a"}, {}, 0, {}, {}},
+        {{"--bitrate=320", "a"}, {}, 11, {}, {}},
+        {{"--rate", "48000", "a"}, {}, {}, 0, {}},
+        // The rate at index 6 is 12000 Hz.
+        {{"--rate", "12000", "a"}, {}, {}, 6, {}},
+        {{"--rate", "8000", "a"}, {}, {}, 7, {}},
+        {{"--channels", "mono", "a"}, {}, {}, {}, 0},
+        {{"--channels=Stereo", "a"}, {}, {}, {}, 1},
+        {{"a", "--format", "wav", "--bitrate", "64", "--rate", "22050", "--channels", "mono"},
+         3,
+         3,
+         4,
+         0},
+    };
+    for (const auto& c : cases) {
+        const CliOptions options = parsed(c.arguments);
+        EXPECT_EQ(options.formatIndex, c.format) << c.arguments[1];
+        EXPECT_EQ(options.bitrateIndex, c.bitrate) << c.arguments[1];
+        EXPECT_EQ(options.rateIndex, c.rate) << c.arguments[1];
+        EXPECT_EQ(options.channelIndex, c.channels) << c.arguments[1];
+    }
+}
+
+TEST(CliOptions, SplitKeepsTheNumberAsTextAndMapsTheUnitToTheUnitBox) {
+    struct Case {
+        std::string value;
+        std::string splitText;
+        int unitIndex;
+    };
+    const Case cases[] = {
+        {"30s", "30", 0}, {"5m", "5", 1}, {"1h", "1", 2},   {"1.5m", "1.5", 1},  {"2H", "2", 2},
+        {"45", "45", 0},  {"0s", "0", 0}, {"-5s", "-5", 0}, {"1e12", "1e12", 0}, {"2.5m", "2.5", 1},
+    };
+    for (const auto& c : cases) {
+        const CliOptions options = parsed({"--split", c.value, "a"});
+        EXPECT_EQ(options.splitText, c.splitText) << c.value;
+        EXPECT_EQ(options.unitIndex, c.unitIndex) << c.value;
+    }
+}
+
+TEST(CliOptions, FilesKeepTheirOrderAndDoubleDashEndsTheOptions) {
+    const CliOptions options =
+        parsed({"one.mp3", "--output", "/o", "-", "two dir", "--", "--format", "-x.mp3"});
+    EXPECT_EQ(options.inputs,
+              (std::vector<std::string>{"one.mp3", "-", "two dir", "--format", "-x.mp3"}));
+    EXPECT_EQ(options.outputFolder, "/o");
+    EXPECT_FALSE(options.formatIndex.has_value());
+}
+
+TEST(CliOptions, HelpAndVersionNeedNoFiles) {
+    EXPECT_EQ(parsed({"--help"}).action, Action::ShowHelp);
+    EXPECT_EQ(parsed({"-h"}).action, Action::ShowHelp);
+    EXPECT_EQ(parsed({"--version"}).action, Action::ShowVersion);
+    EXPECT_EQ(parsed({"--format", "ogg", "a", "--help"}).action, Action::ShowHelp);
+    EXPECT_EQ(parsed({"a"}).action, Action::Convert);
+}
+
+TEST(CliOptions, BadArgumentsAreRefusedWithTheAllowedValues) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--format", "xyz", "a"},
+         "--format: \"xyz\" is not allowed; use one of mp3, wma, ogg, wav, flac, ac3, aac, amr "
+         "or mpg."},
+        {{"--bitrate", "100", "a"},
+         "--bitrate: \"100\" is not allowed; use one of 32, 48, 56, 64, 80, 96, 112, 128, 192, "
+         "224, 256 or 320."},
+        {{"--bitrate=128k", "a"},
+         "--bitrate: \"128k\" is not allowed; use one of 32, 48, 56, 64, 80, 96, 112, 128, 192, "
+         "224, 256 or 320."},
+        // The rate the encoders refuse is not offered.
+        {{"--rate", "12050", "a"},
+         "--rate: \"12050\" is not allowed; use one of 48000, 44100, 32000, 24000, 22050, "
+         "16000, 12000 or 8000."},
+        {{"--channels", "quad", "a"},
+         "--channels: \"quad\" is not allowed; use one of mono or stereo."},
+        {{"--split", "abc", "a"},
+         "--split: \"abc\" has no known unit; write a number followed by s, m or h (seconds, "
+         "minutes, hours), like 30s, 5m or 1h."},
+        {{"--split", "5d", "a"},
+         "--split: \"5d\" has no known unit; write a number followed by s, m or h (seconds, "
+         "minutes, hours), like 30s, 5m or 1h."},
+        {{"--split", "m", "a"}, "--split: \"m\" has no number; write it like 30s, 5m or 1h."},
+        {{"--split=", "a"}, "--split: the piece length is empty; write it like 30s, 5m or 1h."},
+        {{"--output=", "a"}, "--output: the folder name is empty."},
+        {{"a", "--format"}, "--format needs a value."},
+        {{"--colour", "red", "a"},
+         "unknown option \"--colour\". A file whose name starts with \"-\" goes after \"--\"."},
+        {{"-x.mp3"},
+         "unknown option \"-x.mp3\". A file whose name starts with \"-\" goes after \"--\"."},
+        {{"--format=ogg"}, "no files or folders to convert were given."},
+        {{}, "no files or folders to convert were given."},
+        {{"--"}, "no files or folders to convert were given."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(refusal(c.arguments), c.message);
+    }
+}
+
+TEST(CliOptions, GivenValuesOverrideTheStoredOnesAndTheRestStay) {
+    settings::ConversionChoices stored;
+    stored.formatIndex = 5;
+    stored.bitrateIndex = 2;
+    stored.rateIndex = 3;
+    stored.channelIndex = 0;
+    stored.outputFolder = "/stored";
+
+    const auto nothingGiven = resolveChoices(parsed({"a"}), stored);
+    EXPECT_EQ(nothingGiven.formatIndex, 5);
+    EXPECT_EQ(nothingGiven.bitrateIndex, 2);
+    EXPECT_EQ(nothingGiven.rateIndex, 3);
+    EXPECT_EQ(nothingGiven.channelIndex, 0);
+    EXPECT_EQ(nothingGiven.outputFolder, "/stored");
+    EXPECT_EQ(nothingGiven.splitText, "30");
+    EXPECT_EQ(nothingGiven.unitIndex, 0);
+
+    const auto given = resolveChoices(
+        parsed({"--format", "aac", "--rate", "8000", "--split", "2m", "--output", "/o", "a"}),
+        stored);
+    EXPECT_EQ(given.formatIndex, 6);
+    EXPECT_EQ(given.bitrateIndex, 2);
+    EXPECT_EQ(given.rateIndex, 7);
+    EXPECT_EQ(given.channelIndex, 0);
+    EXPECT_EQ(given.outputFolder, "/o");
+    EXPECT_EQ(given.splitText, "2");
+    EXPECT_EQ(given.unitIndex, 1);
+}
+
+// The stored settings come from setup.ini in the program folder; a test folder stands in for
+// it here, so that nothing is written beside the built program.
+TEST(CliOptions, SetupFileValuesApplyWhereNothingIsGiven) {
+    TemporaryFolder folder;
+    settings::ConversionChoices saved;
+    saved.formatIndex = 2;
+    saved.bitrateIndex = 10;
+    saved.outputFolder = "/saved/out";
+    ASSERT_EQ(settings::SetupFile::inFolder(folder.path()).write(saved),
+              settings::WriteResult::Written);
+
+    const auto startup = settings::loadStartupSettings(folder.path(), "/home/x/output");
+    const auto choices = resolveChoices(parsed({"--bitrate", "64", "a"}), startup.choices);
+    EXPECT_EQ(choices.formatIndex, 2);
+    EXPECT_EQ(choices.bitrateIndex, 3);
+    EXPECT_EQ(choices.outputFolder, "/saved/out");
+
+    TemporaryFolder empty;
+    const auto defaults = resolveChoices(
+        parsed({"a"}), settings::loadStartupSettings(empty.path(), "/home/x/output").choices);
+    EXPECT_EQ(defaults.formatIndex, 0);
+    EXPECT_EQ(defaults.bitrateIndex, 7);
+    EXPECT_EQ(defaults.rateIndex, 1);
+    EXPECT_EQ(defaults.channelIndex, 1);
+    EXPECT_EQ(defaults.outputFolder, "/home/x/output");
+}
+
+TEST(CliOptions, HelpNamesEveryOptionTheSetupFileAndTheExitStatuses) {
+    const std::string help = helpText("/opt/sonvark/setup.ini");
+    for (const char* part :
+         {"--format", "--bitrate", "--rate", "--channels", "--split", "--output", "--help",
+          "--version", "/opt/sonvark/setup.ini", "Exit status", "  0  ", "  1  ", "  2  "}) {
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+    }
+}
+
+} // namespace
+} // namespace sonvark::cli

@@ -1,0 +1,220 @@
+#include "cli/ConsoleHost.h"
+#include "cli/ConsoleRunView.h"
+#include "cli/ProgressLine.h"
+#include "cli/RunSummary.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace sonvark::cli {
+namespace {
+
+TEST(ProgressLine, ControlCharactersNeverReachTheTerminal) {
+    struct Case {
+        std::string text;
+        LineEnds lineEnds;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain name.mp3", LineEnds::Replaced, "plain name.mp3"},
+        {"two\nlines.mp3", LineEnds::Replaced, "two?lines.mp3"},
+        {"two\nlines", LineEnds::Kept, "two\nlines"},
+        {"a\rb\tc\x1b[2Jd\x7f", LineEnds::Kept, "a?b?c?[2Jd?"},
+        {"音乐 🎵.mp3", LineEnds::Replaced, "音乐 🎵.mp3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProgressLine::printable(c.text, c.lineEnds), c.shown);
+    }
+}
+
+TEST(ProgressLine, FittedTextNeverExceedsItsColumnsAndNeverCutsACharacter) {
+    struct Case {
+        std::string text;
+        int columns;
+        std::string fitted;
+    };
+    const Case cases[] = {
+        {"short", 10, "short"},
+        {"exactly10c", 10, "exactly10c"},
+        {"a longer name.mp3", 10, "a longe..."},
+        // Chinese letters take two columns each.
+        {"音乐音乐音乐", 8, "音乐..."},
+        {"音乐音乐", 8, "音乐音乐"},
+        {"🎵🎵🎵🎵🎵", 7, "🎵🎵..."},
+        {"abcdef", 3, "..."},
+        {"abcdef", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string fitted = ProgressLine::fitted(c.text, c.columns);
+        EXPECT_EQ(fitted, c.fitted) << c.text << " in " << c.columns;
+        EXPECT_LE(ProgressLine::columnsOf(fitted), std::max(c.columns, 0));
+    }
+}
+
+TEST(ProgressLine, BarAndElapsedTime) {
+    EXPECT_EQ(ProgressLine::bar(0, 4), "[----]");
+    EXPECT_EQ(ProgressLine::bar(engine::kFullBarWidth / 2, 4), "[##--]");
+    EXPECT_EQ(ProgressLine::bar(engine::kFullBarWidth, 4), "[####]");
+    EXPECT_EQ(ProgressLine::bar(engine::kFullBarWidth * 3, 4), "[####]");
+    EXPECT_EQ(ProgressLine::bar(-100, 4), "[----]");
+
+    EXPECT_EQ(ProgressLine::elapsed(0), "0:00");
+    EXPECT_EQ(ProgressLine::elapsed(7), "0:07");
+    EXPECT_EQ(ProgressLine::elapsed(750), "12:30");
+    EXPECT_EQ(ProgressLine::elapsed(3723), "1:02:03");
+}
+
+TEST(ProgressLine, RenderedLineFitsTheTerminalWhateverTheName) {
+    for (const std::string name : {"a.mp3", std::string(300, 'x') + ".mp3",
+                                   std::string("新年快乐🎉") + std::string(100, 'y')}) {
+        for (const int columns : {20, 40, 80, 200}) {
+            const std::string line =
+                ProgressLine::render({name, "45.6%", engine::kFullBarWidth / 2, 65}, columns);
+            EXPECT_LT(ProgressLine::columnsOf(line), columns) << name << " in " << columns;
+            if (columns >= 80) {
+                EXPECT_NE(line.find("45.6% 1:05"), std::string::npos) << line;
+                EXPECT_NE(line.find("[############------------]"), std::string::npos) << line;
+            }
+        }
+    }
+}
+
+// Drives the view as the run does for two files, the first converted and the second failed.
+class ConsoleRunViewTest : public ::testing::Test {
+  protected:
+    void addFile(const std::string& queuePath, const std::string& givenName) {
+        files.append({queuePath, queuePath, "MP3"});
+        inputs.remember(queuePath, givenName);
+    }
+
+    void runTwoFiles(ConsoleRunView& view) {
+        files.setObserver(&view);
+        view.follow(report);
+        view.setProgressCaption("Preparing Files...");
+        view.setMovingBar(engine::BarAnimation::On);
+        view.setMovingBar(engine::BarAnimation::Off);
+        view.setBarWidth(engine::kFullBarWidth / 2);
+        view.setProgressCaption("50%");
+        report.converted = 1;
+        report.pieces = {"/o/a00000.mp3", "/o/a00001.mp3", "/o/a00002.mp3"};
+        files.removeAt(0);
+
+        view.setProgressCaption("Preparing Files...");
+        view.setMovingBar(engine::BarAnimation::On);
+        report.failed.push_back({"/stage/b.tmp", "b.tmp: Invalid data found"});
+        files.removeAt(0);
+
+        view.setMovingBar(engine::BarAnimation::Off);
+        view.setCommands(engine::Commands::Enabled);
+        view.setProgressCaption("Done. 1 of 2 files failed.");
+        files.setObserver(nullptr);
+    }
+
+    filelist::FileList files;
+    QueuedInputs inputs;
+    engine::RunReport report;
+    std::ostringstream out;
+};
+
+TEST_F(ConsoleRunViewTest, WithoutATerminalEachFileGetsOneLineWithItsGivenName) {
+    addFile("/m/a.mp3", "/m/a.mp3");
+    addFile("/stage/b.tmp", "/m/b\nnew.mp3");
+    ConsoleRunView view({}, files, inputs, ProgressStyle::OneLinePerFile, out, 80);
+    runTwoFiles(view);
+
+    std::istringstream lines(out.str());
+    std::string first, second, rest;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    std::getline(lines, rest);
+    EXPECT_TRUE(first.starts_with("/m/a.mp3: converted, 3 pieces (")) << first;
+    EXPECT_TRUE(second.starts_with("/m/b?new.mp3: failed: b.tmp: Invalid data found (")) << second;
+    EXPECT_EQ(rest, "");
+    EXPECT_EQ(out.str().find('\r'), std::string::npos);
+}
+
+TEST_F(ConsoleRunViewTest, OnATerminalTheLineIsRedrawnAndEndsWithTheOutcome) {
+    addFile("/m/a.mp3", "/m/a.mp3");
+    addFile("/stage/b.tmp", "/m/b.mp3");
+    ConsoleRunView view({}, files, inputs, ProgressStyle::RedrawnLine, out, 60);
+    runTwoFiles(view);
+
+    const std::string text = out.str();
+    EXPECT_NE(text.find("\ra.mp3 [------------------------] Preparing Files..."),
+              std::string::npos);
+    EXPECT_NE(text.find("\ra.mp3 [############------------] 50% "), std::string::npos);
+    EXPECT_NE(text.find("\ra.mp3  converted, 3 pieces  "), std::string::npos);
+    EXPECT_NE(text.find("\rb.mp3  failed: b.tmp: Invalid data found"), std::string::npos);
+    // Two finished files, two line ends: the progress itself never starts a new line.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t lastRedraw = line.rfind('\r');
+        EXPECT_LT(ProgressLine::columnsOf(line.substr(lastRedraw + 1)), 60) << line;
+    }
+}
+
+TEST_F(ConsoleRunViewTest, AFileTheRunCouldNotFinishIsShownAsStopped) {
+    addFile("/m/a.mp3", "/m/a.mp3");
+    ConsoleRunView view({}, files, inputs, ProgressStyle::OneLinePerFile, out, 80);
+    files.setObserver(&view);
+    view.follow(report);
+    view.setMovingBar(engine::BarAnimation::On);
+    view.setCommands(engine::Commands::Enabled);
+    files.setObserver(nullptr);
+    EXPECT_TRUE(out.str().starts_with("/m/a.mp3: stopped (")) << out.str();
+    EXPECT_EQ(files.count(), 1);
+}
+
+TEST(RunSummary, ListsCountsFailuresPiecesAndFolderAndGivesTheExitStatus) {
+    QueuedInputs inputs;
+    inputs.remember("/stage/x.tmp", "/m/音乐.mp3");
+    std::vector<engine::FileFailure> none;
+    std::vector<engine::FileFailure> notFound{{"/m/gone.mp3", "No such file or folder."}};
+
+    engine::RunReport allGood;
+    allGood.ending = engine::RunReport::Ending::Finished;
+    allGood.converted = 2;
+    allGood.pieces = {"/o/a00000.ogg", "/o/b00000.ogg", "/o/b00001.ogg"};
+    const RunSummary good{allGood, inputs, none, "/o"};
+    EXPECT_EQ(good.text(), "Converted: 2 of 2 files\nPieces written: 3\nOutput folder: /o\n");
+    EXPECT_EQ(good.exitStatus(), kAllConverted);
+
+    // A file that named nothing spoils an otherwise good run.
+    EXPECT_EQ((RunSummary{allGood, inputs, notFound, "/o"}.exitStatus()), kSomeFailed);
+
+    engine::RunReport someFailed = allGood;
+    someFailed.failed.push_back({"/stage/x.tmp", "x.tmp: Invalid data found when processing"});
+    const RunSummary bad{someFailed, inputs, notFound, "/o"};
+    EXPECT_EQ(bad.text(), "Converted: 2 of 4 files\n"
+                          "Failed: 2\n"
+                          "  /m/gone.mp3\n    No such file or folder.\n"
+                          "  /m/音乐.mp3\n    x.tmp: Invalid data found when processing\n"
+                          "Pieces written: 3\n"
+                          "Output folder: /o\n");
+    EXPECT_EQ(bad.exitStatus(), kSomeFailed);
+
+    engine::RunReport stopped;
+    stopped.ending = engine::RunReport::Ending::Stopped;
+    const RunSummary stop{stopped, inputs, none, "/o"};
+    EXPECT_NE(stop.text().find("the converter could not be started"), std::string::npos);
+    EXPECT_EQ(stop.exitStatus(), kSomeFailed);
+}
+
+TEST(ConsoleHost, MessagesGoToTheStreamAndTheFolderAnswerIsGivenOnce) {
+    std::ostringstream messages;
+    ConsoleHost host(messages);
+    host.showMessage("first line\nsecond \x1b[31mred\n", "Sonvark", MessageIcon::Error);
+    EXPECT_EQ(messages.str(), "sonvark-cli: Sonvark: first line\nsecond ?[31mred\n");
+
+    EXPECT_EQ(host.browseForFolder("Please select a folder:"), std::nullopt);
+    host.answerFolderBrowser("/music");
+    EXPECT_EQ(host.browseForFolder("Please select a folder:"), "/music");
+    EXPECT_EQ(host.browseForFolder("Please select a folder:"), std::nullopt);
+    EXPECT_EQ(host.showFileDialog({}), std::nullopt);
+    EXPECT_EQ(host.chooseColor(0), std::nullopt);
+}
+
+} // namespace
+} // namespace sonvark::cli

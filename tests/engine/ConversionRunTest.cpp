@@ -1,0 +1,319 @@
+#include "engine/ConversionRun.h"
+#include "../support/TestHost.h"
+#include "RecordingRunView.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace sonvark::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A converter that answers the run's three commands as FFmpeg would, driven by the first word
+// of its input file: "ok" converts (pieces of a five-second input), "corrupt" is refused,
+// "nopiece" ends well without writing anything, "failing" writes pieces and then fails. Every
+// call is logged beside it.
+constexpr const char* kFakeConverter = R"sh(#!/bin/sh
+echo "$*" >> "$(dirname "$0")/calls.log"
+if [ "$1" = "-threads" ]; then
+    cp "$4" "$5"
+    exit $?
+fi
+in="$2"
+kind=$(head -c 16 "$in" 2>/dev/null)
+if [ "$kind" = corrupt ]; then
+    echo "$in: Invalid data found when processing input"
+    exit 1
+fi
+echo "Input #0, fake, from '$in':"
+echo "  Duration: 00:00:05.00, start: 0.000000, bitrate: 128 kb/s"
+if [ $# -eq 2 ]; then
+    echo "At least one output file must be specified"
+    exit 1
+fi
+n=$6
+for pattern; do :; done
+printf 'size=N/A time=N/A bitrate=N/A\r'
+printf 'size=N/A time=00:00:02.50 bitrate=N/A\r'
+if [ "$kind" = nopiece ]; then
+    exit 0
+fi
+i=0
+while [ $((i * n)) -lt 5 ]; do
+    echo "piece $i" > "$(printf "$pattern" $i)"
+    i=$((i + 1))
+done
+printf 'size=N/A time=00:00:05.00 bitrate=N/A\n'
+if [ "$kind" = failing ]; then
+    echo "Error writing trailer of fake output"
+    exit 1
+fi
+exit 0
+)sh";
+
+// A watched name of its own for every run, so that tests running side by side never end
+// each other's converters.
+std::string uniqueConverterName() {
+    static int counter = 0;
+    return "fcr" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+}
+
+class ConversionRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "sonvark-run-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        fs::create_directories(root / "bin");
+        fs::create_directories(root / "program");
+        fs::create_directories(root / "in");
+        converter = {(root / "bin" / uniqueConverterName()).string(), ""};
+        converter.watchedName = fs::path(converter.programPath).filename().string();
+        std::ofstream(converter.programPath) << kFakeConverter;
+        fs::permissions(converter.programPath, fs::perms::owner_all);
+        staging = (root / "staging").string();
+        view.choices.outputFolder = (root / "out").string();
+        view.choices.splitText = "2";
+        host.realTimeWaits = false;
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // An input file whose first word tells the fake converter what to do.
+    void add(const std::string& name, const std::string& kind) {
+        const fs::path path = root / "in" / name;
+        std::ofstream(path) << kind << "\n";
+        files.append({path.string(), name, "X"});
+    }
+
+    std::unique_ptr<ConversionRun> makeRun() {
+        return std::make_unique<ConversionRun>(host, view, files, options, *codePage,
+                                               RunFolders{(root / "program").string(), staging},
+                                               converter);
+    }
+
+    std::vector<std::string> outputNames() const {
+        std::vector<std::string> names;
+        if (fs::exists(root / "out")) {
+            for (const auto& entry : fs::directory_iterator(root / "out")) {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string callLog() const {
+        std::ifstream in(root / "bin" / "calls.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path root;
+    std::string staging;
+    ConverterLocation converter;
+    test::TestHost host;
+    test::RecordingRunView view;
+    filelist::FileList files;
+    settings::OptionValues options;
+    std::unique_ptr<platform::CodePage> codePage = platform::makeUtf8CodePage();
+};
+
+TEST_F(ConversionRunTest, ConvertsEveryFileAndGivesTheControlsBack) {
+    add("a.mp3", "ok");
+    add("b.flac", "ok");
+    bool decodedSeen = false;
+    host.onEvents = [&] { decodedSeen = decodedSeen || fs::exists(fs::path(staging) / "tmp.wav"); };
+
+    auto run = makeRun();
+    ASSERT_EQ(run->start(), StartResult::Armed);
+    run->run();
+
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"a00000.mp3", "a00001.mp3", "a00002.mp3",
+                                                       "b00000.mp3", "b00001.mp3", "b00002.mp3"}));
+    EXPECT_TRUE(files.empty());
+    const RunReport& report = run->lastReport();
+    EXPECT_EQ(report.ending, RunReport::Ending::Finished);
+    EXPECT_EQ(report.converted, 2);
+    EXPECT_TRUE(report.failed.empty());
+    EXPECT_EQ(report.pieces.size(), 6u);
+
+    // The FLAC input was decoded into the staging folder, probed there, and the decoded copy
+    // is gone afterwards.
+    const std::string log = callLog();
+    EXPECT_NE(
+        log.find("-threads 1 -i " + (root / "in" / "b.flac").string() + " " + staging + "/tmp.wav"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("-i " + staging + "/tmp.wav\n"), std::string::npos) << log;
+    EXPECT_TRUE(decodedSeen);
+    EXPECT_FALSE(fs::exists(fs::path(staging) / "tmp.wav"));
+
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.opened, std::vector<std::string>{view.choices.outputFolder});
+    EXPECT_EQ(host.soundsPlayed, std::vector<std::string>{(root / "program/sound.wav").string()});
+    EXPECT_EQ(view.caption, "Done.");
+    EXPECT_EQ(view.width, 0);
+    EXPECT_EQ(view.commands, (std::vector<Commands>{Commands::Disabled, Commands::Enabled}));
+    EXPECT_EQ(view.animations.back(), BarAnimation::Off);
+    // Each file was prepared with the moving bar and then showed its progress.
+    EXPECT_EQ(std::count(view.captions.begin(), view.captions.end(), "Preparing Files..."), 2);
+    EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), "40%"), view.captions.end());
+    EXPECT_EQ(run->totalSeconds(), 0);
+    EXPECT_FALSE(run->running());
+}
+
+TEST_F(ConversionRunTest, FailedFilesAreReportedWithTheConvertersReason) {
+    add("good.mp3", "ok");
+    add("bad.mp3", "corrupt");
+    add("silent.mp3", "nopiece");
+    add("broken.mp3", "failing");
+    options.soundReminder = 1;
+
+    auto run = makeRun();
+    run->run();
+
+    EXPECT_TRUE(files.empty());
+    const RunReport& report = run->lastReport();
+    EXPECT_EQ(report.converted, 1);
+    ASSERT_EQ(report.failed.size(), 3u);
+    EXPECT_EQ(report.failed[0].input, (root / "in/bad.mp3").string());
+    EXPECT_EQ(report.failed[0].reason,
+              (root / "in/bad.mp3").string() + ": Invalid data found when processing input");
+    EXPECT_EQ(report.failed[1].reason, "The converter wrote no piece.");
+    EXPECT_EQ(report.failed[2].reason, "Error writing trailer of fake output");
+    EXPECT_EQ(view.caption, "Done. 3 of 4 files failed.");
+    EXPECT_TRUE(host.soundsPlayed.empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "Sonvark");
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Exclamation);
+    for (const FileFailure& failure : report.failed) {
+        EXPECT_NE(host.messages[0].text.find(failure.input + "\n    " + failure.reason),
+                  std::string::npos)
+            << host.messages[0].text;
+    }
+}
+
+TEST_F(ConversionRunTest, PiecesLeftFromAnEarlierRunDoNotCountAsWritten) {
+    add("silent.mp3", "nopiece");
+    fs::create_directories(root / "out");
+    std::ofstream(root / "out" / "silent00000.mp3") << "from an earlier run";
+
+    auto run = makeRun();
+    run->run();
+
+    EXPECT_EQ(run->lastReport().converted, 0);
+    EXPECT_EQ(run->lastReport().failed.size(), 1u);
+    EXPECT_EQ(view.caption, "Done. 1 of 1 file failed.");
+}
+
+TEST_F(ConversionRunTest, AConverterThatCannotStartStopsTheRunOnce) {
+    add("a.mp3", "ok");
+    add("b.mp3", "ok");
+    converter.programPath = (root / "bin" / "missing").string();
+
+    auto run = makeRun();
+    run->run();
+
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "File or command not found");
+    EXPECT_EQ(files.count(), 2);
+    EXPECT_EQ(run->lastReport().ending, RunReport::Ending::Stopped);
+    EXPECT_EQ(view.caption, "Stopped.");
+    EXPECT_EQ(view.width, 0);
+    EXPECT_EQ(view.commands.back(), Commands::Enabled);
+    EXPECT_EQ(view.animations.back(), BarAnimation::Off);
+    EXPECT_TRUE(host.opened.empty());
+    EXPECT_TRUE(host.soundsPlayed.empty());
+    EXPECT_FALSE(run->running());
+}
+
+TEST_F(ConversionRunTest, ChangesDuringTheRunApplyFromTheNextFile) {
+    add("a.mp3", "ok");
+    bool changed = false;
+    host.onEvents = [&] {
+        // While the first file is converted: a file is dropped, the format becomes WAV and the
+        // split box is emptied to 0, which must not reach the converter.
+        if (!changed && view.caption == "40%") {
+            changed = true;
+            add("b.mp3", "ok");
+            view.choices.formatIndex = 3;
+            view.choices.splitText = "0";
+        }
+    };
+
+    auto run = makeRun();
+    run->run();
+
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"a00000.mp3", "a00001.mp3", "a00002.mp3",
+                                                       "b00000.wav", "b00001.wav", "b00002.wav"}));
+    EXPECT_EQ(callLog().find("-segment_time 0"), std::string::npos);
+    EXPECT_TRUE(files.empty());
+    EXPECT_EQ(view.caption, "Done.");
+}
+
+TEST_F(ConversionRunTest, AFileRemovedDuringItsConversionDoesNotTakeTheNextOneWithIt) {
+    add("a.mp3", "ok");
+    add("b.mp3", "ok");
+    bool removed = false;
+    host.onEvents = [&] {
+        if (!removed && view.caption == "40%") {
+            removed = true;
+            files.removeAt(0);
+        }
+    };
+
+    auto run = makeRun();
+    run->run();
+
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(run->lastReport().converted, 2);
+    EXPECT_EQ(outputNames().size(), 6u);
+    EXPECT_TRUE(files.empty());
+}
+
+TEST_F(ConversionRunTest, AnUnsafeStagingFolderIsNotUsed) {
+    add("a.flac", "ok");
+    const fs::path elsewhere = root / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "tmp.wav") << "somebody's file";
+    fs::create_directory_symlink(elsewhere, staging);
+
+    auto run = makeRun();
+    run->run();
+
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
+    EXPECT_NE(host.messages[0].text.find(staging), std::string::npos);
+    EXPECT_EQ(run->lastReport().ending, RunReport::Ending::Refused);
+    EXPECT_EQ(files.count(), 1);
+    EXPECT_TRUE(fs::exists(elsewhere / "tmp.wav"));
+    EXPECT_FALSE(fs::exists(root / "bin" / "calls.log"));
+    EXPECT_EQ(view.commands.back(), Commands::Enabled);
+}
+
+TEST_F(ConversionRunTest, APieceLengthChangedToZeroBeforeTheTickIsRefused) {
+    add("a.mp3", "ok");
+    auto run = makeRun();
+    ASSERT_EQ(run->start(), StartResult::Armed);
+    view.choices.splitText = "0";
+    run->run();
+
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "Split");
+    EXPECT_EQ(files.count(), 1);
+    EXPECT_FALSE(fs::exists(root / "bin" / "calls.log"));
+    EXPECT_EQ(view.commands.back(), Commands::Enabled);
+}
+
+} // namespace
+} // namespace sonvark::engine

@@ -1,0 +1,235 @@
+#include "engine/ConverterCommands.h"
+
+#include "../support/NamedFakeConv.h"
+#include "../support/TestHost.h"
+#include "engine/DOSOutputs.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace sonvark::engine {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+ConverterSettings settingsFor(const std::string& input) {
+    ConverterSettings settings;
+    settings.programFolder = "/opt/sonvark";
+    settings.stagingFolder = "/tmp/sonvark-1000";
+    settings.input = input;
+    settings.choices.outputFolder = "/home/u/output";
+    return settings;
+}
+
+PieceLength thirtySeconds() {
+    return PieceLength().next("30", 0);
+}
+
+Arguments head(const std::string& input, const std::string& seconds = "30") {
+    return {"/opt/sonvark/data/conv", "-i", input, "-f", "segment", "-segment_time", seconds};
+}
+
+Arguments joined(Arguments first, const Arguments& rest) {
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
+TEST(ConverterCommandsTest, ConversionOfEveryFormatAndChannelChoice) {
+    struct Case {
+        std::string what;
+        std::function<void(settings::ConversionChoices&)> choose;
+        Arguments options; // between the segment length and the output pattern
+        std::string pattern;
+    };
+    const auto format = [](int index) {
+        return [index](settings::ConversionChoices& c) { c.formatIndex = index; };
+    };
+    const Case cases[] = {
+        {"MP3 with the start-up choices",
+         format(0),
+         {"-y", "-map_metadata", "0", "-id3v2_version", "3", "-vn", "-ab", "128k", "-ar", "44100",
+          "-ac", "2"},
+         "/home/u/output/a b%05d.mp3"},
+        {"MP3 mono, 320k, 12000 Hz",
+         [](settings::ConversionChoices& c) {
+             c.formatIndex = 0;
+             c.channelIndex = 0;
+             c.bitrateIndex = 11;
+             c.rateIndex = 6;
+         },
+         {"-y", "-map_metadata", "0", "-id3v2_version", "3", "-vn", "-ab", "320k", "-ar", "12000",
+          "-ac", "1"},
+         "/home/u/output/a b%05d.mp3"},
+        {"WMA", format(1), {"-y", "-vn", "-acodec", "wmav1"}, "/home/u/output/a b%05d.wma"},
+        {"OGG is two channels even for Mono",
+         [](settings::ConversionChoices& c) {
+             c.formatIndex = 2;
+             c.channelIndex = 0;
+         },
+         {"-y", "-vn", "-ac", "2"},
+         "/home/u/output/a b%05d.ogg"},
+        {"WAV", format(3), {"-y", "-vn", "-acodec", "pcm_s16le"}, "/home/u/output/a b%05d.wav"},
+        {"FLAC", format(4), {"-y", "-vn"}, "/home/u/output/a b%05d.flac"},
+        {"AC3", format(5), {"-y", "-vn"}, "/home/u/output/a b%05d.ac3"},
+        {"AAC takes the bitrate only",
+         [](settings::ConversionChoices& c) {
+             c.formatIndex = 6;
+             c.bitrateIndex = 0;
+             c.rateIndex = 7;
+             c.channelIndex = 0;
+         },
+         {"-y", "-vn", "-ab", "32k"},
+         "/home/u/output/a b%05d.aac"},
+        {"AMR is fixed",
+         [](settings::ConversionChoices& c) {
+             c.formatIndex = 7;
+             c.bitrateIndex = 11;
+             c.rateIndex = 0;
+         },
+         {"-y", "-vn", "-ar", "8000", "-ab", "7.4k", "-ac", "1"},
+         "/home/u/output/a b%05d.amr"},
+        {"MPG mono",
+         [](settings::ConversionChoices& c) {
+             c.formatIndex = 8;
+             c.channelIndex = 0;
+             c.bitrateIndex = 8;
+             c.rateIndex = 0;
+         },
+         {"-y", "-vn", "-ab", "192k", "-ar", "48000", "-ac", "1"},
+         "/home/u/output/a b%05d.mpg"},
+        {"boxes without a selection fall back to the start-up items",
+         [](settings::ConversionChoices& c) {
+             c.formatIndex = -1;
+             c.bitrateIndex = -1;
+             c.rateIndex = -1;
+             c.channelIndex = -1;
+         },
+         {"-y", "-map_metadata", "0", "-id3v2_version", "3", "-vn", "-ab", "128k", "-ar", "44100",
+          "-ac", "2"},
+         "/home/u/output/a b%05d.mp3"},
+        {"a folder ending in / keeps one",
+         [](settings::ConversionChoices& c) {
+             c.formatIndex = 3;
+             c.outputFolder = "/home/u/output/";
+         },
+         {"-y", "-vn", "-acodec", "pcm_s16le"},
+         "/home/u/output/a b%05d.wav"},
+    };
+    for (const Case& c : cases) {
+        ConverterSettings settings = settingsFor("/music/a b.mp3");
+        c.choose(settings.choices);
+        Arguments expected = joined(head("/music/a b.mp3"), c.options);
+        expected.push_back(c.pattern);
+        EXPECT_EQ(conversionCommand(settings, thirtySeconds()).arguments, expected) << c.what;
+    }
+}
+
+TEST(ConverterCommandsTest, PieceLengthRoundsHalvesToEvenThenAppliesTheUnit) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        std::string text;
+        int unitIndex;
+        std::int32_t previous;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"30", 0, 0, 30},
+        {"2", 2, 0, 7200},
+        {"2", 1, 0, 120},
+        {"2.5", 1, 0, 120},
+        {"3.5", 1, 0, 240},
+        {"1.5", 1, 0, 120},
+        {"0.5", 0, 0, 0},
+        {"1e2", 0, 0, 100},
+        {" 45 ", 0, 0, 45},
+        {"2", -1, 0, 7200}, // any unit other than seconds and minutes counts as hours
+        {"abc", 0, 0, 0},
+        {"abc", 0, 45, 45},
+        {"", 1, 45, 45},
+        {"30s", 0, 45, 45},
+        {"2147483647", 0, 0, kMax},
+        {"2147483648", 0, 7, 7},
+        {"35791394", 1, 0, 35791394 * 60},
+        {"35791395", 1, 7, 7},
+        {"596524", 2, 7, 7},
+        {"1e300", 0, 7, 7},
+    };
+    for (const Case& c : cases) {
+        const PieceLength previous =
+            c.previous == 0 ? PieceLength() : PieceLength().next(std::to_string(c.previous), 0);
+        ASSERT_EQ(previous.seconds(), c.previous);
+        EXPECT_EQ(previous.next(c.text, c.unitIndex).seconds(), c.expected)
+            << c.text << " unit " << c.unitIndex;
+    }
+    const PieceLength seventy = PieceLength().next("70", 0);
+    EXPECT_EQ(conversionCommand(settingsFor("/m/x.mp3"), seventy).arguments[6], "70");
+}
+
+TEST(ConverterCommandsTest, FlacInputIsDecodedAndProbedThroughTheStagingFolder) {
+    const ConverterSettings flac = settingsFor("/music/Song.Live.flac");
+    EXPECT_EQ(decodeCommand(flac).arguments,
+              (Arguments{"/opt/sonvark/data/conv", "-threads", "1", "-i", "/music/Song.Live.flac",
+                         "/tmp/sonvark-1000/tmp.wav"}));
+    EXPECT_EQ(probeCommand(flac).arguments,
+              (Arguments{"/opt/sonvark/data/conv", "-i", "/tmp/sonvark-1000/tmp.wav"}));
+    // The pieces are still made from the input itself and named after it.
+    const Arguments conversion = conversionCommand(flac, thirtySeconds()).arguments;
+    EXPECT_EQ(conversion[2], "/music/Song.Live.flac");
+    EXPECT_EQ(conversion.back(), "/home/u/output/Song.Live%05d.mp3");
+
+    EXPECT_EQ(probeCommand(settingsFor("/music/a b.mp3")).arguments,
+              (Arguments{"/opt/sonvark/data/conv", "-i", "/music/a b.mp3"}));
+}
+
+TEST(ConverterCommandsTest, FlacIsTheLastFourLettersInAnyCase) {
+    const std::pair<std::string, bool> cases[] = {
+        {"/m/a.flac", true},      {"/m/a.FLAC", true}, {"/m/a.FlAc", true}, {"/m/superflac", true},
+        {"/m/a.flac.mp3", false}, {"/m/a.fla", false}, {"lac", false},      {"", false},
+    };
+    for (const auto& [path, flac] : cases) {
+        EXPECT_EQ(isFlacInput(path), flac) << path;
+    }
+}
+
+TEST(ConverterCommandsTest, PercentInFolderOrNameIsWrittenTwice) {
+    ConverterSettings settings = settingsFor("/music/100% Hits.mp3");
+    settings.choices.outputFolder = "/home/u/50%off";
+    EXPECT_EQ(conversionCommand(settings, thirtySeconds()).arguments.back(),
+              "/home/u/50%%off/100%% Hits%05d.mp3");
+    EXPECT_EQ(outputFolderPattern("/a%b/"), "/a%%b/");
+}
+
+TEST(ConverterCommandsTest, TextFormShowsTheWholeCommand) {
+    EXPECT_EQ(probeCommand(settingsFor("/music/a b.mp3")).render(),
+              "/opt/sonvark/data/conv -i \"/music/a b.mp3\"");
+}
+
+// Every awkward name must reach a real child as exactly one argument, unchanged.
+TEST(ConverterCommandsTest, AwkwardNamesReachTheChildAsSingleArguments) {
+    test::TestHost host;
+    const auto codePage = platform::makeUtf8CodePage();
+    WatchedProcessName watched{test::NamedFakeConv::uniqueName()};
+    DOSOutputs runner(host, *codePage, watched);
+
+    const std::string names[] = {
+        "say \"hi\"", "$(touch /tmp/sonvark-pwned)", "a;b",      "-leading dash", "new\nline",
+        "Ünïcødé 歌", "back`tick` & pipe | star *",  "'single'",
+    };
+    for (const std::string& name : names) {
+        ConverterSettings settings = settingsFor("/music/" + name + ".mp3");
+        settings.choices.outputFolder = "/out/" + name;
+        CommandLine command = conversionCommand(settings, thirtySeconds());
+        command.arguments[0] = SONVARK_FAKECONV;
+        command.arguments.push_back("args");
+
+        std::string expected;
+        for (const std::string& argument : command.arguments) {
+            expected += "[" + argument + "]\n";
+        }
+        EXPECT_EQ(runner.executeCommand(command), expected) << name;
+    }
+}
+
+} // namespace
+} // namespace sonvark::engine

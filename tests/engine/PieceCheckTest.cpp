@@ -1,0 +1,89 @@
+#include "engine/PieceCheck.h"
+#include "engine/LastErrorLine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace sonvark::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PieceCheckTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "sonvark-pieces-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    void write(const std::string& name, const std::string& content) {
+        std::ofstream(folder_ / name, std::ios::binary) << content;
+    }
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+
+    fs::path folder_;
+};
+
+TEST_F(PieceCheckTest, CountsNewAndRewrittenPiecesButNotLeftovers) {
+    write("Song00000.mp3", "old piece 0");
+    write("Song00001.mp3", "old piece 1");
+    // The old pieces are dated back, as pieces of an earlier run would be.
+    const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(folder_ / "Song00000.mp3", past);
+    fs::last_write_time(folder_ / "Song00001.mp3", past);
+
+    const PieceCheck check(folder_.string(), "Song", "mp3");
+    EXPECT_TRUE(check.writtenPieces().empty());
+
+    write("Song00000.mp3", "new piece 0"); // overwritten by the conversion, same size
+    write("Song00002.mp3", "new piece 2");
+    write("Other00000.mp3", "another input's piece");
+    write("Song00003.wav", "another format");
+    EXPECT_EQ(check.writtenPieces(),
+              (std::vector<std::string>{path("Song00000.mp3"), path("Song00002.mp3")}));
+}
+
+TEST_F(PieceCheckTest, AMissingFolderHasNoPieces) {
+    const PieceCheck check((folder_ / "missing").string(), "Song", "mp3");
+    EXPECT_TRUE(check.writtenPieces().empty());
+}
+
+TEST(PieceCheckNames, MatchBaseNameFiveDigitsAndExtension) {
+    const PieceCheck check("/nonexistent-folder", "Song.Live", "flac");
+    const std::pair<const char*, bool> cases[] = {
+        {"Song.Live00000.flac", true},  {"Song.Live12345.flac", true},
+        {"Song.Live0000.flac", false},  {"Song.Live000000.flac", false},
+        {"Song.Live00000.mp3", false},  {"Song.Live00000.flac.part", false},
+        {"Song.Liv000000.flac", false}, {"xSong.Live00000.flac", false},
+        {"Song.Live0000a.flac", false},
+    };
+    for (const auto& [name, matches] : cases) {
+        EXPECT_EQ(check.isPieceName(name), matches) << name;
+    }
+    const PieceCheck noBase("/nonexistent-folder", "", "mp3");
+    EXPECT_TRUE(noBase.isPieceName("00007.mp3"));
+}
+
+TEST(LastErrorLine, SkipsProgressAndEmptyLines) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Input #0\nx.mp3: Invalid data found when processing input\n",
+         "x.mp3: Invalid data found when processing input"},
+        {"Error while decoding\r\nConversion failed!\r\n\r\n", "Conversion failed!"},
+        {"Bad thing\nsize=N/A time=00:00:01.00 bitrate=N/A\r\n   \n", "Bad thing"},
+        {"only line without end", "only line without end"},
+        {"size=N/A time=00:00:01.00 bitrate=N/A\r", ""},
+        {"", ""},
+    };
+    for (const auto& [text, line] : cases) {
+        EXPECT_EQ(lastErrorLine(text), line) << text;
+    }
+}
+
+} // namespace
+} // namespace sonvark::engine

@@ -1,0 +1,72 @@
+#include "engine/TimeText.h"
+#include "engine/ProgressCaption.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace sonvark::engine {
+namespace {
+
+struct TimeCase {
+    const char* text;
+    std::optional<std::int32_t> seconds;
+};
+
+TEST(TimeText, ReadsHoursMinutesSecondsWithHalvesToEven) {
+    const TimeCase cases[] = {
+        {"00:03:25.47,", 205}, // the comma after the duration is ignored
+        {"01:00:00.50", 3600}, // the half goes to the even neighbour
+        {"00:01:01.50", 62},   // ... upwards when that is the even one
+        {"00:01:42.50", 102},
+        {"00:00:05.00:99", 5}, // fields after the third are ignored
+        {"-00:00:00.05", 0},   // the converter's small negative start
+        {"N/A", std::nullopt},
+        {"N/A,", std::nullopt},
+        {"12:34", std::nullopt}, // fewer than three fields
+        {"", std::nullopt},
+        {"aa:00:00", std::nullopt},     // a field that is not a number
+        {"00::00", std::nullopt},       // an empty field
+        {"999999:00:00", std::nullopt}, // beyond 32 bits
+    };
+    for (const TimeCase& c : cases) {
+        EXPECT_EQ(readTimeText(c.text), c.seconds) << c.text;
+    }
+}
+
+TEST(TimeText, MarkedTextsRunToTheFirstSpaceForEveryOccurrence) {
+    const auto texts = markedTexts("a time=00:00:01.00 b time=00:00:02.00", "time=");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "00:00:01.00");
+    EXPECT_EQ(texts[1], "00:00:02.00");
+    EXPECT_TRUE(markedTexts("no marker here", "time=").empty());
+    EXPECT_EQ(markedTexts("ends with time=", "time=").at(0), "");
+}
+
+TEST(ProgressCaption, CutsThePlainNumberToFourCharacters) {
+    const std::pair<double, const char*> cases[] = {
+        {45.678, "45.6%"},
+        {5, "5%"},
+        {5.12, "5.12%"},
+        {0, "0%"},
+        {49.7560975609756, "49.7%"},
+        {0.00001, "0.00%"},
+        {100, "100%"},
+        {99.99999999999999, "100%"},
+        {0.1 + 0.2, "0.3%"},
+    };
+    for (const auto& [percent, caption] : cases) {
+        EXPECT_EQ(progressCaption(percent), caption) << percent;
+    }
+}
+
+TEST(ProgressCaption, PlainDecimalNeverUsesAnExponent) {
+    EXPECT_EQ(plainDecimal(0.00001), "0.00001");
+    EXPECT_EQ(plainDecimal(1.5e-7), "0.00000015");
+    EXPECT_EQ(plainDecimal(123456789012345678.0), "123456789012346000");
+    EXPECT_EQ(plainDecimal(-2.5), "-2.5");
+    EXPECT_EQ(plainDecimal(1000), "1000");
+}
+
+} // namespace
+} // namespace sonvark::engine

@@ -1,0 +1,37 @@
+#include "filelist/GetFile.h"
+
+#include <gtest/gtest.h>
+
+namespace sonvark::filelist {
+namespace {
+
+struct PathCase {
+    std::string path;
+    std::string fileName;
+    std::string baseName;
+};
+
+TEST(GetFileTest, NameAndBaseNameOfPaths) {
+    const PathCase cases[] = {
+        {"/a/b.c.mp3", "b.c.mp3", "b.c"},
+        {"/a/b.mp3", "b.mp3", "b"},
+        {"b.mp3", "b.mp3", "b"},
+        {"/a/b", "b", ""},
+        {"/a/.x", ".x", ""},
+        {"/a/b.", "b.", "b"},
+        {"/a/", "", ""},
+        {"C:/a/", "", ""},
+        {"", "", ""},
+        {"/a.d/b", "b", ""}, // a full stop in the folder is not the name's
+        {"/a/Song.Live.flac", "Song.Live.flac", "Song.Live"},
+        {"/m/100% Hits.mp3", "100% Hits.mp3", "100% Hits"},
+        {"/m/Ünïcødé 歌.ogg", "Ünïcødé 歌.ogg", "Ünïcødé 歌"},
+    };
+    for (const PathCase& c : cases) {
+        EXPECT_EQ(getFileName(c.path), c.fileName) << c.path;
+        EXPECT_EQ(getBaseName(c.path), c.baseName) << c.path;
+    }
+}
+
+} // namespace
+} // namespace sonvark::filelist

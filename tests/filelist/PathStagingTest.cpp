@@ -1,0 +1,143 @@
+#include "filelist/PathStaging.h"
+
+#include "../platform/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace sonvark::filelist {
+namespace {
+
+using platform::testing::entryExists;
+using platform::testing::makeFolder;
+using platform::testing::readFile;
+using platform::testing::TemporaryFolder;
+using platform::testing::writeFile;
+
+const std::string kChinese = "\xe6\xad\x8c\xe6\x9b\xb2"; // two characters Windows-1252 lacks
+
+class PathStagingTest : public ::testing::Test {
+  protected:
+    PathStagingTest() {
+        makeFolder(root / "music");
+        makeFolder(root / "staging");
+    }
+
+    std::string music(const std::string& name, const std::string& content = "audio") {
+        const std::string path = root / ("music/" + name);
+        writeFile(path, content);
+        return path;
+    }
+
+    std::vector<std::string> stagedFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(root / "staging")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TemporaryFolder root;
+    std::unique_ptr<platform::CodePage> cp1252 = platform::makeWindows1252CodePage();
+    std::string clockValue = "20240131-235959";
+    PathStaging staging{root / "staging", *cp1252, [this] { return clockValue; }};
+};
+
+TEST_F(PathStagingTest, PathThatNamesTheFileIsQueuedAsItIs) {
+    const std::string path = music("song.mp3");
+    EXPECT_EQ(staging.QueuePath(path), path);
+    EXPECT_TRUE(stagedFiles().empty());
+}
+
+TEST_F(PathStagingTest, NameOutsideTheCodePageIsStagedByteForByte) {
+    std::string content;
+    for (int i = 0; i < 70000; ++i) {
+        content += static_cast<char>(i * 7);
+    }
+    const std::string path = music("Live " + kChinese + " 1.mp3", content);
+    const std::string queued = staging.QueuePath(path);
+    EXPECT_EQ(queued, root / "staging/Live    1.tmp");
+    EXPECT_EQ(readFile(queued), content);
+    // The source is untouched.
+    EXPECT_EQ(readFile(path), content);
+}
+
+TEST_F(PathStagingTest, NameWithNothingUsableGetsTheDateAndTime) {
+    for (const std::string& name :
+         {kChinese + ".mp3", std::string("noextension"), std::string(".hidden")}) {
+        // Only the first is staged for its name; the others do not exist, so the copy fails
+        // and the staged path is queued all the same.
+        const std::string path = name == "noextension" || name == ".hidden"
+                                     ? root / ("music/missing/" + name)
+                                     : music(name);
+        const std::string queued = staging.QueuePath(path);
+        EXPECT_TRUE(
+            std::regex_match(queued, std::regex(".*/staging/20240131-235959( \\(\\d+\\))?\\.tmp")))
+            << queued;
+    }
+    EXPECT_EQ(stagedFiles(), std::vector<std::string>{"20240131-235959.tmp"});
+}
+
+TEST_F(PathStagingTest, StageNamesAreCutTo200Characters) {
+    const std::string base(250, 'a');
+    EXPECT_EQ(staging.stageName("/x/" + base + kChinese + ".mp3"), std::string(200, 'a'));
+    // Blanks at the ends of a usable name stay.
+    EXPECT_EQ(staging.stageName("/x/" + kChinese + "b.mp3"), "  b");
+    EXPECT_EQ(staging.stageName("/x/a<b>c.d.mp3"), "a b c.d");
+}
+
+TEST_F(PathStagingTest, DifferentFilesNeverShareAStagedCopy) {
+    makeFolder(root / "music/other");
+    const std::string first = music("a" + kChinese + ".mp3", "first");
+    const std::string second = root / ("music/other/a" + kChinese + ".mp3");
+    writeFile(second, "second");
+    const std::string third = music(kChinese + ".wav", "third");
+    const std::string fourth = music(kChinese + kChinese + ".wav", "fourth");
+
+    const std::string q1 = staging.QueuePath(first);
+    const std::string q2 = staging.QueuePath(second);
+    const std::string q3 = staging.QueuePath(third);
+    const std::string q4 = staging.QueuePath(fourth);
+    EXPECT_EQ(q1, root / "staging/a  .tmp");
+    EXPECT_EQ(q2, root / "staging/a   (2).tmp");
+    EXPECT_EQ(q3, root / "staging/20240131-235959.tmp");
+    EXPECT_EQ(q4, root / "staging/20240131-235959 (2).tmp");
+    EXPECT_EQ(readFile(q1), "first");
+    EXPECT_EQ(readFile(q2), "second");
+    EXPECT_EQ(readFile(q3), "third");
+    EXPECT_EQ(readFile(q4), "fourth");
+}
+
+TEST_F(PathStagingTest, FileAlreadyInTheStagingFolderIsNotReplaced) {
+    writeFile(root / "staging/x .tmp", "someone else's");
+    const std::string queued =
+        staging.QueuePath(music("x" + kChinese.substr(0, 3) + ".mp3", "mine"));
+    EXPECT_EQ(queued, root / "staging/x  (2).tmp");
+    EXPECT_EQ(readFile(root / "staging/x .tmp"), "someone else's");
+    EXPECT_EQ(readFile(queued), "mine");
+}
+
+TEST_F(PathStagingTest, FolderIsQueuedAsAStagedPathWithoutACopy) {
+    makeFolder(root / "music/album.d");
+    const std::string queued = staging.QueuePath(root / "music/album.d");
+    EXPECT_EQ(queued, root / "staging/album.tmp");
+    EXPECT_FALSE(entryExists(queued));
+}
+
+TEST_F(PathStagingTest, SubstitutedNameThatHappensToExistIsNotTaken) {
+    // With Windows-1252 the name below becomes "?.mp3", which is a real file here; the queue
+    // must still get the picked file's content.
+    music("?.mp3", "wrong file");
+    const std::string picked = music(kChinese.substr(0, 3) + ".mp3", "picked");
+    const std::string queued = staging.QueuePath(picked);
+    EXPECT_NE(queued, root / "music/?.mp3");
+    EXPECT_EQ(readFile(queued), "picked");
+}
+
+TEST(CurrentDateTimeName, HasTheStageNameShape) {
+    EXPECT_TRUE(std::regex_match(currentDateTimeName(), std::regex("\\d{8}-\\d{6}")));
+}
+
+} // namespace
+} // namespace sonvark::filelist

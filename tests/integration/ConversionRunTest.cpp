@@ -1,0 +1,174 @@
+#include "engine/ConversionRun.h"
+#include "../engine/RecordingRunView.h"
+#include "../support/TestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace sonvark::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a shell command line of the test's own making (temporary paths without quotes) and
+// returns what it printed.
+std::string capture(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            out += buffer;
+        }
+        pclose(pipe);
+    }
+    return out;
+}
+
+double durationOf(const fs::path& file) {
+    return std::atof(capture(std::string(SONVARK_FFPROBE) +
+                             " -v error -show_entries format=duration -of csv=p=0 '" +
+                             file.string() + "'")
+                         .c_str());
+}
+
+// The real converter of the build, reached through a link of the test's own name, so that the
+// run's ending of stale converters never touches another program's FFmpeg.
+class ConversionRunIntegration : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "sonvark-itest-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        fs::create_directories(root / "data");
+        fs::create_directories(root / "in");
+        const std::string name = "svr" + std::to_string(getpid() % 1000000);
+        fs::create_symlink(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv", root / "data" / name);
+        converter = {(root / "data" / name).string(), name};
+        staging = (root / "staging").string();
+        view.choices.outputFolder = (root / "out").string();
+        view.choices.splitText = "2";
+        options.soundReminder = 1;
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // A five-second tone in the format the name's extension asks for.
+    fs::path tone(const std::string& name) {
+        const fs::path path = root / "in" / name;
+        capture(std::string(SONVARK_FFMPEG) +
+                " -v error -f lavfi -i sine=frequency=440:duration=5 -y '" + path.string() +
+                "' 2>&1");
+        return path;
+    }
+    void add(const fs::path& path) { files.append({path.string(), path.filename().string(), "X"}); }
+
+    std::unique_ptr<ConversionRun> makeRun() {
+        return std::make_unique<ConversionRun>(host, view, files, options, *codePage,
+                                               RunFolders{root.string(), staging}, converter);
+    }
+
+    fs::path root;
+    std::string staging;
+    ConverterLocation converter;
+    test::TestHost host;
+    test::RecordingRunView view;
+    filelist::FileList files;
+    settings::OptionValues options;
+    std::unique_ptr<platform::CodePage> codePage = platform::makeUtf8CodePage();
+};
+
+TEST_F(ConversionRunIntegration, CutsMp3WavAndFlacInputsIntoTwoSecondPieces) {
+    add(tone("a.mp3"));
+    add(tone("b.wav"));
+    add(tone("c.flac"));
+    bool decodedSeen = false;
+    host.onEvents = [&] { decodedSeen = decodedSeen || fs::exists(fs::path(staging) / "tmp.wav"); };
+
+    auto run = makeRun();
+    ASSERT_EQ(run->start(), StartResult::Armed);
+    run->run();
+
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front().text;
+    EXPECT_EQ(view.caption, "Done.");
+    EXPECT_TRUE(files.empty());
+    EXPECT_EQ(run->lastReport().converted, 3);
+    EXPECT_EQ(run->lastReport().pieces.size(), 9u);
+    for (const char* base : {"a", "b", "c"}) {
+        for (int piece = 0; piece < 3; ++piece) {
+            const fs::path path =
+                root / "out" / (base + std::string("0000") + std::to_string(piece) + ".mp3");
+            ASSERT_TRUE(fs::exists(path)) << path;
+            EXPECT_NEAR(durationOf(path), piece < 2 ? 2.0 : 1.0, 0.15) << path;
+        }
+    }
+    EXPECT_TRUE(decodedSeen);
+    EXPECT_FALSE(fs::exists(fs::path(staging) / "tmp.wav"));
+    // The progress was shown from the converter's own text.
+    EXPECT_NE(std::find_if(view.captions.begin(), view.captions.end(),
+                           [](const std::string& c) { return c.ends_with('%'); }),
+              view.captions.end());
+}
+
+TEST_F(ConversionRunIntegration, UnreadableFilesAreReportedAndTheOthersConverted) {
+    const fs::path corrupt = root / "in" / "corrupt.mp3";
+    std::ofstream(corrupt, std::ios::binary) << std::string(4096, '\0');
+    const fs::path text = root / "in" / "notes.txt";
+    std::ofstream(text) << "hello world, just some notes\n";
+    add(corrupt);
+    add(tone("good.wav"));
+    add(text);
+
+    auto run = makeRun();
+    run->run();
+
+    EXPECT_TRUE(files.empty());
+    const RunReport& report = run->lastReport();
+    EXPECT_EQ(report.converted, 1);
+    ASSERT_EQ(report.failed.size(), 2u);
+    EXPECT_EQ(report.failed[0].input, corrupt.string());
+    EXPECT_EQ(report.failed[1].input, text.string());
+    EXPECT_NE(report.failed[1].reason.find("Invalid data found when processing input"),
+              std::string::npos)
+        << report.failed[1].reason;
+    EXPECT_EQ(view.caption, "Done. 2 of 3 files failed.");
+    ASSERT_EQ(host.messages.size(), 1u);
+    for (const FileFailure& failure : report.failed) {
+        EXPECT_FALSE(failure.reason.empty());
+        EXPECT_NE(host.messages[0].text.find(failure.input), std::string::npos);
+    }
+    EXPECT_TRUE(fs::exists(root / "out" / "good00002.mp3"));
+    // Inputs are never changed.
+    EXPECT_EQ(fs::file_size(corrupt), 4096u);
+}
+
+TEST_F(ConversionRunIntegration, AFileAddedAndAFormatChosenDuringTheRunApplyToTheNextFile) {
+    add(tone("first.mp3"));
+    const fs::path second = tone("second.mp3");
+    bool changed = false;
+    host.onEvents = [&] {
+        if (!changed && view.caption.ends_with('%')) {
+            changed = true;
+            add(second);
+            view.choices.formatIndex = 3; // WAV
+        }
+    };
+
+    auto run = makeRun();
+    run->run();
+
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(run->lastReport().converted, 2);
+    EXPECT_TRUE(fs::exists(root / "out" / "first00002.mp3"));
+    EXPECT_FALSE(fs::exists(root / "out" / "first00000.wav"));
+    EXPECT_TRUE(fs::exists(root / "out" / "second00002.wav"));
+    EXPECT_FALSE(fs::exists(root / "out" / "second00000.mp3"));
+    EXPECT_EQ(view.caption, "Done.");
+}
+
+} // namespace
+} // namespace sonvark::engine

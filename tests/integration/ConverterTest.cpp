@@ -1,0 +1,219 @@
+// The converter commands run by the real FFmpeg behind data/conv, on a tone made for the test.
+#include "../support/NamedFakeConv.h"
+#include "../support/TestHost.h"
+#include "engine/ConverterCommands.h"
+#include "engine/DOSOutputs.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+namespace sonvark::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    std::optional<platform::ExitStatus> status;
+    std::string output;
+};
+
+// Runs a helper program (FFmpeg itself, ffprobe) to its end and collects what it printed.
+ProgramRun runProgram(const std::vector<std::string>& arguments) {
+    auto started = platform::ChildProcess::start(arguments);
+    if (!std::holds_alternative<platform::ChildProcess>(started)) {
+        return {};
+    }
+    auto& child = std::get<platform::ChildProcess>(started);
+    ProgramRun run;
+    for (;;) {
+        const bool ended = child.tryReap();
+        platform::ReadResult read = child.read(65536);
+        if (read.kind == platform::ReadResult::Kind::Data) {
+            run.output += read.bytes;
+            continue;
+        }
+        if (read.kind != platform::ReadResult::Kind::Nothing || ended) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    run.status = child.waitForExit();
+    return run;
+}
+
+bool succeeded(const ProgramRun& run) {
+    return run.status && run.status->kind == platform::ExitStatus::Kind::Exited &&
+           run.status->value == 0;
+}
+
+// The playing time of a media file, from the first to the end of the last audio packet that
+// ffprobe reads from it; nothing when ffprobe cannot read it. The packets are counted rather
+// than the header's duration, because pieces written as a stream (FLAC) carry none and pieces
+// that keep the input's timestamps (WMA) claim their end time as their length.
+std::optional<double> playingTime(const std::string& path) {
+    const ProgramRun run =
+        runProgram({SONVARK_FFPROBE, "-v", "error", "-select_streams", "a:0", "-show_entries",
+                    "packet=pts_time,duration_time", "-of", "csv=p=0", path});
+    if (!succeeded(run)) {
+        return std::nullopt;
+    }
+    std::istringstream lines(run.output);
+    std::string line;
+    std::optional<double> first;
+    double end = 0;
+    while (std::getline(lines, line)) {
+        double start = 0;
+        double length = 0;
+        if (std::sscanf(line.c_str(), "%lf,%lf", &start, &length) == 2) {
+            if (!first) {
+                first = start;
+            }
+            end = start + length;
+        }
+    }
+    if (!first) {
+        return std::nullopt;
+    }
+    return end - *first;
+}
+
+// The converter's last line that reports a problem.
+std::string lastErrorLine(const std::string& output) {
+    std::istringstream lines(output);
+    std::string line;
+    std::string found;
+    while (std::getline(lines, line, '\n')) {
+        if (line.find("rror") != std::string::npos || line.find("encoder") != std::string::npos) {
+            found = line;
+        }
+    }
+    return found;
+}
+
+// One folder per test run holding the tone and the outputs, removed afterwards.
+class ConverterTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::string pattern = fs::temp_directory_path() / "sonvark-converter-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        const ProgramRun tone =
+            runProgram({SONVARK_FFMPEG, "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                        "sine=frequency=440:duration=95", (folder_ / "tone.wav").string()});
+        ASSERT_TRUE(succeeded(tone)) << tone.output;
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    ConverterTest() : runner(host, *codePage, watched) {}
+
+    ConverterSettings settingsFor(const std::string& input, const std::string& outputFolder) {
+        ConverterSettings settings;
+        settings.programFolder = SONVARK_PROGRAM_DIR;
+        settings.stagingFolder = folder_.string();
+        settings.input = input;
+        settings.choices.outputFolder = outputFolder;
+        return settings;
+    }
+
+    std::string makeFolder(const std::string& name) {
+        const fs::path made = folder_ / name;
+        fs::create_directories(made);
+        return made.string();
+    }
+
+    static fs::path folder_;
+    test::TestHost host;
+    std::unique_ptr<platform::CodePage> codePage = platform::makeUtf8CodePage();
+    // A name of this test's own: a converter run by anybody else must not hold these up.
+    WatchedProcessName watched{test::NamedFakeConv::uniqueName()};
+    DOSOutputs runner;
+};
+
+fs::path ConverterTest::folder_;
+
+TEST_F(ConverterTest, ProbePrintsTheDuration) {
+    const std::string output =
+        runner.executeCommand(probeCommand(settingsFor((folder_ / "tone.wav").string(), "")));
+    EXPECT_EQ(runner.lastOutcome(), DOSOutputs::Outcome::Ended);
+    EXPECT_NE(output.find("Duration: 00:01:35.00,"), std::string::npos) << output;
+}
+
+TEST_F(ConverterTest, FlacInputIsDecodedAndItsCopyProbed) {
+    const std::string flac = (folder_ / "Song.Live.flac").string();
+    ASSERT_TRUE(succeeded(runProgram({SONVARK_FFMPEG, "-nostdin", "-v", "error", "-y", "-i",
+                                      (folder_ / "tone.wav").string(), flac})));
+    const ConverterSettings settings = settingsFor(flac, makeFolder("flac-out"));
+    fs::remove(decodedWavePath(settings.stagingFolder));
+
+    runner.executeCommand(decodeCommand(settings));
+    EXPECT_EQ(runner.lastExitStatus(), std::optional<int>(0)) << runner.outputs();
+    EXPECT_TRUE(fs::exists(decodedWavePath(settings.stagingFolder)));
+
+    const std::string probe = runner.executeCommand(probeCommand(settings));
+    EXPECT_NE(probe.find("tmp.wav"), std::string::npos);
+    EXPECT_NE(probe.find("Duration: 00:01:35"), std::string::npos) << probe;
+}
+
+TEST_F(ConverterTest, PercentInTheNameReachesThePiecesOnce) {
+    const std::string input = (folder_ / "100% Hits.wav").string();
+    fs::copy_file(folder_ / "tone.wav", input, fs::copy_options::overwrite_existing);
+    const std::string output = makeFolder("50% off");
+    runner.executeCommand(
+        conversionCommand(settingsFor(input, output), PieceLength().next("60", 0)));
+    EXPECT_EQ(runner.lastExitStatus(), std::optional<int>(0)) << runner.outputs();
+    EXPECT_TRUE(playingTime(output + "/100% Hits00000.mp3").has_value());
+    EXPECT_TRUE(playingTime(output + "/100% Hits00001.mp3").has_value());
+    EXPECT_FALSE(fs::exists(output + "/100% Hits00002.mp3"));
+}
+
+TEST_F(ConverterTest, EveryFormatCutsA95SecondToneInto30SecondPieces) {
+    const std::string input = (folder_ / "tone.wav").string();
+    const std::string extensions[] = {"mp3", "wma", "ogg", "wav", "flac",
+                                      "ac3", "aac", "amr", "mpg"};
+    constexpr int kAmr = 7;
+    for (int format = 0; format < 9; ++format) {
+        SCOPED_TRACE(extensions[format]);
+        const std::string output = makeFolder("pieces-" + extensions[format]);
+        ConverterSettings settings = settingsFor(input, output);
+        settings.choices.formatIndex = format;
+        runner.executeCommand(conversionCommand(settings, PieceLength().next("30", 0)));
+        ASSERT_EQ(runner.lastOutcome(), DOSOutputs::Outcome::Ended);
+
+        const auto piece = [&](int n) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%05d", n);
+            return output + "/tone" + number + "." + extensions[format];
+        };
+        if (format == kAmr) {
+            // This FFmpeg has no AMR-NB encoder: the converter fails and writes nothing. The
+            // failure must show as a non-zero exit status so that the run can report it.
+            EXPECT_NE(runner.lastExitStatus(), std::optional<int>(0));
+            EXPECT_TRUE(fs::is_empty(output));
+            std::cout << "[ AMR     ] exit "
+                      << (runner.lastExitStatus() ? std::to_string(*runner.lastExitStatus())
+                                                  : std::string("none"))
+                      << ", last error line: " << lastErrorLine(runner.outputs()) << "\n";
+            continue;
+        }
+        EXPECT_EQ(runner.lastExitStatus(), std::optional<int>(0)) << runner.outputs();
+        double total = 0;
+        for (int n = 0; n < 4; ++n) {
+            const auto seconds = playingTime(piece(n));
+            ASSERT_TRUE(seconds.has_value()) << piece(n);
+            EXPECT_GT(*seconds, 0.0) << piece(n);
+            total += *seconds;
+        }
+        EXPECT_FALSE(fs::exists(piece(4)));
+        EXPECT_NEAR(total, 95.0, 2.0);
+    }
+}
+
+} // namespace
+} // namespace sonvark::engine

@@ -1,0 +1,118 @@
+#include "platform/ChildProcess.h"
+
+#include "../support/NamedFakeConv.h"
+
+#include <chrono>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace sonvark::platform {
+namespace {
+
+// Reads everything the child writes until it has ended and the pipe is empty.
+std::string readAll(ChildProcess& child) {
+    std::string all;
+    for (;;) {
+        const bool ended = child.tryReap();
+        ReadResult read = child.read(4096);
+        if (read.kind == ReadResult::Kind::Data) {
+            all += read.bytes;
+            continue;
+        }
+        if (read.kind != ReadResult::Kind::Nothing || ended) {
+            return all;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+ChildProcess startFake(const std::vector<std::string>& actions) {
+    std::vector<std::string> arguments{SONVARK_FAKECONV};
+    arguments.insert(arguments.end(), actions.begin(), actions.end());
+    auto started = ChildProcess::start(arguments);
+    if (!std::holds_alternative<ChildProcess>(started)) {
+        ADD_FAILURE() << "the fake converter did not start";
+        std::abort();
+    }
+    return std::get<ChildProcess>(std::move(started));
+}
+
+TEST(ChildProcessTest, MissingOrUnrunnableProgramIsNotFound) {
+    for (const std::string program :
+         {"/nonexistent/folder/conv", "sonvark-no-such-program-anywhere", "/dev/null", "/tmp"}) {
+        auto started = ChildProcess::start({program, "-version"});
+        ASSERT_TRUE(std::holds_alternative<StartError>(started)) << program;
+        EXPECT_EQ(std::get<StartError>(started).kind, StartError::Kind::NotFound) << program;
+        EXPECT_NE(std::get<StartError>(started).systemError, 0) << program;
+    }
+}
+
+TEST(ChildProcessTest, StandardOutputAndErrorShareThePipeAndInputIsEmpty) {
+    ChildProcess child = startFake({"print:out\\n", "eprint:err\\n", "stdin"});
+    EXPECT_EQ(readAll(child), "out\nerr\nstdin:0\n");
+    ASSERT_TRUE(child.exitStatus().has_value());
+    EXPECT_EQ(child.exitStatus()->kind, ExitStatus::Kind::Exited);
+    EXPECT_EQ(child.exitStatus()->value, 0);
+}
+
+TEST(ChildProcessTest, KeepsExitCodeOrEndingSignal) {
+    ChildProcess exited = startFake({"exit:3"});
+    const auto status = exited.waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->kind, ExitStatus::Kind::Exited);
+    EXPECT_EQ(status->value, 3);
+
+    ChildProcess killed = startFake({"sleep:60000"});
+    EXPECT_FALSE(killed.tryReap());
+    kill(killed.pid(), SIGKILL);
+    const auto killedStatus = killed.waitForExit();
+    ASSERT_TRUE(killedStatus.has_value());
+    EXPECT_EQ(killedStatus->kind, ExitStatus::Kind::Signalled);
+    EXPECT_EQ(killedStatus->value, SIGKILL);
+    EXPECT_FALSE(test::processState(killed.pid()).has_value()) << "reaped, so gone";
+}
+
+TEST(ChildProcessTest, BytesWaitingCountsUnreadOutputAndReadTakesAtMostTheLimit) {
+    ChildProcess child = startFake({"fill:3000"});
+    child.waitForExit();
+    const auto waiting = child.bytesWaiting();
+    ASSERT_TRUE(waiting.has_value());
+    EXPECT_EQ(*waiting, 3000u);
+    const ReadResult first = child.read(1024);
+    ASSERT_EQ(first.kind, ReadResult::Kind::Data);
+    EXPECT_EQ(first.bytes.size(), 1024u);
+    EXPECT_EQ(first.bytes.substr(0, 12), "012345678901");
+    EXPECT_EQ(child.bytesWaiting(), std::optional<size_t>(3000 - 1024));
+    child.read(4096);
+    EXPECT_EQ(child.bytesWaiting(), std::optional<size_t>(0));
+    EXPECT_EQ(child.read(16).kind, ReadResult::Kind::EndOfFile);
+}
+
+TEST(ChildProcessTest, EmptyPipeOfARunningChildReadsAsNothingWithoutBlocking) {
+    ChildProcess child = startFake({"sleep:60000"});
+    EXPECT_EQ(child.read(16).kind, ReadResult::Kind::Nothing);
+    kill(child.pid(), SIGKILL);
+    child.waitForExit();
+}
+
+TEST(ChildProcessTest, DroppingARunningChildLeavesItRunningAndLeavesNoZombie) {
+    pid_t pid = -1;
+    {
+        ChildProcess child = startFake({"sleep:300"});
+        pid = child.pid();
+    }
+    const auto whileRunning = test::processState(pid);
+    ASSERT_TRUE(whileRunning.has_value()) << "the program must not be ended";
+    EXPECT_NE(*whileRunning, 'Z');
+
+    // Once it ends it must vanish from the process list instead of lingering as a zombie.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (test::processState(pid).has_value() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(test::processState(pid).has_value());
+}
+
+} // namespace
+} // namespace sonvark::platform
