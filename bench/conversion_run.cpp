@@ -112,10 +112,10 @@ void spawnAndWait(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_destroy(&actions);
 }
 
-// Processor time of the ended children so far, user and system.
-double childCpuSeconds() {
+// Processor time so far, user and system, of the ended children or of this program.
+double cpuSeconds(int who) {
     rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
+    getrusage(who, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
@@ -185,13 +185,14 @@ int main() {
     std::vector<double> viaRun;
     double rawChildCpu = 0;
     double runChildCpu = 0;
+    double runOwnCpu = 0;
     int converted = 0;
     size_t pieces = 0;
     for (int i = 0; i < kFiles; ++i) {
         const std::string& input = inputs[static_cast<size_t>(i)];
         auto rawFile = [&] {
             const engine::ConverterSettings settings{choices, root.string(), staging, input};
-            const double cpuBefore = childCpuSeconds();
+            const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
             const auto start = Clock::now();
             auto probe = engine::probeCommand(settings);
             probe.arguments.front() = converter.programPath;
@@ -201,15 +202,17 @@ int main() {
             conversion.arguments.front() = converter.programPath;
             spawnAndWait(conversion.arguments);
             raw.push_back(secondsBetween(start, Clock::now()));
-            rawChildCpu += childCpuSeconds() - cpuBefore;
+            rawChildCpu += cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
         };
         auto runFile = [&] {
             files.append({input, fs::path(input).filename().string(), "WAV"});
-            const double cpuBefore = childCpuSeconds();
+            const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+            const double ownBefore = cpuSeconds(RUSAGE_SELF);
             const auto start = Clock::now();
             run.run();
+            runOwnCpu += cpuSeconds(RUSAGE_SELF) - ownBefore;
             viaRun.push_back(secondsBetween(start, Clock::now()));
-            runChildCpu += childCpuSeconds() - cpuBefore;
+            runChildCpu += cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
             converted += run.lastReport().converted;
             pieces += run.lastReport().pieces.size();
         };
@@ -227,6 +230,7 @@ int main() {
                 median(raw), sum(raw), rawChildCpu);
     std::printf("ConversionRun: median %.3f s per file, total %.3f s, converter CPU %.3f s\n",
                 median(viaRun), sum(viaRun), runChildCpu);
+    std::printf("The run's own processor time: %.3f s in all\n", runOwnCpu);
     std::printf("Ratio (run / raw): median %.3f, total %.3f (goal <= 1.10)\n",
                 median(viaRun) / median(raw), sum(viaRun) / sum(raw));
     std::printf("Peak memory (VmHWM): %ld KiB\n", peakMemoryKiB());

@@ -132,8 +132,10 @@ void checkPathHelpers(const std::string& path) {
     }
 }
 
+// NUL is blanked as well: the system would end the name there, and the staged path would
+// name the staging folder itself.
 bool isForbiddenInStageNames(char c) {
-    return std::string_view("/\\<>?\":*|").find(c) != std::string_view::npos;
+    return c == '\0' || std::string_view("/\\<>?\":*|").find(c) != std::string_view::npos;
 }
 
 void checkStageName(const PathStaging& staging, const std::string& path) {

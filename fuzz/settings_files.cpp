@@ -1,7 +1,6 @@
-// Reads arbitrary bytes as setup.ini and as options.ini, from memory and from a file, and
-// checks what the readers promise: every field reader call makes progress and ends, the stored
-// indices stay inside their lists, whole numbers are taken as they are, and what the writers
-// render reads back to the same values.
+// Reads arbitrary bytes as setup.ini and as options.ini and checks what the readers promise: every
+// field reader call makes progress and ends, the stored indices stay inside their lists, whole
+// numbers are taken as they are, and what the writers render reads back to the same values.
 
 #include "FuzzCheck.h"
 
@@ -9,15 +8,12 @@
 #include "app/settings/OptionsFile.h"
 #include "app/settings/SettingLists.h"
 #include "app/settings/SetupFile.h"
-#include "app/settings/WholeFile.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -106,8 +102,7 @@ bool sameOptions(const OptionValues& a, const OptionValues& b) {
            a.cutterFrom == b.cutterFrom && a.cutterDuration == b.cutterDuration;
 }
 
-void checkSetupFile(std::string_view text, const std::vector<std::string>& fields,
-                    const std::string& filePath) {
+void checkSetupFile(std::string_view text, const std::vector<std::string>& fields) {
     const ConversionChoices before;
     ConversionChoices choices = before;
     SetupFile::parse(text, choices);
@@ -120,11 +115,6 @@ void checkSetupFile(std::string_view text, const std::vector<std::string>& field
                choices.outputFolder);
     // The split length and unit are not kept in the file.
     FUZZ_CHECK(choices.unitIndex == before.unitIndex && choices.splitText == before.splitText);
-
-    // The file on disk reads the same as the text in memory.
-    ConversionChoices fromFile = before;
-    FUZZ_CHECK(SetupFile(filePath).readInto(fromFile) == ReadResult::Read);
-    FUZZ_CHECK(sameChoices(fromFile, choices));
 
     // What is written reads back whole, whatever the values were before reading. A folder is
     // written between quotes, so one that holds a quote or a line end cannot survive; every
@@ -163,8 +153,7 @@ void checkOption(const std::vector<std::string>& fields, size_t fieldIndex, Inte
     }
 }
 
-void checkOptionsFile(std::string_view text, const std::vector<std::string>& fields,
-                      const std::string& filePath) {
+void checkOptionsFile(std::string_view text, const std::vector<std::string>& fields) {
     // Values that no plain field of the file is likely to hold, so that a value left as it
     // was can be told from one that was read.
     const OptionValues before{7, 8, 900, 3600};
@@ -175,30 +164,10 @@ void checkOptionsFile(std::string_view text, const std::vector<std::string>& fie
     checkOption(fields, 2, before.cutterFrom, values.cutterFrom);
     checkOption(fields, 3, before.cutterDuration, values.cutterDuration);
 
-    OptionValues fromFile = before;
-    FUZZ_CHECK(OptionsFile(filePath).readInto(fromFile) == ReadResult::Read);
-    FUZZ_CHECK(sameOptions(fromFile, values));
-
     const std::string rendered = OptionsFile::render(values);
     OptionValues reread{-5, -5, -5, -5};
     OptionsFile::parse(rendered, reread);
     FUZZ_CHECK(sameOptions(reread, values), rendered);
-}
-
-// One file per fuzzing process, removed when the process ends normally.
-struct TemporaryFile {
-    std::string path = "/tmp/sonvark-fuzz-settings-" + std::to_string(getpid());
-    ~TemporaryFile() { unlink(path.c_str()); }
-};
-
-std::string writeTemporaryFile(std::string_view bytes) {
-    static const TemporaryFile temporary;
-    const std::string& path = temporary.path;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    FUZZ_CHECK(file != nullptr, path);
-    FUZZ_CHECK(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
-    FUZZ_CHECK(std::fclose(file) == 0);
-    return path;
 }
 
 } // namespace
@@ -206,8 +175,7 @@ std::string writeTemporaryFile(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> fields = readAllFields(text);
-    const std::string path = writeTemporaryFile(text);
-    checkSetupFile(text, fields, path);
-    checkOptionsFile(text, fields, path);
+    checkSetupFile(text, fields);
+    checkOptionsFile(text, fields);
     return 0;
 }

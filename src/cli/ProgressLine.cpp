@@ -69,7 +69,8 @@ std::string ProgressLine::fitted(std::string_view text, int columns) {
 
 std::string ProgressLine::bar(int barWidth, int cells) {
     const int clamped = std::clamp(barWidth, 0, engine::kFullBarWidth);
-    const int filled = clamped * cells / engine::kFullBarWidth;
+    // Rounded, so that the bar that the run sets for one half fills half of the cells.
+    const int filled = (clamped * cells + engine::kFullBarWidth / 2) / engine::kFullBarWidth;
     return "[" + std::string(static_cast<size_t>(filled), '#') +
            std::string(static_cast<size_t>(cells - filled), '-') + "]";
 }

@@ -18,6 +18,7 @@ constexpr size_t kLongestStageNameBytes = 235;
 
 bool isReplacedInStageNames(char c) {
     switch (c) {
+    case '\0': // the system would end the name there and find the staging folder itself
     case '/':
     case '\\':
     case '<':

@@ -66,8 +66,9 @@ TEST(ProgressLine, BarAndElapsedTime) {
 }
 
 TEST(ProgressLine, RenderedLineFitsTheTerminalWhateverTheName) {
-    for (const std::string name : {"a.mp3", std::string(300, 'x') + ".mp3",
-                                   std::string("新年快乐🎉") + std::string(100, 'y')}) {
+    for (const std::string& name :
+         std::vector<std::string>{"a.mp3", std::string(300, 'x') + ".mp3",
+                                  std::string("新年快乐🎉") + std::string(100, 'y')}) {
         for (const int columns : {20, 40, 80, 200}) {
             const std::string line =
                 ProgressLine::render({name, "45.6%", engine::kFullBarWidth / 2, 65}, columns);

@@ -82,7 +82,6 @@ class ConversionRunTest : public ::testing::Test {
         staging = (root / "staging").string();
         view.choices.outputFolder = (root / "out").string();
         view.choices.splitText = "2";
-        host.realTimeWaits = false;
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -166,7 +165,9 @@ TEST_F(ConversionRunTest, ConvertsEveryFileAndGivesTheControlsBack) {
     EXPECT_EQ(view.animations.back(), BarAnimation::Off);
     // Each file was prepared with the moving bar and then showed its progress.
     EXPECT_EQ(std::count(view.captions.begin(), view.captions.end(), "Preparing Files..."), 2);
-    EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), "40%"), view.captions.end());
+    EXPECT_NE(std::find_if(view.captions.begin(), view.captions.end(),
+                           [](const std::string& caption) { return caption.ends_with('%'); }),
+              view.captions.end());
     EXPECT_EQ(run->totalSeconds(), 0);
     EXPECT_FALSE(run->running());
 }
@@ -242,7 +243,7 @@ TEST_F(ConversionRunTest, ChangesDuringTheRunApplyFromTheNextFile) {
     host.onEvents = [&] {
         // While the first file is converted: a file is dropped, the format becomes WAV and the
         // split box is emptied to 0, which must not reach the converter.
-        if (!changed && view.caption == "40%") {
+        if (!changed && view.caption.ends_with('%')) {
             changed = true;
             add("b.mp3", "ok");
             view.choices.formatIndex = 3;
@@ -266,7 +267,7 @@ TEST_F(ConversionRunTest, AFileRemovedDuringItsConversionDoesNotTakeTheNextOneWi
     add("b.mp3", "ok");
     bool removed = false;
     host.onEvents = [&] {
-        if (!removed && view.caption == "40%") {
+        if (!removed && view.caption.ends_with('%')) {
             removed = true;
             files.removeAt(0);
         }

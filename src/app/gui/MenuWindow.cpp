@@ -13,8 +13,7 @@ MenuWindow::MenuWindow(filelist::FileList& list, Host& host, QLineEdit& txtActio
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), list_(list), host_(host),
       txtAction_(txtAction) {
     setObjectName(QStringLiteral("frmMenu"));
-    // The window only owns the menu; it is never shown, even when its owner is.
-    setAttribute(Qt::WA_DontShowOnScreen);
+    // A window of its own, so that it is not shown with the main window; nobody ever shows it.
 
     menuRemove_ = new QMenu(QStringLiteral("Remove"), this);
     menuRemove_->setObjectName(QStringLiteral("menuRemove"));

@@ -223,6 +223,10 @@ TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEnds) {
     }));
     world.host.onEvents = nullptr;
 
+    const auto& report = window->conversionRun().lastReport();
+    EXPECT_EQ(report.ending, engine::RunReport::Ending::Finished)
+        << (world.host.messages.empty() ? "" : world.host.messages.front().text);
+    EXPECT_EQ(report.failed.size(), 1u) << "the fake converter writes no piece";
     EXPECT_FALSE(enabledDuringRun.empty()) << "the run let events be processed";
     for (bool enabled : enabledDuringRun) {
         EXPECT_FALSE(enabled);

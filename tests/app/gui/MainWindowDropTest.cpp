@@ -27,9 +27,14 @@ std::unique_ptr<QMimeData> textData() {
     return data;
 }
 
-// Drops the data on a widget, offering copy and move as a file manager does when the user
-// holds the key that asks for a move, and returns the action the window chose.
+// Drags the data onto a widget and drops it there, offering copy and move as a file manager
+// does when the user holds the key that asks for a move, and returns the action the window
+// chose. Qt hands a drop only to the widget that took the drag when it entered.
 Qt::DropAction drop(QWidget& target, const QMimeData& data, bool* accepted = nullptr) {
+    QDragEnterEvent enter(QPoint(target.width() / 2, target.height() / 2),
+                          Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                          Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&target, &enter);
     QDropEvent event(QPointF(target.width() / 2.0, target.height() / 2.0),
                      Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
     event.setDropAction(Qt::MoveAction);

@@ -2,6 +2,8 @@
 // clean up the working files and announce the end.
 #include "MainWindowTestWorld.h"
 
+#include "chrome/gui/ImageButton.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 
