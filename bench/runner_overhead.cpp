@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 // A host without a window: waiting is sleeping, and there are no events to process.
 class ConsoleHost : public Host {
-  public:
+public:
     void processEvents() override {}
     void waitProcessingEvents(int milliseconds) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -194,7 +195,10 @@ void checkPieceLength(const settings::ConversionChoices& choices, std::int32_t p
     const bool plainDigits = !text.empty() && text.size() <= 6 &&
                              text.find_first_not_of("0123456789") == std::string::npos;
     if (plainDigits) {
-        FUZZ_CHECK(length.seconds() == std::stoll(text) * factor, text);
+        // A length beyond the 32-bit range keeps the previous file's.
+        const std::int64_t seconds = std::stoll(text) * factor;
+        const bool fits = seconds <= std::numeric_limits<std::int32_t>::max();
+        FUZZ_CHECK(length.seconds() == (fits ? seconds : previousSeconds), text);
     } else if (text.find_first_of("0123456789") == std::string::npos) {
         FUZZ_CHECK(length.seconds() == previousSeconds, text);
     }

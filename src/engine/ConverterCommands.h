@@ -22,7 +22,7 @@ struct ConverterSettings {
 // 32-bit range, keeps the length of the previous file of the run, so a run keeps one of these
 // from file to file and starts with the default (0 seconds).
 class PieceLength {
-  public:
+public:
     PieceLength() = default;
 
     // The length for the next file: the text rounded to a whole number (halves to the even
@@ -32,7 +32,7 @@ class PieceLength {
 
     std::int32_t seconds() const { return seconds_; }
 
-  private:
+private:
     explicit PieceLength(std::int32_t seconds) : seconds_(seconds) {}
     std::int32_t seconds_ = 0;
 };

@@ -14,15 +14,20 @@ namespace sonvark::engine {
 // Runs one console command as a hidden child, hands every piece of its output to the owner as
 // it arrives, and announces the end. The call returns only when the command has ended; window
 // events go on being processed meanwhile through the host.
+//
+// The command has ended when three things hold at one look: the child's own process has ended
+// (and been reaped), nothing is left in its output pipe, and no other process of the current
+// user carries the watched name. So output written just before the end is always delivered
+// before CommandOver, and a stale converter of the watched name holds the command up as well.
 class DOSOutputs {
 public:
     // How the last ExecuteCommand ended.
     enum class Outcome {
-        NotRun,           // nothing run yet
-        EmptyCommand,     // "Command Line empty" was shown; no event
-        PipeFailed,       // "CreatePipe failed. Error: " + code was shown; no event
-        NotFound,         // "File or command not found" was shown; no event
-        Ended,            // the command ran and CommandOver was raised
+        NotRun,       // nothing run yet
+        EmptyCommand, // "Command Line empty" was shown; no event
+        PipeFailed,   // "CreatePipe failed. Error: " + code was shown; no event
+        NotFound,     // "File or command not found" was shown; no event
+        Ended,        // the command ran and CommandOver was raised
     };
 
     DOSOutputs(Host& host, const platform::CodePage& codePage, WatchedProcessName& watched);

@@ -8,13 +8,13 @@ namespace sonvark::engine {
 // events go on being processed meanwhile. The console runner waits on one between two looks
 // at its child's output.
 class WaitableTimer {
-  public:
+public:
     explicit WaitableTimer(Host& host) : host_(host) {}
 
     // A negative time waits not at all.
     void wait(int milliseconds);
 
-  private:
+private:
     Host& host_;
 };
 

@@ -3,6 +3,7 @@
 #include "filelist/FileExists.h"
 #include "filelist/GetFile.h"
 #include "platform/FileSystem.h"
+#include "platform/StagingFolder.h"
 #include "platform/Utf8.h"
 
 #include <ctime>
@@ -100,7 +101,10 @@ std::string PathStaging::QueuePath(const std::string& path) {
         return path;
     }
     const std::string staged = uniqueStagedPath(stageName(path));
-    platform::copyFileReplace(path, staged);
+    // The folder is made when missing; one that others could reach is never written into.
+    if (platform::prepareStagingFolder(stagingFolder_) == platform::StagingState::Ready) {
+        platform::copyFileReplace(path, staged);
+    }
     return staged;
 }
 

@@ -18,10 +18,11 @@ std::string currentDateTimeName();
 // One instance lives as long as the program: it remembers the stage names it has handed out,
 // so that two different files never share a staged copy.
 class PathStaging {
-  public:
+public:
     using Clock = std::function<std::string()>;
 
-    // `stagingFolder` must be prepared already (it belongs to Sonvark alone).
+    // `stagingFolder` is Sonvark's own staging folder; it is made when a copy needs it, and a
+    // folder that is not safely Sonvark's (a link, someone else's) receives no copies.
     PathStaging(std::string stagingFolder, const platform::CodePage& codePage,
                 Clock clock = currentDateTimeName);
 
@@ -37,7 +38,7 @@ class PathStaging {
     const std::string& stagingFolder() const { return stagingFolder_; }
     const platform::CodePage& codePage() const { return codePage_; }
 
-  private:
+private:
     std::string uniqueStagedPath(const std::string& name);
 
     std::string stagingFolder_;

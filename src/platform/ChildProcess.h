@@ -46,7 +46,7 @@ struct ReadResult {
 // is left to finish. The object does reap it, though, so that no finished child lingers as a
 // zombie in the process list.
 class ChildProcess {
-  public:
+public:
     // arguments[0] names the program: a path when it holds a "/", otherwise it is looked up
     // in PATH.
     static std::variant<ChildProcess, StartError> start(const std::vector<std::string>& arguments);
@@ -76,7 +76,7 @@ class ChildProcess {
     bool reaped() const { return exitStatus_.has_value() || reapFailed_; }
     const std::optional<ExitStatus>& exitStatus() const { return exitStatus_; }
 
-  private:
+private:
     ChildProcess(pid_t pid, int readFd);
     void release();
 

@@ -24,7 +24,7 @@ pid_t pidIn(const std::string& text) {
 // A runner whose events are written down in the order they came. The watched name belongs to
 // this test alone, so only the test's own processes can keep a command running.
 class DOSOutputsTest : public ::testing::Test {
-  protected:
+protected:
     DOSOutputsTest() : runner(host, *codePage, watched) {
         watched.name = test::NamedFakeConv::uniqueName();
         runner.onReceiveOutputs = [this](const std::string& piece) {

@@ -19,10 +19,9 @@ const std::string kSong = "\xe6\xad\x8c"; // a character Windows-1252 lacks
 // The three ways files join the list from outside, on a system whose 8-bit code page is
 // Windows-1252, so that some names cannot be carried and are staged.
 class AddingFilesTest : public ::testing::Test {
-  protected:
+protected:
     AddingFilesTest() {
         makeFolder(root / "music");
-        makeFolder(root / "staging");
         writeFile(plain, "plain");
         writeFile(foreign, "foreign");
     }

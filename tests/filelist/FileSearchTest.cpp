@@ -34,7 +34,7 @@ void expectedOrder(const std::string& folder, std::vector<std::string>& out) {
 }
 
 class FileSearchTest : public ::testing::Test {
-  protected:
+protected:
     std::vector<std::string> search(const std::string& folder) {
         std::vector<std::string> found;
         SearchFiles(folder, found, host);
@@ -110,7 +110,7 @@ TEST(TrimNulls, CutsTrailingNulsAndBlanks) {
 }
 
 class AddFolderTest : public FileSearchTest {
-  protected:
+protected:
     FileList list;
     std::unique_ptr<platform::CodePage> utf8 = platform::makeUtf8CodePage();
 };

@@ -1,4 +1,5 @@
 #include "filelist/PathStaging.h"
+#include "platform/StagingFolder.h"
 
 #include "../platform/TemporaryFolder.h"
 
@@ -17,10 +18,10 @@ using platform::testing::writeFile;
 const std::string kChinese = "\xe6\xad\x8c\xe6\x9b\xb2"; // two characters Windows-1252 lacks
 
 class PathStagingTest : public ::testing::Test {
-  protected:
+protected:
     PathStagingTest() {
         makeFolder(root / "music");
-        makeFolder(root / "staging");
+        platform::prepareStagingFolder(root / "staging");
     }
 
     std::string music(const std::string& name, const std::string& content = "audio") {
@@ -133,6 +134,19 @@ TEST_F(PathStagingTest, SubstitutedNameThatHappensToExistIsNotTaken) {
     const std::string queued = staging.QueuePath(picked);
     EXPECT_NE(queued, root / "music/?.mp3");
     EXPECT_EQ(readFile(queued), "picked");
+}
+
+TEST_F(PathStagingTest, StagingFolderIsMadeWhenMissingButNeverUsedThroughALink) {
+    const std::string picked = music("x" + kChinese + ".mp3", "picked");
+    makeFolder(root / "elsewhere");
+
+    PathStaging fresh(root / "made", *cp1252, [] { return std::string("t"); });
+    EXPECT_EQ(readFile(fresh.QueuePath(picked)), "picked");
+
+    platform::testing::makeLink(root / "elsewhere", root / "link");
+    PathStaging linked(root / "link", *cp1252, [] { return std::string("t"); });
+    EXPECT_EQ(linked.QueuePath(picked), root / "link/x  .tmp");
+    EXPECT_TRUE(std::filesystem::is_empty(root / "elsewhere"));
 }
 
 TEST(CurrentDateTimeName, HasTheStageNameShape) {

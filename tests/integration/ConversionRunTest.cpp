@@ -40,7 +40,7 @@ double durationOf(const fs::path& file) {
 // The real converter of the build, reached through a link of the test's own name, so that the
 // run's ending of stale converters never touches another program's FFmpeg.
 class ConversionRunIntegration : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "sonvark-itest-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

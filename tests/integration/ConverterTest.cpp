@@ -96,14 +96,14 @@ std::string lastErrorLine(const std::string& output) {
 
 // One folder per test run holding the tone and the outputs, removed afterwards.
 class ConverterTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         std::string pattern = fs::temp_directory_path() / "sonvark-converter-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
-        const ProgramRun tone =
-            runProgram({SONVARK_FFMPEG, "-nostdin", "-v", "error", "-f", "lavfi", "-i",
-                        "sine=frequency=440:duration=95", (folder_ / "tone.wav").string()});
+        const ProgramRun tone = runProgram(
+            {SONVARK_FFMPEG, "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+             "sine=frequency=440:duration=95:sample_rate=8000", (folder_ / "tone.wav").string()});
         ASSERT_TRUE(succeeded(tone)) << tone.output;
     }
     static void TearDownTestSuite() {

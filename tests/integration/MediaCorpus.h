@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // A fresh folder for one test, removed with everything in it afterwards.
 class TempTree {
-  public:
+public:
     TempTree() {
         std::string pattern = (fs::temp_directory_path() / "sonvark-e2e-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
@@ -43,7 +43,7 @@ class TempTree {
     const fs::path& root() const { return root_; }
     std::string operator/(const std::string& name) const { return (root_ / name).string(); }
 
-  private:
+private:
     fs::path root_;
 };
 
@@ -113,12 +113,15 @@ inline ProgramResult runProgram(const std::vector<std::string>& arguments, const
     return result;
 }
 
-// A short tone made by the real converter: a WAV or an MP3 by the name's extension.
-inline void makeTone(const fs::path& path, const fs::path& scratch, int seconds = 3) {
-    const auto made =
-        runProgram({SONVARK_FFMPEG, "-v", "error", "-y", "-f", "lavfi", "-i",
-                    "sine=frequency=440:duration=" + std::to_string(seconds), path.string()},
-                   scratch);
+// A short tone made by the real converter: a WAV or an MP3 by the name's extension. The
+// default length is no whole number of seconds on purpose: a tone of exactly three seconds cut
+// into 1-second MP3 pieces leaves the encoder's padding as a fourth piece of one frame, which
+// ffprobe cannot read.
+inline void makeTone(const fs::path& path, const fs::path& scratch,
+                     const std::string& seconds = "2.5") {
+    const auto made = runProgram({SONVARK_FFMPEG, "-v", "error", "-y", "-f", "lavfi", "-i",
+                                  "sine=frequency=440:duration=" + seconds, path.string()},
+                                 scratch);
     if (made.status != 0) {
         throw std::runtime_error("ffmpeg could not make " + path.string() + ": " + made.err);
     }
@@ -155,19 +158,20 @@ inline std::string randomBytes(size_t count, unsigned seed) {
 // Everything below a folder, links not followed: each entry's kind, and for files their bytes.
 // Comparing two snapshots shows every entry that was added, removed or changed.
 struct TreeEntry {
-    char kind = '?'; // 'f' file, 'd' folder, 'l' link, 'o' other
+    char kind = '?';     // 'f' file, 'd' folder, 'l' link, 'o' other
     std::string content; // bytes of a file, target of a link
     bool operator==(const TreeEntry&) const = default;
 };
 using TreeSnapshot = std::map<std::string, TreeEntry>;
 
 // `skipped` entries (given relative to `folder`) are left out with everything below them.
-inline TreeSnapshot snapshotTree(const fs::path& folder, const std::vector<std::string>& skipped = {},
+inline TreeSnapshot snapshotTree(const fs::path& folder,
+                                 const std::vector<std::string>& skipped = {},
                                  bool withContent = true) {
     TreeSnapshot snapshot;
     std::error_code error;
-    auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied,
-                                               error);
+    auto it = fs::recursive_directory_iterator(
+        folder, fs::directory_options::skip_permission_denied, error);
     for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         const std::string relative = fs::relative(it->path(), folder).string();
         bool skip = false;

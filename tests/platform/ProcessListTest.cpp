@@ -20,7 +20,7 @@ std::string upper(std::string text) {
 
 // A sleeping process under a name of the test's own, ended when the test is over.
 class Sleeper {
-  public:
+public:
     explicit Sleeper(const test::NamedFakeConv& program) : child_(program.start({"sleep:60000"})) {}
     ~Sleeper() {
         kill(child_.pid(), SIGKILL);
@@ -28,7 +28,7 @@ class Sleeper {
     }
     ChildProcess& child() { return child_; }
 
-  private:
+private:
     ChildProcess child_;
 };
 

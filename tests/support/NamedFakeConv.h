@@ -17,7 +17,7 @@ namespace sonvark::test {
 // temporary folder. A process started through the link is listed under that name, so a test
 // can watch and end its own processes and never touches anybody else's.
 class NamedFakeConv {
-  public:
+public:
     // A fresh name that no other test or user process carries: "sv", this process's id and a
     // random part, short enough to be listed whole by the kernel.
     static std::string uniqueName() {
@@ -56,7 +56,7 @@ class NamedFakeConv {
         return std::get<platform::ChildProcess>(std::move(started));
     }
 
-  private:
+private:
     std::string name_;
     std::filesystem::path folder_;
 };

@@ -19,13 +19,13 @@ inline constexpr const char* kRemoveSelectedWord = "RemoveSelected";
 // is emptied again (that change matches nothing). A text that matches nothing is just emptied.
 class CommandDispatcher : public QObject {
     Q_OBJECT
-  public:
+public:
     // Attaches to the text box; the text box must outlive the dispatcher.
     explicit CommandDispatcher(QLineEdit& txtAction, QObject* parent = nullptr);
 
     void bind(const QString& word, std::function<void()> action);
 
-  private:
+private:
     void dispatch(const QString& text);
 
     QLineEdit& txtAction_;

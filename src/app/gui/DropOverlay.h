@@ -13,15 +13,15 @@ namespace sonvark::app {
 // the user holds. A click on the cover hides it.
 class DropOverlay : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit DropOverlay(QWidget* parent = nullptr);
 
-  signals:
+signals:
     // The drop's local files; empty for a drop that carries none (text, for example).
     void dropped(const std::vector<std::string>& files);
     void clicked();
 
-  protected:
+protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -22,6 +22,10 @@ ListViewDropTarget::ListViewDropTarget(QWidget* parent) : QTreeView(parent) {
     setTextElideMode(Qt::ElideRight);
     // The last column takes what the first leaves, so no scroll bar is needed at rest.
     header()->setStretchLastSection(true);
+    // The style's minimum and default sizes would keep the stretched Format column wider than
+    // the rest of the list, and a scroll bar would show at rest.
+    header()->setMinimumSectionSize(24);
+    header()->setDefaultSectionSize(24);
     header()->setSectionsMovable(false);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);

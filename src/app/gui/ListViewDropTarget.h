@@ -13,17 +13,17 @@ namespace sonvark::app {
 // announces every drag that comes over it so that the window can lay the drop cover over it.
 class ListViewDropTarget : public QTreeView {
     Q_OBJECT
-  public:
+public:
     explicit ListViewDropTarget(QWidget* parent = nullptr);
 
     // The selected row, counted from 0; nothing when no row is selected.
     std::optional<int> selectedRow() const;
 
-  signals:
+signals:
     void dragEntered();
     void dropped(const std::vector<std::string>& files);
 
-  protected:
+protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -277,13 +277,11 @@ void MainWindow::runStartUpSequence() {
                                        designPixels(layout::kImgPB.height(), Qt::Vertical)))
                          .width();
     setBarWidth(barWidthTwips_);
+    // The Format column takes the rest of the list's width (about 1410 twips), so that no
+    // scroll bar is needed while names fit.
     LV_->header()->resizeSection(
         filelist::FileListTableModel::FileNameColumn,
         scaler_.scaled(QRect(0, 0, designPixels(layout::kFileNameColumnWidth, Qt::Horizontal), 0))
-            .width());
-    LV_->header()->resizeSection(
-        filelist::FileListTableModel::FormatColumn,
-        scaler_.scaled(QRect(0, 0, designPixels(layout::kFormatColumnWidth, Qt::Horizontal), 0))
             .width());
     showPlaceholder();
 

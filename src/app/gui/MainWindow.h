@@ -49,7 +49,7 @@ enum class EndedDuring { Idle, Run };
 // the close box) cleans up the working files and announces the end.
 class MainWindow : public QWidget, public engine::RunView {
     Q_OBJECT
-  public:
+public:
     explicit MainWindow(MainWindowContext context, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -75,15 +75,15 @@ class MainWindow : public QWidget, public engine::RunView {
     chrome::ImageButton& convertImage() const { return *imgConvert_; }
     chrome::ScaleFactors scaleFactors() const { return scaler_.factors(); }
 
-  signals:
+signals:
     // The window has closed and cleaned up: the program is to end now.
     void ended(sonvark::app::EndedDuring during);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-  private:
+private:
     void buildControls();
     void buildToolbar();
     void connectControls();

@@ -18,7 +18,7 @@ namespace sonvark::app {
 // it the first time the menu is needed and keeps it until the end.
 class MenuWindow : public QWidget {
     Q_OBJECT
-  public:
+public:
     MenuWindow(filelist::FileList& list, Host& host, QLineEdit& txtAction,
                QWidget* parent = nullptr);
 
@@ -29,7 +29,7 @@ class MenuWindow : public QWidget {
     QAction& menuRemoveSelected() const { return *menuRemoveSelected_; }
     QAction& menuRemoveAll() const { return *menuRemoveAll_; }
 
-  private:
+private:
     filelist::FileList& list_;
     Host& host_;
     QLineEdit& txtAction_;

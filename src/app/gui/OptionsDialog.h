@@ -26,18 +26,18 @@ namespace sonvark::app {
 // the keyboard still reaches it.
 class OptionsDialog : public QDialog {
     Q_OBJECT
-  public:
+public:
     OptionsDialog(Host& host, settings::OptionValues& values, std::string programFolder,
                   QWidget* parent = nullptr);
 
     // The state of the controls as the form logic sees it.
     settings::OptionsFormState formState() const;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-  private:
+private:
     void buildControls();
     void setTabOrderOfControls();
     void showForm(const settings::OptionsFormState& state);

@@ -2,6 +2,8 @@
 
 #include "platform/FileSystem.h"
 
+#include <filesystem>
+
 namespace sonvark::settings {
 
 namespace {
@@ -28,6 +30,12 @@ bool deleteWithRetries(const std::string& path, Host& host, int maximumTries,
 CleanupResult deleteWorkingFiles(const std::string& stagingFolder, Host& host, int maximumTries,
                                  int waitMilliseconds) {
     CleanupResult result;
+    // Through a link in place of the staging folder the names below would reach files of some
+    // other folder, which are none of Sonvark's business.
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(stagingFolder, error))) {
+        return result;
+    }
     for (const char* name : {"tmp.wav", "tmpfile1.mp3"}) {
         const std::string path = platform::joinPath(stagingFolder, name);
         if (!deleteWithRetries(path, host, maximumTries, waitMilliseconds)) {

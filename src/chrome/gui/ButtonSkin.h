@@ -16,7 +16,7 @@ class ImageButton;
 // state: the look of a button is the picture its image holds.
 class ButtonSkin : public QObject {
     Q_OBJECT
-  public:
+public:
     explicit ButtonSkin(QObject* parent = nullptr);
 
     // The hover picture that belongs to a toolbar index in the program's resources (empty for
@@ -39,7 +39,7 @@ class ButtonSkin : public QObject {
     // Empties the toolbar images in index order, then the start image.
     void clearAll();
 
-  private:
+private:
     struct Entry {
         ImageButton* image = nullptr;
         QPixmap hoverPicture;

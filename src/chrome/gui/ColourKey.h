@@ -10,7 +10,7 @@ namespace sonvark::chrome {
 
 // The skinned windows are see-through wherever their background picture is exactly magenta.
 class ColourKey {
-  public:
+public:
     static constexpr QRgb kKeyColour = qRgb(255, 0, 255);
 
     // Everything of the picture that is not exactly the key colour.

@@ -8,7 +8,7 @@ namespace sonvark::chrome {
 // The hand-shaped pointer of the image buttons: hand_cursor.png with its hot spot at the
 // fingertip, column 6 of row 0. The system's pointing hand stands in when the picture is missing.
 class HandCursor {
-  public:
+public:
     static constexpr int kHotSpotX = 6;
     static constexpr int kHotSpotY = 0;
 

@@ -12,7 +12,7 @@ namespace sonvark::chrome {
 // reports nothing.
 class ImageButton : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit ImageButton(QWidget* parent = nullptr);
 
     // The picture is drawn at its own size at the top-left corner, not stretched.
@@ -21,18 +21,18 @@ class ImageButton : public QWidget {
     bool hasPicture() const { return !picture_.isNull(); }
     const QPixmap& picture() const { return picture_; }
 
-  signals:
+signals:
     void mouseMoved();
     void pressed();
     void clicked();
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-  private:
+private:
     QPixmap picture_;
     bool pressedInside_ = false;
 };

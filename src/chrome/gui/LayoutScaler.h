@@ -18,7 +18,7 @@ struct ScaleFactors {
 // Scales a window's layout by fx and fy: the window's size, then every control's place, size
 // and font.
 class LayoutScaler {
-  public:
+public:
     static constexpr int kTwipsPerPixel = 15;
 
     explicit LayoutScaler(ScaleFactors factors) : factors_(factors) {}
@@ -43,7 +43,7 @@ class LayoutScaler {
     // multiplied by fy as well, so it ends up at fx * fy of its layout size.
     void scaleWindow(QWidget& window, const QWidget* fontAlsoScaledByFy = nullptr) const;
 
-  private:
+private:
     ScaleFactors factors_;
 };
 

@@ -25,7 +25,7 @@ enum class SystemMove {
 // untouched.
 class WindowDragger : public QObject {
     Q_OBJECT
-  public:
+public:
     // Installs itself on the window and turns on its mouse tracking, so that moves without a
     // button held arrive too. The window owns the dragger.
     explicit WindowDragger(QWidget& window);
@@ -41,10 +41,10 @@ class WindowDragger : public QObject {
 
     SystemMove lastSystemMove() const { return lastSystemMove_; }
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     QWidget& window_;
     std::vector<std::function<void()>> afterMoveSteps_;
     SystemMove lastSystemMove_ = SystemMove::NotRequested;

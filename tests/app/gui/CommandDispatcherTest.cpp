@@ -23,7 +23,7 @@ filelist::FileList threeFiles() {
 // The main window's wiring: txtAction with the dispatcher, "RemoveSelected" bound to the
 // removal of the list view's selected row.
 class CommandDispatcherTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         // The recorder is connected first, so that it sees the texts in the order they were set.
         QObject::connect(&txtAction, &QLineEdit::textChanged,

@@ -191,6 +191,7 @@ TEST(MainWindowCommands, DisabledCommandsDoNothing) {
 // The converter used by the run below: the fake converter under a name of this test alone, so
 // that the run neither waits for nor ends anybody else's converters.
 std::string linkFakeConverter(const WindowWorld& world, const std::string& name) {
+    EXPECT_TRUE(exists(SONVARK_FAKECONV)) << "build the fakeconv target: " << SONVARK_FAKECONV;
     const std::string link = world.path(name);
     EXPECT_EQ(::symlink(SONVARK_FAKECONV, link.c_str()), 0);
     return link;

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeView>
 
 namespace sonvark::app::testing {
@@ -210,6 +212,13 @@ TEST(MainWindowLayout, At96DpiTheDesignedPixelsAreExact) {
     EXPECT_EQ(child<QWidget>(*window, "LV").geometry(), QRect(14, 122, 455, 274));
     auto& list = child<QTreeView>(*window, "LV");
     EXPECT_EQ(list.columnWidth(0), 361);
+
+    // The two columns fill the list's width together, with no scroll bar at rest.
+    window->show();
+    processEventsUntil([&] { return list.header()->length() == list.viewport()->width(); },
+                       5000);
+    EXPECT_NEAR(list.columnWidth(1), 1410 / 15.0, 3.0);
+    EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(MainWindowLayout, FontsFollowTheDensityAndThePathBoxIsScaledTwice) {

@@ -17,7 +17,7 @@ namespace {
 // A stand-in for the main window: it holds txtAction and the dispatcher, and the menu window
 // beside it.
 class MenuWindowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         for (const char* name : {"a.mp3", "b.wav", "c.ogg"}) {
             list.append({std::string("/music/") + name, name, "MP3"});

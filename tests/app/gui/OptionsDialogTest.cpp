@@ -22,7 +22,7 @@ using settings::OptionValues;
 constexpr const char* kStoredFile = "0\r\n1\r\n90\r\n3600\r\n";
 
 class OptionsDialogTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
     std::string programFolder() const { return folder.path().toStdString(); }

@@ -45,7 +45,7 @@ TEST(FieldReader, ReadsQuotedAndPlainFields) {
 }
 
 class SettingsFileTest : public ::testing::Test {
-  protected:
+protected:
     TemporaryFolder folder;
     SetupFile setup = SetupFile::inFolder(folder.path());
     OptionsFile options = OptionsFile::inFolder(folder.path());

@@ -25,6 +25,16 @@ TEST(WorkingFileCleanup, DeletesBothWorkingFilesAndNothingElse) {
     EXPECT_TRUE(entryExists(staging / "song.tmp"));
 }
 
+TEST(WorkingFileCleanup, LinkInPlaceOfTheStagingFolderIsNotFollowed) {
+    TemporaryFolder root;
+    platform::testing::makeFolder(root / "other");
+    writeFile(root / "other/tmp.wav", "not ours");
+    platform::testing::makeLink(root / "other", root / "staging");
+    test::TestHost host;
+    deleteWorkingFiles(root / "staging", host);
+    EXPECT_TRUE(entryExists(root / "other/tmp.wav"));
+}
+
 TEST(WorkingFileCleanup, FileThatComesBackIsTriedAgainButNotForEver) {
     TemporaryFolder staging;
     writeFile(staging / "tmp.wav", "wave");

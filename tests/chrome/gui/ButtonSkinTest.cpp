@@ -40,7 +40,7 @@ void releaseOn(QWidget& target) {
 
 // A window laid out like the main window's toolbar and start image, with the skin attached.
 class ButtonSkinTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         window.resize(720, 458);
         int left = 10;

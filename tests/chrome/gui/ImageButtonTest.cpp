@@ -22,7 +22,7 @@ struct Counts {
 };
 
 class ImageButtonTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         image.setGeometry(0, 0, 60, 60);
         QObject::connect(&image, &ImageButton::mouseMoved, [this] { ++counts.moves; });

@@ -50,7 +50,7 @@ TEST(LayoutScalerTest, ScaledTwipsAt120DpiAreFourFifthsOfTheLayout) {
 // A window in the main window's manner: controls on it, a picture box holding a label, and
 // the output folder box whose font is scaled by fy as well.
 class ScaledWindowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         window.setFixedSize(700, 450);
         window.setFont(QFont(QStringLiteral("Tahoma"), 9));

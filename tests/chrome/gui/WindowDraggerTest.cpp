@@ -20,7 +20,7 @@ void moveOver(QWidget& target, QPoint pos, Qt::MouseButtons buttons) {
 }
 
 class WindowDraggerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         window.resize(224, 116);
         label = new QLabel(QStringLiteral("Sound Reminder:"), &window);
