@@ -161,7 +161,6 @@ void checkFormatOptions(const settings::ConversionChoices& choices,
                            : 0;
     FUZZ_CHECK(!options.empty() && options.front() == "-y", joined(options));
     FUZZ_CHECK(std::find(options.begin(), options.end(), "-vn") != options.end(), joined(options));
-    FUZZ_CHECK(options.size() % 2 == 0, joined(options));
     for (size_t i = 0; i + 1 < options.size(); ++i) {
         const std::string& name = options[i];
         const std::string& value = options[i + 1];

@@ -119,7 +119,8 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
                 run.run();
             }
         }
-        const RunSummary summary{run.lastReport(), inputs, notFound, choices.outputFolder};
+        const RunSummary summary{run.lastReport(), inputs, notFound, choices.outputFolder,
+                                 files.count()};
         env.out << "\n" << summary.text();
         status = summary.exitStatus();
     }

@@ -13,7 +13,7 @@ namespace sonvark::cli {
 // is answered with the folder named on the command line, once, so that a folder argument is
 // searched by the very command the window's "Add Folder" runs.
 class ConsoleHost : public Host {
-  public:
+public:
     explicit ConsoleHost(std::ostream& messages);
 
     // The answer the next folder browser gets; later ones are cancelled.
@@ -30,7 +30,7 @@ class ConsoleHost : public Host {
     std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
     std::uint32_t systemColor(int index) override;
 
-  private:
+private:
     std::ostream& messages_;
     std::optional<std::string> folderAnswer_;
 };

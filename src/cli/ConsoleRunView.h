@@ -21,7 +21,7 @@ enum class ProgressStyle {
 // the run starts preparing it and ends when the run takes it off the list; what became of it
 // is read from the run's report at that moment.
 class ConsoleRunView : public engine::RunView, public filelist::FileListObserver {
-  public:
+public:
     ConsoleRunView(settings::ConversionChoices choices, const filelist::FileList& files,
                    const QueuedInputs& inputs, ProgressStyle style, std::ostream& out, int columns);
 
@@ -42,7 +42,7 @@ class ConsoleRunView : public engine::RunView, public filelist::FileListObserver
     void entriesRemoved() override;
     void placeholderChanged() override;
 
-  private:
+private:
     struct CurrentFile {
         std::string givenName;
         std::chrono::steady_clock::time_point started;

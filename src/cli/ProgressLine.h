@@ -17,7 +17,7 @@ struct ProgressState {
 
 // The texts of the progress display on a terminal and in the plain one-line-per-file output.
 class ProgressLine {
-  public:
+public:
     // The text with every control character (a newline in a file name, an escape sequence)
     // shown as "?", so that a name cannot break the lines of the output or drive the terminal.
     // Line ends may be kept for texts that are made of several lines.

@@ -9,13 +9,13 @@ namespace sonvark::cli {
 // command line cannot carry is queued as a staged copy; the user should still read the name
 // they typed in the progress and in the summary, not that of the copy.
 class QueuedInputs {
-  public:
+public:
     void remember(const std::string& queuePath, const std::string& givenName);
 
     // The name the entry was given by, or the queue path itself when it is not known.
     const std::string& givenName(const std::string& queuePath) const;
 
-  private:
+private:
     std::map<std::string, std::string> names_;
 };
 

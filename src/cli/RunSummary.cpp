@@ -6,11 +6,13 @@ namespace sonvark::cli {
 
 std::string RunSummary::text() const {
     const size_t failures = report.failed.size() + notFound.size();
-    const size_t total = static_cast<size_t>(report.converted) + failures;
+    const size_t total =
+        static_cast<size_t>(report.converted) + failures + static_cast<size_t>(notTried);
     std::string text = "Converted: " + std::to_string(report.converted) + " of " +
                        std::to_string(total) + (total == 1 ? " file\n" : " files\n");
     if (report.ending == engine::RunReport::Ending::Stopped) {
-        text += "The run stopped: the converter could not be started.\n";
+        text += "The run stopped: the converter could not be started. Not tried: " +
+                std::to_string(notTried) + "\n";
     } else if (report.ending == engine::RunReport::Ending::Refused) {
         text += "Nothing was converted: the run was refused.\n";
     }

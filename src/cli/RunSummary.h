@@ -23,6 +23,8 @@ struct RunSummary {
     // Names given on the command line that name nothing; they never reached the list.
     const std::vector<engine::FileFailure>& notFound;
     std::string outputFolder;
+    // Files still on the list when the run ended: it stopped before it reached them.
+    int notTried = 0;
 
     std::string text() const;
     ExitStatus exitStatus() const;

@@ -83,7 +83,7 @@ TEST(ProgressLine, RenderedLineFitsTheTerminalWhateverTheName) {
 
 // Drives the view as the run does for two files, the first converted and the second failed.
 class ConsoleRunViewTest : public ::testing::Test {
-  protected:
+protected:
     void addFile(const std::string& queuePath, const std::string& givenName) {
         files.append({queuePath, queuePath, "MP3"});
         inputs.remember(queuePath, givenName);
@@ -198,8 +198,11 @@ TEST(RunSummary, ListsCountsFailuresPiecesAndFolderAndGivesTheExitStatus) {
 
     engine::RunReport stopped;
     stopped.ending = engine::RunReport::Ending::Stopped;
-    const RunSummary stop{stopped, inputs, none, "/o"};
-    EXPECT_NE(stop.text().find("the converter could not be started"), std::string::npos);
+    const RunSummary stop{stopped, inputs, none, "/o", 3};
+    EXPECT_EQ(stop.text(), "Converted: 0 of 3 files\n"
+                           "The run stopped: the converter could not be started. Not tried: 3\n"
+                           "Pieces written: 0\n"
+                           "Output folder: /o\n");
     EXPECT_EQ(stop.exitStatus(), kSomeFailed);
 }
 

@@ -8,10 +8,10 @@ namespace sonvark::app {
 // background picture draws. Its length is the widget's width; a width of 0 hides it.
 class ProgressBarWidget : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit ProgressBarWidget(QWidget* parent = nullptr);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

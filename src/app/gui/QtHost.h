@@ -10,7 +10,7 @@ namespace sonvark::app {
 // The Qt implementation of the host interface: the core reaches events, message boxes,
 // dialogs, the shell and the sound only through this object. One lives as long as the program.
 class QtHost : public Host {
-  public:
+public:
     // The window that owns message boxes and dialogs; none until the main window exists.
     void setOwner(QWidget* owner) { owner_ = owner; }
 
@@ -25,7 +25,7 @@ class QtHost : public Host {
     std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
     std::uint32_t systemColor(int index) override;
 
-  private:
+private:
     QPointer<QWidget> owner_;
 };
 

@@ -52,7 +52,7 @@ void dragOver(QTreeView& list, const QMimeData& data) {
 }
 
 class MainWindowDrop : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         window = world.open();
         window->show();

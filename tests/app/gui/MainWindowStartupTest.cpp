@@ -5,10 +5,10 @@
 #include "app/gui/MainWindowLayout.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTreeView>
@@ -215,8 +215,7 @@ TEST(MainWindowLayout, At96DpiTheDesignedPixelsAreExact) {
 
     // The two columns fill the list's width together, with no scroll bar at rest.
     window->show();
-    processEventsUntil([&] { return list.header()->length() == list.viewport()->width(); },
-                       5000);
+    processEventsUntil([&] { return list.header()->length() == list.viewport()->width(); }, 5000);
     EXPECT_NEAR(list.columnWidth(1), 1410 / 15.0, 3.0);
     EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
 }

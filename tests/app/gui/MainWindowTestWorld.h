@@ -71,7 +71,7 @@ inline void click(QWidget& widget) {
 // A world of its own for one main window: program folder, staging folder, lock and default
 // output folder all inside a temporary folder, a recording host and a UTF-8 code page.
 class WindowWorld {
-  public:
+public:
     WindowWorld() {
         root_ = dir_.path().toStdString();
         programFolder = root_ + "/program";
@@ -110,7 +110,7 @@ class WindowWorld {
     std::optional<double> layoutDpi = 96.0;
     std::vector<EndedDuring> endings;
 
-  private:
+private:
     QTemporaryDir dir_;
     std::string root_;
 };
