@@ -17,10 +17,12 @@ int main(int argc, char** argv) {
         [](const char* name) { return std::getenv(name); });
 
     // A second copy ends at once, before any window is made or any file is touched. The lock
-    // is held until this process ends, however it ends.
-    std::optional<platform::InstanceLock> lock =
-        platform::InstanceLock::acquire(paths.instanceLockPath);
-    if (!lock) {
+    // is held until this process ends, however it ends. When the lock file cannot be opened at
+    // all (an unwritable runtime folder), nobody can tell whether another copy runs; starting
+    // is then better than a program that silently never opens.
+    platform::InstanceLock::Attempt lock =
+        platform::InstanceLock::tryAcquire(paths.instanceLockPath);
+    if (lock.result == platform::InstanceLock::Result::HeldByAnother) {
         return 0;
     }
 

@@ -4,10 +4,34 @@
 #include "filelist/FileSearch.h"
 #include "filelist/RowLabels.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace sonvark::filelist {
+
+namespace {
+
+// Rows join the list in batches, with pending events processed in between, so that a tree of
+// many thousand files does not keep the window from answering while its rows are made.
+constexpr size_t kRowsPerBatch = 1000;
+
+void appendFound(FileList& list, std::vector<std::string>& found, Host& host) {
+    for (size_t start = 0; start < found.size(); start += kRowsPerBatch) {
+        const size_t end = std::min(found.size(), start + kRowsPerBatch);
+        std::vector<FileEntry> entries;
+        entries.reserve(end - start);
+        for (size_t i = start; i < end; ++i) {
+            std::string format = RowLabels::formatBySearch(found[i]);
+            std::string cell = found[i];
+            entries.push_back({std::move(found[i]), std::move(cell), std::move(format)});
+        }
+        list.appendAll(std::move(entries));
+        host.processEvents();
+    }
+}
+
+} // namespace
 
 void AddFolder(FileList& list, Host& host, const platform::CodePage& codePage) {
     const auto folder = chrome::BrowseForFolder(host, codePage);
@@ -16,14 +40,7 @@ void AddFolder(FileList& list, Host& host, const platform::CodePage& codePage) {
     if (folder) {
         std::vector<std::string> found;
         SearchFiles(*folder, found, host);
-        std::vector<FileEntry> entries;
-        entries.reserve(found.size());
-        for (auto& path : found) {
-            std::string format = RowLabels::formatBySearch(path);
-            std::string cell = path;
-            entries.push_back({std::move(path), std::move(cell), std::move(format)});
-        }
-        list.appendAll(std::move(entries));
+        appendFound(list, found, host);
     }
     list.setPlaceholderCaption(kDropCaption);
     list.setPlaceholderVisible(list.empty());

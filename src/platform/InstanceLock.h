@@ -9,9 +9,23 @@ namespace sonvark::platform {
 // a lock file for as long as it lives. The system drops the lock when the process ends in any
 // way, so a crash never leaves a stale lock behind.
 class InstanceLock {
-  public:
+public:
+    enum class Result {
+        Acquired,      // this copy is the only one
+        HeldByAnother, // another copy runs
+        Unavailable,   // the lock file cannot be opened, so nothing can be told
+    };
+
+    struct Attempt {
+        std::optional<InstanceLock> lock;
+        Result result;
+    };
+
     // The lock, or nothing when another holder has it or the lock file cannot be opened.
     static std::optional<InstanceLock> acquire(const std::string& lockFilePath);
+
+    // Like acquire, and says why there is no lock.
+    static Attempt tryAcquire(const std::string& lockFilePath);
 
     InstanceLock(InstanceLock&& other) noexcept;
     InstanceLock& operator=(InstanceLock&& other) noexcept;
@@ -19,7 +33,7 @@ class InstanceLock {
     InstanceLock& operator=(const InstanceLock&) = delete;
     ~InstanceLock();
 
-  private:
+private:
     explicit InstanceLock(int fd) : fd_(fd) {}
     void release();
 

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class PieceCheckTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "sonvark-pieces-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -74,7 +74,11 @@ TEST(LastErrorLine, SkipsProgressAndEmptyLines) {
     const std::pair<const char*, const char*> cases[] = {
         {"Input #0\nx.mp3: Invalid data found when processing input\n",
          "x.mp3: Invalid data found when processing input"},
-        {"Error while decoding\r\nConversion failed!\r\n\r\n", "Conversion failed!"},
+        {"Error while decoding\r\nConversion failed!\r\n\r\n", "Error while decoding"},
+        {"Could not write header: Not a directory\nError initializing output stream 0:0 --\n"
+         "Conversion failed!\n",
+         "Could not write header: Not a directory"},
+        {"Conversion failed!\n", "Conversion failed!"},
         {"Bad thing\nsize=N/A time=00:00:01.00 bitrate=N/A\r\n   \n", "Bad thing"},
         {"only line without end", "only line without end"},
         {"size=N/A time=00:00:01.00 bitrate=N/A\r", ""},

@@ -36,7 +36,7 @@ ChildGot acquireInAnotherProcess(const std::string& path) {
 }
 
 class InstanceLockTest : public ::testing::Test {
-  protected:
+protected:
     TemporaryFolder tmp;
     std::string lockPath = tmp / "sonvark.lock";
 };
@@ -134,3 +134,22 @@ TEST_F(InstanceLockTest, DefaultPathIsPerUserAndOutsideTheStagingFolder) {
 
 } // namespace
 } // namespace sonvark::platform
+
+// The program starts when nothing can be told about other copies, but not when another copy
+// holds the lock, so the two ways of getting no lock must be told apart.
+TEST_F(InstanceLockTest, TellsAHeldLockFromAnUnusableLockFile) {
+    auto first = InstanceLock::tryAcquire(lockPath);
+    ASSERT_EQ(first.result, InstanceLock::Result::Acquired);
+    ASSERT_TRUE(first.lock.has_value());
+
+    const auto second = InstanceLock::tryAcquire(lockPath);
+    EXPECT_EQ(second.result, InstanceLock::Result::HeldByAnother);
+    EXPECT_FALSE(second.lock.has_value());
+
+    // A lock path below a regular file cannot be opened, even by root.
+    const std::string blocker = tmp / "not-a-folder";
+    testing::writeFile(blocker, "x");
+    const auto unusable = InstanceLock::tryAcquire(blocker + "/sonvark.lock");
+    EXPECT_EQ(unusable.result, InstanceLock::Result::Unavailable);
+    EXPECT_FALSE(unusable.lock.has_value());
+}

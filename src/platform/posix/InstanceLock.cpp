@@ -10,22 +10,27 @@
 namespace sonvark::platform {
 
 std::optional<InstanceLock> InstanceLock::acquire(const std::string& lockFilePath) {
+    return tryAcquire(lockFilePath).lock;
+}
+
+InstanceLock::Attempt InstanceLock::tryAcquire(const std::string& lockFilePath) {
     // O_NOFOLLOW: a link planted at the lock's name must not make us create or lock a file
     // somewhere else. The file is never removed: removing it while another copy opens it
     // would let two copies each lock a different file.
     const int fd = ::open(lockFilePath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        return std::nullopt;
+        return {std::nullopt, Result::Unavailable};
     }
     int result = 0;
     do {
         result = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
+        const int error = errno;
         ::close(fd);
-        return std::nullopt;
+        return {std::nullopt, error == EWOULDBLOCK ? Result::HeldByAnother : Result::Unavailable};
     }
-    return InstanceLock(fd);
+    return {InstanceLock(fd), Result::Acquired};
 }
 
 InstanceLock::InstanceLock(InstanceLock&& other) noexcept : fd_(other.fd_) {
