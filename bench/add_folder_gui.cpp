@@ -30,7 +30,7 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
 // Answers the folder browser with the tree and lets Qt process its events, noting the longest
 // stretch between two such moments.
 class BenchHost : public sonvark::Host {
-  public:
+public:
     explicit BenchHost(std::string folder) : folder_(std::move(folder)) {}
 
     void start() { last_ = Clock::now(); }
@@ -39,7 +39,6 @@ class BenchHost : public sonvark::Host {
         longestGap = std::max(longestGap, millisecondsBetween(last_, now));
         QCoreApplication::processEvents();
         last_ = Clock::now();
-        lastCall = last_;
         ++calls;
     }
     void finish() { longestGap = std::max(longestGap, millisecondsBetween(last_, Clock::now())); }
@@ -58,9 +57,8 @@ class BenchHost : public sonvark::Host {
 
     double longestGap = 0;
     long calls = 0;
-    Clock::time_point lastCall;
 
-  private:
+private:
     std::string folder_;
     Clock::time_point last_;
 };
@@ -114,6 +112,14 @@ int main(int argc, char** argv) {
     view.show();
     QCoreApplication::processEvents();
 
+    // The first rows arrive when the search has ended.
+    Clock::time_point firstRows;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] {
+        if (firstRows == Clock::time_point()) {
+            firstRows = Clock::now();
+        }
+    });
+
     const auto codePage = sonvark::platform::makeSystemCodePage();
     BenchHost host(root);
     const auto addStart = Clock::now();
@@ -137,9 +143,9 @@ int main(int argc, char** argv) {
     std::printf("find -type f on the same tree:            %.1f ms (%ld files)\n", findMs, found);
     std::printf("ratio AddFolder / find:                   %.2f\n", addMs / findMs);
     std::printf("  of which searching the tree:            %.1f ms\n",
-                millisecondsBetween(addStart, host.lastCall));
+                millisecondsBetween(addStart, firstRows));
     std::printf("  of which adding and showing the rows:   %.1f ms\n",
-                millisecondsBetween(host.lastCall, addEnd));
+                millisecondsBetween(firstRows, addEnd));
     std::printf("longest stretch without processing events: %.2f ms (%ld event passes)\n",
                 host.longestGap, host.calls);
     std::printf("goal, rows shown within 1000 ms:          %s\n", addMs <= 1000 ? "met" : "missed");

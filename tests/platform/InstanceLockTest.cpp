@@ -132,9 +132,6 @@ TEST_F(InstanceLockTest, DefaultPathIsPerUserAndOutsideTheStagingFolder) {
     }
 }
 
-} // namespace
-} // namespace sonvark::platform
-
 // The program starts when nothing can be told about other copies, but not when another copy
 // holds the lock, so the two ways of getting no lock must be told apart.
 TEST_F(InstanceLockTest, TellsAHeldLockFromAnUnusableLockFile) {
@@ -148,8 +145,11 @@ TEST_F(InstanceLockTest, TellsAHeldLockFromAnUnusableLockFile) {
 
     // A lock path below a regular file cannot be opened, even by root.
     const std::string blocker = tmp / "not-a-folder";
-    testing::writeFile(blocker, "x");
+    writeFile(blocker, "x");
     const auto unusable = InstanceLock::tryAcquire(blocker + "/sonvark.lock");
     EXPECT_EQ(unusable.result, InstanceLock::Result::Unavailable);
     EXPECT_FALSE(unusable.lock.has_value());
 }
+
+} // namespace
+} // namespace sonvark::platform
