@@ -26,7 +26,7 @@ enum class DialogError {
 // and reads FileName, FileTitle, Title and Flags when the call returned true. Fields keep their
 // values from one call to the next. Lengths count UTF-16 code units, as the buffers do.
 class CommonDlgsW {
-  public:
+public:
     explicit CommonDlgsW(Host& host) : host_(host) {}
 
     std::uint32_t Flags = 0;
@@ -57,7 +57,7 @@ class CommonDlgsW {
     // Filter as description and pattern pairs; the list ends at its first empty item.
     static std::vector<std::pair<std::string, std::string>> filterPairs(const std::string& filter);
 
-  private:
+private:
     bool showFileDialog(FileDialogRequest::Kind kind);
 
     Host& host_;

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <unistd.h>
 
 namespace sonvark::cli {
 
@@ -53,6 +54,22 @@ void fillList(const std::vector<std::string>& names, filelist::FileList& files, 
             notFound.push_back({full, "No such file or folder."});
         }
     }
+}
+
+// The run ends every process of its converter's name before each file. The window's
+// converter is called "conv"; were this tool's called the same, a conversion in the window and
+// one here would end each other. So this process starts the converter through a link of its
+// own name in its own working folder. A link to a missing converter dangles and the runner
+// reports it as not found, just as it would report a missing data/conv.
+engine::ConverterLocation ownConverterName(const std::string& programFolder,
+                                           const std::string& stagingFolder) {
+    engine::ConverterLocation standard = engine::ConverterLocation::inProgramFolder(programFolder);
+    const std::string name = "svcli" + std::to_string(::getpid());
+    const std::string link = platform::joinPath(stagingFolder, name);
+    if (::symlink(standard.programPath.c_str(), link.c_str()) != 0) {
+        return standard;
+    }
+    return {link, name};
 }
 
 } // namespace
@@ -104,7 +121,7 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     files.setObserver(&view);
     engine::ConversionRun run(host, view, files, startup.options, *codePage,
                               {env.programFolder, env.stagingFolder},
-                              engine::ConverterLocation::inProgramFolder(env.programFolder));
+                              ownConverterName(env.programFolder, env.stagingFolder));
     view.follow(run.lastReport());
 
     int status = kSomeFailed;

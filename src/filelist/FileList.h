@@ -19,7 +19,7 @@ inline constexpr const char* kSearchingCaption = "Searching Files...";
 // Told about every change, before and after, so that a view (the Qt table model) can follow
 // with its begin/end notifications.
 class FileListObserver {
-  public:
+public:
     virtual ~FileListObserver() = default;
     virtual void entriesAboutToBeInserted(int first, int last) = 0;
     virtual void entriesInserted() = 0;
@@ -31,7 +31,7 @@ class FileListObserver {
 // The ordered file list. The queue (the paths the run converts) and the rows of the list view
 // are two views of these entries, so they cannot drift apart. Entry 0 is the head.
 class FileList {
-  public:
+public:
     int count() const { return static_cast<int>(entries_.size()); }
     bool empty() const { return entries_.empty(); }
     const FileEntry& at(int index) const { return entries_.at(static_cast<size_t>(index)); }
@@ -53,7 +53,7 @@ class FileList {
 
     void setObserver(FileListObserver* observer) { observer_ = observer; }
 
-  private:
+private:
     std::vector<FileEntry> entries_;
     bool placeholderVisible_ = true;
     std::string placeholderCaption_ = kDropCaption;

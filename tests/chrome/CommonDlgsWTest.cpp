@@ -9,7 +9,7 @@ namespace sonvark::chrome {
 namespace {
 
 class CommonDlgsWTest : public ::testing::Test {
-  protected:
+protected:
     test::TestHost host;
     CommonDlgsW dialogs{host};
 };

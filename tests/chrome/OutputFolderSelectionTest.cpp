@@ -15,7 +15,7 @@ using platform::testing::writeFile;
 const std::string kSong = "\xe6\xad\x8c"; // a character Windows-1252 lacks
 
 class OutputFolderSelectionTest : public ::testing::Test {
-  protected:
+protected:
     OutputFolderSelectionTest() {
         makeFolder(root / "chosen");
         makeFolder(root / ("music" + kSong));

@@ -14,14 +14,14 @@ namespace sonvark::settings {
 // closing quote up to the next comma or line end is passed over. Any other field ends at the
 // first comma or at the line end. Reading then continues after that comma or line end.
 class FieldReader {
-  public:
+public:
     explicit FieldReader(std::string_view text) : text_(text) {}
 
     // The next field, or nothing when the text has been read to its end. A file with fewer
     // fields than expected therefore leaves the remaining values as they were.
     std::optional<std::string> next();
 
-  private:
+private:
     bool atLineEnd() const;
     void skipLineEnd();
     void skipToSeparator();

@@ -13,7 +13,7 @@ namespace sonvark::settings {
 // options.ini in the program folder: the sound reminder, the music cutter switch and its start
 // and duration in seconds, one plain decimal number per line.
 class OptionsFile {
-  public:
+public:
     explicit OptionsFile(std::string path) : path_(std::move(path)) {}
     static OptionsFile inFolder(const std::string& programFolder);
 
@@ -29,7 +29,7 @@ class OptionsFile {
     static std::string render(const OptionValues& values);
     static void parse(std::string_view text, OptionValues& values);
 
-  private:
+private:
     std::string path_;
 };
 

@@ -14,7 +14,7 @@ enum class ReadResult { Read, Missing };
 // setup.ini in the program folder: the bitrate, sample rate and channel indices, the output
 // folder and the output format index, one quoted value per line.
 class SetupFile {
-  public:
+public:
     explicit SetupFile(std::string path) : path_(std::move(path)) {}
     static SetupFile inFolder(const std::string& programFolder);
 
@@ -33,7 +33,7 @@ class SetupFile {
     static std::string render(const ConversionChoices& choices);
     static void parse(std::string_view text, ConversionChoices& choices);
 
-  private:
+private:
     std::string path_;
 };
 

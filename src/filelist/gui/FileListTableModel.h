@@ -10,7 +10,7 @@ namespace sonvark::filelist {
 // It follows the list through its observer notifications, so queue and rows cannot drift.
 class FileListTableModel : public QAbstractTableModel, private FileListObserver {
     Q_OBJECT
-  public:
+public:
     enum Column { FileNameColumn = 0, FormatColumn = 1, ColumnCount = 2 };
 
     explicit FileListTableModel(FileList& list, QObject* parent = nullptr);
@@ -22,11 +22,11 @@ class FileListTableModel : public QAbstractTableModel, private FileListObserver 
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-  signals:
+signals:
     // The placeholder's visibility or caption changed; the window shows it from the list.
     void placeholderUpdated();
 
-  private:
+private:
     void entriesAboutToBeInserted(int first, int last) override;
     void entriesInserted() override;
     void entriesAboutToBeRemoved(int first, int last) override;
