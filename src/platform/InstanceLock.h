@@ -16,10 +16,7 @@ public:
         Unavailable,   // the lock file cannot be opened, so nothing can be told
     };
 
-    struct Attempt {
-        std::optional<InstanceLock> lock;
-        Result result;
-    };
+    struct Attempt;
 
     // The lock, or nothing when another holder has it or the lock file cannot be opened.
     static std::optional<InstanceLock> acquire(const std::string& lockFilePath);
@@ -38,6 +35,11 @@ private:
     void release();
 
     int fd_ = -1;
+};
+
+struct InstanceLock::Attempt {
+    std::optional<InstanceLock> lock;
+    Result result;
 };
 
 // $XDG_RUNTIME_DIR/sonvark.lock when the per-user runtime folder exists, otherwise

@@ -91,7 +91,11 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     runStartUpSequence();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Closing the window lays the list view out once more, after the file list (a member) is
+    // gone; the view must stop reading the list through its model before that.
+    LV_->setModel(nullptr);
+}
 
 // ---- Building ----
 

@@ -1,8 +1,10 @@
 #include "platform/ProcessList.h"
 
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -18,12 +20,32 @@ namespace {
 // The kernel keeps at most this many characters of a process's name in /proc/<pid>/comm.
 constexpr size_t kCommLength = 15;
 
+// Reads a small /proc file with plain system calls. A process can end while its files are
+// read; the read then fails with ESRCH, which must count as "no such process" and never throw
+// (a stream iterator would throw from inside the library here).
 std::optional<std::string> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string content;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        content.append(buffer, static_cast<size_t>(count));
+    }
+    ::close(fd);
+    return content;
 }
 
 bool equalIgnoringCase(const std::string& a, const std::string& b) {
