@@ -34,7 +34,7 @@ using namespace sonvark;
 using namespace sonvark::engine;
 
 class CountingHost : public Host {
-  public:
+public:
     void processEvents() override { ++processEventsCalls; }
     void waitProcessingEvents(int) override {}
     void showMessage(const std::string&, const std::string&, MessageIcon) override {}
@@ -52,7 +52,7 @@ class CountingHost : public Host {
 
 // Records the progress display and checks every value the reader sets.
 class RecordingView : public RunView {
-  public:
+public:
     settings::ConversionChoices currentChoices() override { return {}; }
     void setProgressCaption(const std::string& text) override {
         FUZZ_CHECK(text.ends_with('%'), text);
@@ -245,9 +245,18 @@ bool isProgressLine(std::string_view line) {
            line.starts_with("frame=");
 }
 
+// FFmpeg closes a failed run with generic lines ("Conversion failed!", a step name ending in
+// "--") after the line that names the cause.
+bool isGenericClosingLine(std::string_view line) {
+    return line == "Conversion failed!" || line.ends_with("--");
+}
+
+// The last word is the last line, blanks trimmed, that is neither empty nor progress nor a
+// generic closing line; failing that the last generic closing line; failing that nothing.
 void checkLastErrorLine(std::string_view text) {
     const std::string found = lastErrorLine(text);
-    std::string expected;
+    std::string cause;
+    std::string generic;
     std::string current;
     auto take = [&] {
         const size_t first = current.find_first_not_of(" \t");
@@ -255,7 +264,7 @@ void checkLastErrorLine(std::string_view text) {
             const size_t last = current.find_last_not_of(" \t");
             const std::string line = current.substr(first, last - first + 1);
             if (!isProgressLine(line)) {
-                expected = line;
+                (isGenericClosingLine(line) ? generic : cause) = line;
             }
         }
         current.clear();
@@ -268,7 +277,8 @@ void checkLastErrorLine(std::string_view text) {
         }
     }
     take();
-    FUZZ_CHECK(found == expected, found);
+    FUZZ_CHECK(found == (cause.empty() ? generic : cause), found);
+    FUZZ_CHECK(found.find_first_of("\r\n") == std::string::npos, found);
 }
 
 void checkMarkedTexts(std::string_view text) {
