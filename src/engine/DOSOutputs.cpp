@@ -13,8 +13,19 @@ namespace {
 
 // At most this much output is taken from the pipe in one look.
 constexpr size_t kPieceBytes = 1024;
-// The pause between two looks at the pipe.
+// The longest pause between two looks at the pipe, and the slices it is waited in.
 constexpr int kPollMilliseconds = 50;
+constexpr int kSliceMilliseconds = 10;
+
+// Whether the next look at the pipe has something to find: output waits, the pipe can no
+// longer be asked, or the child has ended since the look began.
+bool somethingArrived(platform::ChildProcess& child, bool childEndedBefore) {
+    const auto waiting = child.bytesWaiting();
+    if (!waiting || *waiting > 0) {
+        return true;
+    }
+    return !childEndedBefore && child.tryReap();
+}
 
 // The length of an unfinished UTF-8 sequence at the end of the bytes, 0 when they end on a
 // whole character. A piece cut in the middle of a character would otherwise turn that
@@ -142,7 +153,14 @@ std::string DOSOutputs::executeCommand(const CommandLine& commandLine) {
         if (!timer) {
             timer.emplace(host_);
         }
-        timer->wait(kPollMilliseconds);
+        // The pause lets the window's events go on being processed. It ends early as soon as
+        // output waits or the child has ended: a fixed pause made every command's end late by
+        // up to a whole period and paced a banner larger than one piece out over several
+        // periods, which added a tenth to the time of a short conversion.
+        for (int waited = 0; waited < kPollMilliseconds && !somethingArrived(child, childEnded);
+             waited += kSliceMilliseconds) {
+            timer->wait(kSliceMilliseconds);
+        }
     }
     if (!heldBack.empty()) {
         deliver(heldBack);

@@ -84,10 +84,12 @@ TEST_F(DOSOutputsTest, SilentChildGivesOnlyCommandOverWhilePollingEvery50Ms) {
     EXPECT_EQ(runner.lastOutcome(), Outcome::Ended);
     EXPECT_EQ(runner.lastExitStatus(), std::optional<int>(0));
     EXPECT_TRUE(host.messages.empty());
-    // Every cycle lets events be processed; every cycle but the last then waits 50 ms.
+    // Every cycle lets events be processed; while nothing arrives the runner waits in slices of
+    // 10 ms, at most five between two looks, so events go on being processed meanwhile.
     EXPECT_GT(host.waitCalls, 0);
-    EXPECT_EQ(host.waitedMilliseconds, 50 * host.waitCalls);
-    EXPECT_EQ(host.processEventsCalls, host.waitCalls + 1);
+    EXPECT_EQ(host.waitedMilliseconds, 10 * host.waitCalls);
+    EXPECT_GE(host.processEventsCalls, 2);
+    EXPECT_LE(host.waitCalls, 5 * (host.processEventsCalls - 1));
 }
 
 TEST_F(DOSOutputsTest, OutputOfBothStreamsArrivesWholeAndBeforeCommandOver) {

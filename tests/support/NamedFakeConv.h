@@ -2,12 +2,15 @@
 
 #include "platform/ChildProcess.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -53,10 +56,28 @@ public:
         if (!std::holds_alternative<platform::ChildProcess>(started)) {
             throw std::runtime_error("the fake converter did not start");
         }
-        return std::get<platform::ChildProcess>(std::move(started));
+        platform::ChildProcess child = std::get<platform::ChildProcess>(std::move(started));
+        waitUntilNamed(child.pid());
+        return child;
     }
 
 private:
+    // The kernel lets the starting process go on before the new program's name is in place,
+    // so a test that looks for the name at once could miss its own process. Waits until the
+    // name shows (or the child has ended).
+    void waitUntilNamed(pid_t pid) const {
+        const std::string expected = name_.substr(0, 15);
+        const std::string commPath = "/proc/" + std::to_string(pid) + "/comm";
+        for (int attempt = 0; attempt < 5000; ++attempt) {
+            std::ifstream in(commPath);
+            std::string comm;
+            if (!in || !std::getline(in, comm) || comm == expected) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     std::string name_;
     std::filesystem::path folder_;
 };
