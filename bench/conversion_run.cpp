@@ -55,7 +55,7 @@ double sum(const std::vector<double>& values) {
 
 // A window that does nothing but wait: its waits sleep, as the event loop would while idle.
 class SleepingHost : public sonvark::Host {
-  public:
+public:
     void processEvents() override {}
     void waitProcessingEvents(int milliseconds) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -76,7 +76,7 @@ class SleepingHost : public sonvark::Host {
 
 // The window's side of the run, with nothing to show.
 class TimingView : public sonvark::engine::RunView {
-  public:
+public:
     explicit TimingView(sonvark::settings::ConversionChoices choices)
         : choices_(std::move(choices)) {}
     sonvark::settings::ConversionChoices currentChoices() override { return choices_; }
@@ -87,7 +87,7 @@ class TimingView : public sonvark::engine::RunView {
     void setCommands(sonvark::engine::Commands) override {}
     void armStart() override {}
 
-  private:
+private:
     sonvark::settings::ConversionChoices choices_;
     int width_ = 0;
 };

@@ -12,7 +12,7 @@ namespace sonvark::engine {
 // rest of its line arrives. Both CR and LF end a line, because the converter ends its progress
 // lines with CR alone.
 class ConsoleLines {
-  public:
+public:
     // The lines that this piece completes, without their line ends; empty lines are left out.
     std::vector<std::string> add(std::string_view piece);
 
@@ -21,7 +21,7 @@ class ConsoleLines {
 
     void clear() { rest_.clear(); }
 
-  private:
+private:
     std::string rest_;
 };
 

@@ -35,7 +35,7 @@ struct RunFolders {
 // while it waits for the converter. Files added to the list during the run are converted in
 // the same run; settings changed during the run apply from the next file on.
 class ConversionRun {
-  public:
+public:
     ConversionRun(Host& host, RunView& view, filelist::FileList& files,
                   const settings::OptionValues& options, const platform::CodePage& codePage,
                   RunFolders folders, ConverterLocation converter);
@@ -59,7 +59,7 @@ class ConversionRun {
 
     const RunReport& lastReport() const;
 
-  private:
+private:
     struct State;
     std::unique_ptr<State> state_;
 };

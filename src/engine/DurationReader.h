@@ -16,7 +16,7 @@ std::optional<std::int32_t> durationInLine(std::string_view line);
 // Reads the duration probe's console text into the run's TotalSeconds. It gives way to the
 // window after every line it examines, so that the moving bar keeps moving during the probe.
 class DurationReader {
-  public:
+public:
     DurationReader(Host& host, std::int32_t& totalSeconds);
 
     // A new probe begins: an unfinished line of the previous one is forgotten.
@@ -28,7 +28,7 @@ class DurationReader {
     // The probe has ended: its last line is read even when no line end followed it.
     void finish();
 
-  private:
+private:
     void readLine(std::string_view line);
 
     Host& host_;

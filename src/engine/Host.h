@@ -26,7 +26,7 @@ struct FileDialogRequest {
 // implements it once, the command-line front end once more, and tests with a stub. Nothing in
 // the core talks to a window in any other way.
 class Host {
-  public:
+public:
     virtual ~Host() = default;
 
     // Lets pending window events be processed, then returns.

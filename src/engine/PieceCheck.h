@@ -14,7 +14,7 @@ namespace sonvark::engine {
 // the check notes what is there before the conversion starts, and afterwards counts a piece
 // only when it is new or has changed since.
 class PieceCheck {
-  public:
+public:
     PieceCheck(std::string folder, std::string baseName, std::string extension);
 
     // The pieces written since the check was made, as full paths, in name order.
@@ -23,7 +23,7 @@ class PieceCheck {
     // Whether a file name is one of the pieces: base name, five digits, ".", extension.
     bool isPieceName(const std::string& name) const;
 
-  private:
+private:
     struct Stamp {
         std::filesystem::file_time_type modified;
         std::uintmax_t size = 0;

@@ -14,7 +14,7 @@ namespace sonvark::engine {
 // latest "time=" the converter printed; the total is TotalSeconds, found by the probe, or the
 // music cutter's duration, or the "Duration: " of the conversion's own text.
 class ProgressReader {
-  public:
+public:
     ProgressReader(RunView& view, const settings::OptionValues& options,
                    std::int32_t& totalSeconds);
 
@@ -28,7 +28,7 @@ class ProgressReader {
     // The conversion has ended: its last line is read even when no line end followed it.
     void finish();
 
-  private:
+private:
     void readLine(std::string_view line);
     void show(std::int32_t position);
 

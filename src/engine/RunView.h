@@ -16,7 +16,7 @@ enum class Commands { Disabled, Enabled };
 // the controls that keep a second start away, and the one-shot timer that starts the run
 // outside the click that asked for it. The Qt window implements it; tests use a recording stub.
 class RunView {
-  public:
+public:
     virtual ~RunView() = default;
 
     // The settings boxes as they are now. The run asks before every file, so a setting changed

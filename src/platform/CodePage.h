@@ -11,7 +11,7 @@ namespace sonvark::platform {
 // Western European Windows only those of Windows-1252. Tests use the Windows-1252 object to
 // exercise the staging logic that only matters where names lose characters.
 class CodePage {
-  public:
+public:
     virtual ~CodePage() = default;
 
     // The text converted into the code page and back: characters the code page lacks come

@@ -37,7 +37,7 @@ bool hasCharacter(char32_t codePoint) {
 // Windows-1252, the 8-bit code page of Western European Windows. Characters it lacks (Chinese,
 // emoji, most accented letters beyond Latin-1) come back as one "?" each.
 class Windows1252CodePage final : public CodePage {
-  public:
+public:
     std::string eightBitForm(std::string_view utf8) const override {
         std::string out;
         out.reserve(utf8.size());

@@ -67,7 +67,7 @@ std::string uniqueConverterName() {
 }
 
 class ConversionRunTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "sonvark-run-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

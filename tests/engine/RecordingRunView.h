@@ -10,7 +10,7 @@ namespace sonvark::test {
 // A stand-in for the main window's side of a run: the settings boxes are a plain value the
 // test may change at any time, and everything the run shows is recorded.
 class RecordingRunView : public engine::RunView {
-  public:
+public:
     settings::ConversionChoices currentChoices() override { return choices; }
     void setProgressCaption(const std::string& text) override {
         caption = text;

@@ -8,7 +8,7 @@ namespace sonvark::engine {
 namespace {
 
 class StartCommandTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { files.append({"/music/a.mp3", "a.mp3", "MP3"}); }
 
     test::TestHost host;

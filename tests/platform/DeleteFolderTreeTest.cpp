@@ -17,7 +17,7 @@ using testing::writeFile;
 // Root ignores permission bits, so these trees are deleted as root regardless; as any other
 // user they check that read-only and closed folders are opened up on the way down.
 class DeleteFolderTreeTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         tree = tmp / "staging";
         makeFolder(tree);

@@ -15,7 +15,7 @@ using testing::TemporaryFolder;
 using testing::writeFile;
 
 class FileSystemTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         writeFile(tmp / "file.txt", "content");
         makeFolder(tmp / "folder");

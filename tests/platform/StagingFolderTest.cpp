@@ -17,7 +17,7 @@ using testing::TemporaryFolder;
 using testing::writeFile;
 
 class StagingFolderTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         staging = tmp / "sonvark-staging";
         makeFolder(tmp / "victim");

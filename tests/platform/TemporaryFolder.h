@@ -16,7 +16,7 @@ namespace sonvark::platform::testing {
 // A fresh folder under /tmp for one test, removed with everything in it afterwards, also when
 // the test left folders without permissions behind.
 class TemporaryFolder {
-  public:
+public:
     TemporaryFolder() {
         std::string pattern = "/tmp/sonvark-platform-test-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) {
@@ -35,7 +35,7 @@ class TemporaryFolder {
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
-  private:
+private:
     // Gives the owner full rights on every folder of the tree, never following links.
     static void openUp(const std::filesystem::path& folder) {
         std::error_code error;
@@ -92,7 +92,7 @@ inline mode_t permissionsOf(const std::string& path) {
 
 // Sets an environment variable for one test and puts the old value back afterwards.
 class EnvironmentOverride {
-  public:
+public:
     EnvironmentOverride(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) {
             old_ = old;
@@ -113,7 +113,7 @@ class EnvironmentOverride {
     EnvironmentOverride(const EnvironmentOverride&) = delete;
     EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
 
-  private:
+private:
     std::string name_;
     std::optional<std::string> old_;
 };

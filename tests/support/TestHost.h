@@ -13,7 +13,7 @@ namespace sonvark::test {
 // A host for tests: it records what the core asked of the user interface and answers dialogs
 // from queues that the test fills beforehand. An unanswered dialog counts as cancelled.
 class TestHost : public Host {
-  public:
+public:
     struct Message {
         std::string text;
         std::string title;
