@@ -1,8 +1,9 @@
 // How much the conversion run adds to the converter's own work: ten generated three-minute
 // files are converted to MP3 in 60-second pieces through ConversionRun (its runner looks at the
-// converter every 50 ms and reads the progress), and the same probe and conversion commands are
+// converter's output and reads the progress), and the same probe and conversion commands are
 // run back to back with posix_spawn and waitpid. The goal is a ratio of at most 1.10. The peak
 // memory of this program during the runs is printed as well.
+#include "BenchSupport.h"
 #include "engine/ConversionRun.h"
 #include "engine/ConverterCommands.h"
 #include "engine/Host.h"
@@ -10,10 +11,7 @@
 #include "filelist/FileList.h"
 #include "platform/CodePage.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,8 +24,6 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,12 +35,6 @@ double secondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 double sum(const std::vector<double>& values) {
     double total = 0;
     for (const double value : values) {
@@ -52,27 +42,6 @@ double sum(const std::vector<double>& values) {
     }
     return total;
 }
-
-// A window that does nothing but wait: its waits sleep, as the event loop would while idle.
-class SleepingHost : public sonvark::Host {
-public:
-    void processEvents() override {}
-    void waitProcessingEvents(int milliseconds) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
-    void showMessage(const std::string& text, const std::string&, sonvark::MessageIcon) override {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-    }
-    void openInShell(const std::string&) override {}
-    void playSound(const std::string&) override {}
-    std::optional<std::string> browseForFolder(const std::string&) override { return {}; }
-    std::optional<std::vector<std::string>>
-    showFileDialog(const sonvark::FileDialogRequest&) override {
-        return {};
-    }
-    std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return {}; }
-    std::uint32_t systemColor(int) override { return 0; }
-};
 
 // The window's side of the run, with nothing to show.
 class TimingView : public sonvark::engine::RunView {
@@ -91,26 +60,6 @@ private:
     sonvark::settings::ConversionChoices choices_;
     int width_ = 0;
 };
-
-// Runs a command with its output thrown away and waits for it.
-void spawnAndWait(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-}
 
 // Processor time so far, user and system, of the ended children or of this program.
 double cpuSeconds(int who) {
@@ -167,7 +116,7 @@ int main() {
     fs::create_directories(choices.outputFolder);
     const std::string staging = (root / "staging").string();
 
-    SleepingHost host;
+    bench::SleepingHost host;
     settings::ConversionChoices runChoices = choices;
     runChoices.outputFolder = (root / "run").string();
     TimingView view(runChoices);
@@ -196,11 +145,11 @@ int main() {
             const auto start = Clock::now();
             auto probe = engine::probeCommand(settings);
             probe.arguments.front() = converter.programPath;
-            spawnAndWait(probe.arguments);
+            bench::runDirect(probe.arguments);
             auto conversion =
                 engine::conversionCommand(settings, engine::PieceLength().next("60", 0));
             conversion.arguments.front() = converter.programPath;
-            spawnAndWait(conversion.arguments);
+            bench::runDirect(conversion.arguments);
             raw.push_back(secondsBetween(start, Clock::now()));
             rawChildCpu += cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
         };
@@ -227,12 +176,12 @@ int main() {
 
     std::printf("Files converted by the run: %d of %d, pieces: %zu\n", converted, kFiles, pieces);
     std::printf("Raw commands:  median %.3f s per file, total %.3f s, converter CPU %.3f s\n",
-                median(raw), sum(raw), rawChildCpu);
+                bench::median(raw), sum(raw), rawChildCpu);
     std::printf("ConversionRun: median %.3f s per file, total %.3f s, converter CPU %.3f s\n",
-                median(viaRun), sum(viaRun), runChildCpu);
+                bench::median(viaRun), sum(viaRun), runChildCpu);
     std::printf("The run's own processor time: %.3f s in all\n", runOwnCpu);
     std::printf("Ratio (run / raw): median %.3f, total %.3f (goal <= 1.10)\n",
-                median(viaRun) / median(raw), sum(viaRun) / sum(raw));
+                bench::median(viaRun) / bench::median(raw), sum(viaRun) / sum(raw));
     std::printf("Peak memory (VmHWM): %ld KiB\n", peakMemoryKiB());
 
     fs::remove_all(root);

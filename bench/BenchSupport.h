@@ -1,0 +1,76 @@
+#pragma once
+
+// Pieces the benchmarks share: a host without a window, running a command directly, and the
+// median of a series of timings.
+
+#include "engine/Host.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace sonvark::bench {
+
+// A window that does nothing but wait: its waits sleep, as an idle event loop would, and its
+// messages go to standard error.
+class SleepingHost : public Host {
+public:
+    void processEvents() override {}
+    void waitProcessingEvents(int milliseconds) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+    void showMessage(const std::string& text, const std::string&, MessageIcon) override {
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+    }
+    void openInShell(const std::string&) override {}
+    void playSound(const std::string&) override {}
+    std::optional<std::string> browseForFolder(const std::string&) override { return {}; }
+    std::optional<std::vector<std::string>> showFileDialog(const FileDialogRequest&) override {
+        return {};
+    }
+    std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return {}; }
+    std::uint32_t systemColor(int) override { return 0; }
+};
+
+// Runs the arguments directly, as the raw tool would be run from a script: no input, output
+// thrown away. Returns the exit code, -1 when the command could not start or was ended.
+inline int runDirect(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) {
+        return -1;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+} // namespace sonvark::bench
