@@ -5,6 +5,7 @@
 // options are items of the window's lists; and a piece length that a run starts with is a
 // whole number of seconds, at least 1.
 
+#include "../tests/support/WindowsArguments.h"
 #include "FuzzCheck.h"
 
 #include "app/settings/ConversionChoices.h"
@@ -38,64 +39,9 @@ std::string joined(const std::vector<std::string>& arguments) {
     return out;
 }
 
-// The arguments that the Windows C runtime and CommandLineToArgvW take from a command line:
-// blanks separate arguments outside quotes; 2n backslashes before a quote give n backslashes
-// and the quote opens or closes; 2n+1 give n backslashes and a literal quote; other
-// backslashes are literal; "" inside quotes is a literal quote.
-std::vector<std::string> windowsArguments(std::string_view line) {
-    std::vector<std::string> arguments;
-    size_t i = 0;
-    while (true) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
-            ++i;
-        }
-        if (i >= line.size()) {
-            return arguments;
-        }
-        std::string argument;
-        bool quoted = false;
-        while (i < line.size()) {
-            const char c = line[i];
-            if (!quoted && (c == ' ' || c == '\t')) {
-                break;
-            }
-            if (c == '\\') {
-                size_t backslashes = 0;
-                while (i < line.size() && line[i] == '\\') {
-                    ++backslashes;
-                    ++i;
-                }
-                if (i < line.size() && line[i] == '"') {
-                    argument.append(backslashes / 2, '\\');
-                    if (backslashes % 2 == 1) {
-                        argument += '"';
-                        ++i;
-                    }
-                } else {
-                    argument.append(backslashes, '\\');
-                }
-                continue;
-            }
-            if (c == '"') {
-                if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
-                    argument += '"';
-                    i += 2;
-                } else {
-                    quoted = !quoted;
-                    ++i;
-                }
-                continue;
-            }
-            argument += c;
-            ++i;
-        }
-        arguments.push_back(std::move(argument));
-    }
-}
-
 void checkRendering(const CommandLine& command) {
     const std::string line = command.render();
-    FUZZ_CHECK(windowsArguments(line) == command.arguments,
+    FUZZ_CHECK(test::windowsArguments(line) == command.arguments,
                line + " from " + joined(command.arguments));
 }
 
