@@ -189,11 +189,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     checkRendering(decode);
 
     const CommandLine probe = probeCommand(settings);
-    const bool flac = isFlacInput(settings.input);
-    FUZZ_CHECK((probe.arguments ==
-                std::vector<std::string>{converter, "-i", flac ? decoded : settings.input}),
+    FUZZ_CHECK((probe.arguments == std::vector<std::string>{converter, "-i", settings.input}),
                joined(probe.arguments));
     checkRendering(probe);
+    const CommandLine decodedProbe = decodedProbeCommand(settings);
+    FUZZ_CHECK((decodedProbe.arguments == std::vector<std::string>{converter, "-i", decoded}),
+               joined(decodedProbe.arguments));
 
     const PieceLength length =
         PieceLength().next(settings.choices.splitText, settings.choices.unitIndex);

@@ -99,7 +99,7 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     // The piece length is checked before anything is searched or staged, so that a refused
     // length leaves no trace at all.
     if (!engine::usablePieceLength(choices)) {
-        engine::showPieceLengthRefusal(host);
+        engine::showPieceLengthRefusal(host, choices);
         return kUsageError;
     }
 

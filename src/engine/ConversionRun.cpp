@@ -4,7 +4,9 @@
 #include "engine/DOSOutputs.h"
 #include "engine/DurationReader.h"
 #include "engine/LastErrorLine.h"
+#include "engine/OutputFolderCheck.h"
 #include "engine/PieceCheck.h"
+#include "engine/PieceNames.h"
 #include "engine/ProcessControl.h"
 #include "engine/ProgressReader.h"
 #include "engine/WatchedProcessName.h"
@@ -13,20 +15,13 @@
 #include "platform/StagingFolder.h"
 
 #include <optional>
+#include <unordered_set>
 
 namespace sonvark::engine {
 
 namespace {
 
 constexpr const char* kReportTitle = "Sonvark";
-
-// The extension the conversion gives its pieces: what follows the piece number in its output
-// pattern, the command's last argument.
-std::string pieceExtension(const CommandLine& conversion) {
-    const std::string& pattern = conversion.arguments.back();
-    const size_t number = pattern.rfind("%05d.");
-    return number == std::string::npos ? std::string() : pattern.substr(number + 5);
-}
 
 std::string withSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + "/";
@@ -54,10 +49,20 @@ struct ConversionRun::State {
           sox(host, codePage, watched), durationReader(host, totalSeconds),
           progressReader(view, options, totalSeconds) {}
 
+    enum class HeadResult {
+        Converted,   // the converter ran; finishFile has taken the file off the list
+        Failed,      // the file could not be converted and is off the list, with its reason
+        CannotStart, // the converter could not be started at all
+    };
+
     // Runs a command on a runner and tells whether it ran; when it could not be started the
     // runner has already told the user why.
     bool runOn(DOSOutputs& runner, CommandLine command);
-    bool convertHead(PieceLength pieceLength);
+    bool probeDuration(const ConverterSettings& settings);
+    void protectInputs();
+    HeadResult convertHead(PieceLength pieceLength);
+    void failHead(const std::string& input, std::string reason);
+    void removeHead(const std::string& input);
     void finishFile();
     void endRun(RunReport::Ending ending);
 
@@ -75,6 +80,8 @@ struct ConversionRun::State {
     DurationReader durationReader;
     ProgressReader progressReader;
     CurrentFile current;
+    PieceNames pieceNames;
+    std::unordered_set<std::string> protectedInputs; // queue paths already given to pieceNames
     RunReport report;
     bool running = false;
 };
@@ -87,17 +94,62 @@ bool ConversionRun::State::runOn(DOSOutputs& runner, CommandLine command) {
     return runner.lastOutcome() == DOSOutputs::Outcome::Ended;
 }
 
-// Prepares, probes and converts the head of the list. False when a command could not be
-// started at all, which ends the run.
-bool ConversionRun::State::convertHead(PieceLength pieceLength) {
+// Notes every file on the list as an input of the run, so that no piece replaces it. Files
+// added during the run are inputs too, so the list is looked at again before every file; a
+// path already noted is not looked up again.
+void ConversionRun::State::protectInputs() {
+    for (int i = 0; i < files.count(); ++i) {
+        const std::string& path = files.at(i).queuePath;
+        if (protectedInputs.insert(path).second) {
+            pieceNames.protectInput(path);
+        }
+    }
+}
+
+// Probes the input's duration into totalSeconds. A FLAC file is probed itself; only when that
+// gives no duration is it decoded whole into the staging folder and the decoded copy probed,
+// since a decode of a long FLAC file writes gigabytes. False when a command could not start.
+bool ConversionRun::State::probeDuration(const ConverterSettings& settings) {
+    durationReader.begin();
+    if (!runOn(duration, probeCommand(settings))) {
+        return false;
+    }
+    durationReader.finish();
+    if (totalSeconds != 0 || !isFlacInput(settings.input)) {
+        return true;
+    }
+    killProcessByName(converter.watchedName);
+    if (!runOn(sox, decodeCommand(settings))) {
+        return false;
+    }
+    killProcessByName(converter.watchedName);
+    durationReader.begin();
+    if (!runOn(duration, decodedProbeCommand(settings))) {
+        return false;
+    }
+    durationReader.finish();
+    return true;
+}
+
+// Prepares, probes and converts the head of the list.
+ConversionRun::State::HeadResult ConversionRun::State::convertHead(PieceLength pieceLength) {
     const settings::ConversionChoices choices = view.currentChoices();
-    const ConverterSettings settings{choices, folders.programFolder, folders.stagingFolder,
-                                     files.at(0).queuePath};
+    ConverterSettings settings{
+        choices, folders.programFolder, folders.stagingFolder, files.at(0).queuePath, {}};
     current = CurrentFile{settings.input, std::nullopt};
+    protectInputs();
 
     // The output folder is made again for every file, since it may have been changed during
     // the run.
-    platform::createFolder(choices.outputFolder);
+    if (const auto problem = prepareOutputFolder(choices.outputFolder, folders.stagingFolder)) {
+        failHead(settings.input, outputFolderProblemText(choices.outputFolder, *problem));
+        return HeadResult::Failed;
+    }
+    // A pipe or a device would block the converter for ever or feed it without end.
+    if (platform::pathExists(settings.input) && !platform::isRegularFile(settings.input)) {
+        failHead(settings.input, "Not a regular file.");
+        return HeadResult::Failed;
+    }
 
     view.setProgressCaption("Preparing Files...");
     view.setMovingBar(BarAnimation::On);
@@ -106,25 +158,32 @@ bool ConversionRun::State::convertHead(PieceLength pieceLength) {
     if (platform::isExistingNonFolder(decoded)) {
         platform::deleteFile(decoded);
     }
-
-    if (isFlacInput(settings.input)) {
-        if (!runOn(sox, decodeCommand(settings))) {
-            return false;
-        }
+    if (!probeDuration(settings)) {
+        return HeadResult::CannotStart;
     }
-    killProcessByName(converter.watchedName);
-    durationReader.begin();
-    if (!runOn(duration, probeCommand(settings))) {
-        return false;
-    }
-    durationReader.finish();
 
+    const std::string folder = withSlash(choices.outputFolder);
+    const std::string extension = pieceExtension(choices);
+    settings.pieceBaseName =
+        pieceNames.choose(folder, filelist::getBaseName(settings.input), extension);
+    current.pieces.emplace(folder, settings.pieceBaseName, extension);
     const CommandLine conversion = conversionCommand(settings, pieceLength);
-    current.pieces.emplace(withSlash(choices.outputFolder), filelist::getBaseName(settings.input),
-                           pieceExtension(conversion));
     progressReader.begin();
     view.setMovingBar(BarAnimation::Off);
-    return runOn(dos, conversion);
+    return runOn(dos, conversion) ? HeadResult::Converted : HeadResult::CannotStart;
+}
+
+void ConversionRun::State::failHead(const std::string& input, std::string reason) {
+    report.failed.push_back({input, std::move(reason)});
+    removeHead(input);
+}
+
+// The list view stays usable during a run, so the file may have been removed from the list
+// meanwhile; then the new head has not been converted yet and must stay.
+void ConversionRun::State::removeHead(const std::string& input) {
+    if (!files.empty() && files.at(0).queuePath == input) {
+        files.removeAt(0);
+    }
 }
 
 // CommandOver of the conversion: the file is done, whether it succeeded or not.
@@ -135,6 +194,12 @@ void ConversionRun::State::finishFile() {
     std::vector<std::string> written;
     if (current.pieces) {
         written = current.pieces->writtenPieces();
+    }
+    pieceNames.protectPieces(written);
+    // A converter that failed was writing its last piece when it stopped (a full disk, a
+    // folder that went away), so that piece is cut short and is not counted.
+    if (status != 0 && !written.empty()) {
+        written.pop_back();
     }
     report.pieces.insert(report.pieces.end(), written.begin(), written.end());
     if (status == 0 && !written.empty()) {
@@ -156,17 +221,17 @@ void ConversionRun::State::finishFile() {
         report.failed.push_back({current.input, std::move(reason)});
     }
 
-    // The list view stays usable during a run, so the file may have been removed from the
-    // list meanwhile; then the new head has not been converted yet and must stay.
-    if (!files.empty() && files.at(0).queuePath == current.input) {
-        files.removeAt(0);
-    }
+    removeHead(current.input);
     platform::deleteFile(decodedWavePath(folders.stagingFolder));
     totalSeconds = 0;
 }
 
 void ConversionRun::State::endRun(RunReport::Ending ending) {
     report.ending = ending;
+    // Only pieces that are really there at the end are reported: something outside the run
+    // may have removed one meanwhile.
+    std::erase_if(report.pieces,
+                  [](const std::string& piece) { return !platform::isExistingNonFolder(piece); });
     view.setMovingBar(BarAnimation::Off);
     view.setCommands(Commands::Enabled);
     view.setBarWidth(0);
@@ -204,16 +269,25 @@ void ConversionRun::run() {
     s.running = true;
     s.report = RunReport{};
     s.totalSeconds = 0;
+    s.pieceNames.clear();
+    s.protectedInputs.clear();
 
     // The length is checked again: the split box may have changed since the click.
     std::optional<PieceLength> pieceLength = usablePieceLength(s.view.currentChoices());
     if (!pieceLength) {
-        showPieceLengthRefusal(s.host);
+        showPieceLengthRefusal(s.host, s.view.currentChoices());
         s.endRun(RunReport::Ending::Refused);
         return;
     }
 
-    platform::createFolder(s.view.currentChoices().outputFolder);
+    const std::string outputFolder = s.view.currentChoices().outputFolder;
+    if (const auto problem = prepareOutputFolder(outputFolder, s.folders.stagingFolder)) {
+        s.host.showMessage(outputFolderProblemText(outputFolder, *problem) +
+                               " Nothing was converted.",
+                           kReportTitle, MessageIcon::Error);
+        s.endRun(RunReport::Ending::Refused);
+        return;
+    }
     if (platform::prepareStagingFolder(s.folders.stagingFolder) == platform::StagingState::Unsafe) {
         s.host.showMessage("Sonvark's working folder " + s.folders.stagingFolder +
                                " cannot be used safely: it is a link, or not yours alone. "
@@ -231,7 +305,7 @@ void ConversionRun::run() {
         if (next.seconds() >= 1) {
             pieceLength = next;
         }
-        if (!s.convertHead(*pieceLength)) {
+        if (s.convertHead(*pieceLength) == State::HeadResult::CannotStart) {
             // The converter cannot be started; trying the same file again would only repeat
             // the runner's message, so the run stops and the list stays as it is.
             s.endRun(RunReport::Ending::Stopped);

@@ -131,9 +131,20 @@ CommandLine decodeCommand(const ConverterSettings& settings) {
 }
 
 CommandLine probeCommand(const ConverterSettings& settings) {
-    const std::string& probed =
-        isFlacInput(settings.input) ? decodedWavePath(settings.stagingFolder) : settings.input;
-    return {{converterPath(settings.programFolder), "-i", probed}};
+    return {{converterPath(settings.programFolder), "-i", settings.input}};
+}
+
+CommandLine decodedProbeCommand(const ConverterSettings& settings) {
+    return {{converterPath(settings.programFolder), "-i", decodedWavePath(settings.stagingFolder)}};
+}
+
+std::string pieceExtension(const settings::ConversionChoices& choices) {
+    return formatOptions(choices).extension;
+}
+
+std::string pieceBaseName(const ConverterSettings& settings) {
+    return settings.pieceBaseName.empty() ? filelist::getBaseName(settings.input)
+                                          : settings.pieceBaseName;
 }
 
 std::string outputFolderPattern(const std::string& outputFolder) {
@@ -148,7 +159,7 @@ CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pie
         command.arguments.push_back(std::move(option));
     }
     command.arguments.push_back(outputFolderPattern(settings.choices.outputFolder) +
-                                doublePercents(filelist::getBaseName(settings.input)) + "%05d." +
+                                doublePercents(pieceBaseName(settings)) + "%05d." +
                                 format.extension);
     return command;
 }

@@ -16,6 +16,9 @@ struct ConverterSettings {
     std::string programFolder; // holds data/conv
     std::string stagingFolder; // receives tmp.wav for FLAC inputs
     std::string input;         // the head of the queue, a full path
+    // The base name of the pieces; empty means the input's own base name. A run gives a file
+    // another one when its pieces would replace pieces of the same run or one of its inputs.
+    std::string pieceBaseName;
 };
 
 // The piece length in whole seconds. A text that is not a number, or a length beyond the
@@ -49,8 +52,18 @@ bool isFlacInput(const std::string& path);
 // conv -threads 1 -i <input> <staging>/tmp.wav
 CommandLine decodeCommand(const ConverterSettings& settings);
 
-// conv -i <input>, or conv -i <staging>/tmp.wav for FLAC inputs.
+// conv -i <input>: the probe that tells the input's duration.
 CommandLine probeCommand(const ConverterSettings& settings);
+
+// conv -i <staging>/tmp.wav: the probe of a decoded FLAC input, for a FLAC file whose own probe
+// gives no duration.
+CommandLine decodedProbeCommand(const ConverterSettings& settings);
+
+// The extension of the pieces for the chosen format ("mp3", "wma", ...).
+std::string pieceExtension(const settings::ConversionChoices& choices);
+
+// The base name the pieces of this conversion get.
+std::string pieceBaseName(const ConverterSettings& settings);
 
 // conv -i <input> -f segment -segment_time <N> <format options> <folder>/<base>%05d.<ext>
 CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pieceLength);

@@ -9,12 +9,18 @@ constexpr std::string_view kDurationMarker = "Duration: ";
 } // namespace
 
 std::optional<std::int32_t> durationInLine(std::string_view line) {
-    for (const std::string_view text : markedTexts(line, kDurationMarker)) {
-        if (const auto seconds = readTimeText(text)) {
-            return seconds;
-        }
+    // The converter echoes the input's name in its header, and a name may itself hold
+    // "Duration: " (even after a line break). Only the converter's own line counts: it starts
+    // with the marker after its indentation and quotes nothing.
+    if (echoesAName(line)) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos || line.substr(start).find(kDurationMarker) != 0) {
+        return std::nullopt;
+    }
+    // The first marked text is the one at the start of the line.
+    return readTimeText(markedTexts(line.substr(start), kDurationMarker).front());
 }
 
 DurationReader::DurationReader(Host& host, std::int32_t& totalSeconds)

@@ -12,18 +12,19 @@ PieceCheck::PieceCheck(std::string folder, std::string baseName, std::string ext
     : folder_(std::move(folder)), baseName_(std::move(baseName)), extension_(std::move(extension)),
       before_(pieces()) {}
 
-bool PieceCheck::isPieceName(const std::string& name) const {
-    if (name.size() != baseName_.size() + kNumberDigits + 1 + extension_.size() ||
-        !name.starts_with(baseName_)) {
+bool isPieceName(const std::string& name, const std::string& baseName,
+                 const std::string& extension) {
+    if (name.size() != baseName.size() + kNumberDigits + 1 + extension.size() ||
+        !name.starts_with(baseName)) {
         return false;
     }
     for (size_t i = 0; i < kNumberDigits; ++i) {
-        const char c = name[baseName_.size() + i];
+        const char c = name[baseName.size() + i];
         if (c < '0' || c > '9') {
             return false;
         }
     }
-    return name.substr(baseName_.size() + kNumberDigits) == "." + extension_;
+    return name.substr(baseName.size() + kNumberDigits) == "." + extension;
 }
 
 std::map<std::string, PieceCheck::Stamp> PieceCheck::pieces() const {
@@ -36,7 +37,7 @@ std::map<std::string, PieceCheck::Stamp> PieceCheck::pieces() const {
     }
     for (const fs::directory_entry& entry : entries) {
         const std::string name = entry.path().filename().string();
-        if (!isPieceName(name) || !entry.is_regular_file(error)) {
+        if (!isPieceName(name, baseName_, extension_) || !entry.is_regular_file(error)) {
             continue;
         }
         Stamp stamp;

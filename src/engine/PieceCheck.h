@@ -8,6 +8,10 @@
 
 namespace sonvark::engine {
 
+// Whether a file name is a piece of that base name: base name, five digits, ".", extension.
+bool isPieceName(const std::string& name, const std::string& baseName,
+                 const std::string& extension);
+
 // Tells which pieces one conversion wrote. Pieces are named after the input's base name with a
 // five-digit number and the format's extension (Song00000.mp3, Song00001.mp3, ...). Pieces of
 // the same names can be left over from an earlier run, and the converter overwrites them; so
@@ -19,9 +23,6 @@ public:
 
     // The pieces written since the check was made, as full paths, in name order.
     std::vector<std::string> writtenPieces() const;
-
-    // Whether a file name is one of the pieces: base name, five digits, ".", extension.
-    bool isPieceName(const std::string& name) const;
 
 private:
     struct Stamp {

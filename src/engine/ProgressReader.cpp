@@ -49,6 +49,9 @@ void ProgressReader::readLine(std::string_view line) {
             totalSeconds_ = *seconds;
         }
     }
+    if (echoesAName(line)) {
+        return;
+    }
     const auto times = markedTexts(line, kTimeMarker);
     if (times.empty()) {
         return;

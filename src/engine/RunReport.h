@@ -18,7 +18,7 @@ struct RunReport {
         NotRun,   // no run has happened yet
         Finished, // the list was worked through to its end
         Stopped,  // the converter could not be started; the list is as it was
-        Refused,  // the staging folder is not safe to use; nothing was started
+        Refused,  // the output or staging folder cannot be used; nothing was started
     };
 
     Ending ending = Ending::NotRun;

@@ -1,5 +1,9 @@
 #include "engine/StartCommand.h"
 
+#include "engine/NumberText.h"
+
+#include <limits>
+
 namespace sonvark::engine {
 
 std::optional<PieceLength> usablePieceLength(const settings::ConversionChoices& choices) {
@@ -10,9 +14,18 @@ std::optional<PieceLength> usablePieceLength(const settings::ConversionChoices& 
     return length;
 }
 
-void showPieceLengthRefusal(Host& host) {
-    host.showMessage("The split length must be a whole number of seconds, at least 1.", "Split",
-                     MessageIcon::Exclamation);
+std::string pieceLengthRefusalText(const settings::ConversionChoices& choices) {
+    const auto number = parseNumber(choices.splitText);
+    const double factor = choices.unitIndex == 0 ? 1 : choices.unitIndex == 1 ? 60 : 3600;
+    if (number && *number * factor >= double(std::numeric_limits<std::int32_t>::max()) + 0.5) {
+        return "The split length is too long: it must be at most " +
+               std::to_string(std::numeric_limits<std::int32_t>::max()) + " seconds.";
+    }
+    return "The split length must be a whole number of seconds, at least 1.";
+}
+
+void showPieceLengthRefusal(Host& host, const settings::ConversionChoices& choices) {
+    host.showMessage(pieceLengthRefusalText(choices), "Split", MessageIcon::Exclamation);
 }
 
 StartResult startCommand(Host& host, RunView& view, const filelist::FileList& files) {
@@ -21,7 +34,7 @@ StartResult startCommand(Host& host, RunView& view, const filelist::FileList& fi
         return StartResult::EmptyList;
     }
     if (!usablePieceLength(view.currentChoices())) {
-        showPieceLengthRefusal(host);
+        showPieceLengthRefusal(host, view.currentChoices());
         return StartResult::InvalidPieceLength;
     }
     view.setCommands(Commands::Disabled);

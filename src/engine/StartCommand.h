@@ -21,8 +21,12 @@ enum class StartResult {
 // the converter write one piece per audio frame, so such a length is refused.
 std::optional<PieceLength> usablePieceLength(const settings::ConversionChoices& choices);
 
+// Why the piece length of these choices was refused: too short (or no number), or too long
+// for the converter's 32-bit length.
+std::string pieceLengthRefusalText(const settings::ConversionChoices& choices);
+
 // Tells the user why a piece length was refused.
-void showPieceLengthRefusal(Host& host);
+void showPieceLengthRefusal(Host& host, const settings::ConversionChoices& choices);
 
 // The click on the start image: refuses an empty list or an unusable piece length with a
 // message; otherwise disables the commands and arms the start timer.

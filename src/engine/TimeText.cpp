@@ -38,6 +38,10 @@ std::vector<std::string_view> markedTexts(std::string_view line, std::string_vie
     return texts;
 }
 
+bool echoesAName(std::string_view line) {
+    return line.find('\'') != std::string_view::npos;
+}
+
 std::optional<std::int32_t> readTimeText(std::string_view text) {
     double fields[3] = {};
     size_t start = 0;

@@ -13,6 +13,12 @@ namespace sonvark::engine {
 // or the end of the line, in the order they appear.
 std::vector<std::string_view> markedTexts(std::string_view line, std::string_view marker);
 
+// Whether the line quotes something. The converter puts every file name it echoes in single
+// quotes ("Input #0, wav, from '...'", "Opening '...' for writing"), while its duration and
+// progress lines quote nothing; so a marker in a quoting line may be part of a name and is not
+// read as a time.
+bool echoesAName(std::string_view line);
+
 // "hh:mm:ss.xx" as whole seconds, halves going to the even neighbour. Fields after the third
 // are ignored, and so is whatever follows the number of a field (the comma the converter
 // prints after the duration). Nothing when there are fewer than three fields, a field does not

@@ -10,7 +10,7 @@ std::string getFileName(const std::string& path) {
 std::string getBaseName(const std::string& path) {
     const std::string name = getFileName(path);
     const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(0, dot);
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 } // namespace sonvark::filelist

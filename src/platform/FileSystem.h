@@ -17,6 +17,24 @@ bool isDirectory(const std::string& path);
 // True when the path names an existing entry that is not a folder.
 bool isExistingNonFolder(const std::string& path);
 
+// True when the path names a regular file, links followed: a pipe, a device or a socket is no
+// file to convert (reading one may block for ever or never end).
+bool isRegularFile(const std::string& path);
+
+// What tells one file from another whatever name it is reached by: its device and inode,
+// links followed. Two names of one file (a link, a hard link) have the same identity.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
+// The identity of an existing file; nothing when the path names nothing.
+[[nodiscard]] std::optional<FileIdentity> fileIdentity(const std::string& path);
+
+// Whether this user may make files in the folder.
+bool canWriteInto(const std::string& folder);
+
 // Creates one folder level. False when it exists already or its parent is missing.
 bool createFolder(const std::string& path);
 

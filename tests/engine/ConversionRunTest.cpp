@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace sonvark::engine {
@@ -19,8 +20,8 @@ namespace fs = std::filesystem;
 
 // A converter that answers the run's three commands as FFmpeg would, driven by the first word
 // of its input file: "ok" converts (pieces of a five-second input), "corrupt" is refused,
-// "nopiece" ends well without writing anything, "failing" writes pieces and then fails. Every
-// call is logged beside it.
+// "nopiece" ends well without writing anything, "failing" writes pieces and then fails, and a
+// FLAC file of "noduration" has no duration until it is decoded. Every call is logged beside it.
 constexpr const char* kFakeConverter = R"sh(#!/bin/sh
 echo "$*" >> "$(dirname "$0")/calls.log"
 if [ "$1" = "-threads" ]; then
@@ -34,7 +35,10 @@ if [ "$kind" = corrupt ]; then
     exit 1
 fi
 echo "Input #0, fake, from '$in':"
-echo "  Duration: 00:00:05.00, start: 0.000000, bitrate: 128 kb/s"
+case "$kind:$in" in
+nodur*.flac) echo "  Duration: N/A, bitrate: N/A" ;;
+*) echo "  Duration: 00:00:05.00, start: 0.000000, bitrate: 128 kb/s" ;;
+esac
 if [ $# -eq 2 ]; then
     echo "At least one output file must be specified"
     exit 1
@@ -145,16 +149,12 @@ TEST_F(ConversionRunTest, ConvertsEveryFileAndGivesTheControlsBack) {
     EXPECT_TRUE(report.failed.empty());
     EXPECT_EQ(report.pieces.size(), 6u);
 
-    // The FLAC input was decoded into the staging folder, probed there, and the decoded copy
-    // is gone afterwards.
+    // The FLAC input told its duration when probed itself, so it was never decoded whole into
+    // the staging folder.
     const std::string log = callLog();
-    EXPECT_NE(
-        log.find("-threads 1 -i " + (root / "in" / "b.flac").string() + " " + staging + "/tmp.wav"),
-        std::string::npos)
-        << log;
-    EXPECT_NE(log.find("-i " + staging + "/tmp.wav\n"), std::string::npos) << log;
-    EXPECT_TRUE(decodedSeen);
-    EXPECT_FALSE(fs::exists(fs::path(staging) / "tmp.wav"));
+    EXPECT_NE(log.find("-i " + (root / "in" / "b.flac").string() + "\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("tmp.wav"), std::string::npos) << log;
+    EXPECT_FALSE(decodedSeen);
 
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(host.opened, std::vector<std::string>{view.choices.outputFolder});
@@ -314,6 +314,151 @@ TEST_F(ConversionRunTest, APieceLengthChangedToZeroBeforeTheTickIsRefused) {
     EXPECT_EQ(files.count(), 1);
     EXPECT_FALSE(fs::exists(root / "bin" / "calls.log"));
     EXPECT_EQ(view.commands.back(), Commands::Enabled);
+}
+
+TEST_F(ConversionRunTest, AFlacFileWithoutADurationIsDecodedToLearnIt) {
+    add("long.flac", "noduration");
+    bool decodedSeen = false;
+    host.onEvents = [&] { decodedSeen = decodedSeen || fs::exists(fs::path(staging) / "tmp.wav"); };
+
+    auto run = makeRun();
+    run->run();
+
+    const std::string log = callLog();
+    EXPECT_NE(
+        log.find("-threads 1 -i " + (root / "in/long.flac").string() + " " + staging + "/tmp.wav"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("-i " + staging + "/tmp.wav\n"), std::string::npos) << log;
+    EXPECT_TRUE(decodedSeen);
+    EXPECT_FALSE(fs::exists(fs::path(staging) / "tmp.wav"));
+    // The duration learnt from the decoded copy drove the bar: 2 (2.5, halves to even) of 5
+    // seconds.
+    EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), "40%"), view.captions.end())
+        << ::testing::PrintToString(view.captions);
+    EXPECT_EQ(run->lastReport().converted, 1);
+}
+
+// Pieces of one run never replace each other nor an input of the run: a file whose pieces
+// would land on such a file gets the first free "base (n)" name instead.
+TEST_F(ConversionRunTest, PiecesNeverReplaceThoseOfTheRunOrItsInputs) {
+    struct Input {
+        fs::path path;
+        std::string kind;
+    };
+    fs::create_directories(root / "in/A");
+    fs::create_directories(root / "in/B");
+    fs::create_directories(root / "out");
+    const std::vector<Input> inputs = {
+        {root / "in/A/x.wav", "ok"},
+        {root / "in/B/x.wav", "ok"},
+        {root / "in/x.flac", "ok"},
+        // An input in the output folder that talk.wav's second piece would replace.
+        {root / "out/talk00001.mp3", "ok"},
+        {root / "in/talk.wav", "ok"},
+        // Names without an extension are their own base names.
+        {root / "in/interview", "ok"},
+        {root / "in/lecture", "ok"},
+    };
+    for (const Input& input : inputs) {
+        std::ofstream(input.path) << input.kind << "\n";
+        files.append({input.path.string(), input.path.filename().string(), "X"});
+    }
+    // A piece from before the run is the converter's to overwrite, as it is told to.
+    std::ofstream(root / "out/lecture00000.mp3") << "from an earlier run";
+
+    auto run = makeRun();
+    run->run();
+
+    EXPECT_EQ(
+        outputNames(),
+        (std::vector<std::string>{
+            "interview00000.mp3", "interview00001.mp3", "interview00002.mp3", "lecture00000.mp3",
+            "lecture00001.mp3",   "lecture00002.mp3",   "talk (2)00000.mp3",  "talk (2)00001.mp3",
+            "talk (2)00002.mp3",  "talk00001.mp3",      "talk0000100000.mp3", "talk0000100001.mp3",
+            "talk0000100002.mp3", "x (2)00000.mp3",     "x (2)00001.mp3",     "x (2)00002.mp3",
+            "x (3)00000.mp3",     "x (3)00001.mp3",     "x (3)00002.mp3",     "x00000.mp3",
+            "x00001.mp3",         "x00002.mp3"}));
+    std::ifstream input(root / "out/talk00001.mp3");
+    std::string content;
+    std::getline(input, content);
+    EXPECT_EQ(content, "ok");
+    const RunReport& report = run->lastReport();
+    EXPECT_EQ(report.converted, 7);
+    EXPECT_EQ(report.pieces.size(), 21u);
+    EXPECT_EQ(view.caption, "Done.");
+}
+
+TEST_F(ConversionRunTest, AnInputThatIsNoRegularFileIsReportedAndNotConverted) {
+    const fs::path fifo = root / "in/pipe.mp3";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    files.append({fifo.string(), "pipe.mp3", "MP3"});
+    fs::create_symlink("/dev/zero", root / "in/z.mp3");
+    files.append({(root / "in/z.mp3").string(), "z.mp3", "MP3"});
+    add("a.mp3", "ok");
+
+    auto run = makeRun();
+    run->run();
+
+    const RunReport& report = run->lastReport();
+    ASSERT_EQ(report.failed.size(), 2u);
+    EXPECT_EQ(report.failed[0].input, fifo.string());
+    EXPECT_EQ(report.failed[0].reason, "Not a regular file.");
+    EXPECT_EQ(report.failed[1].reason, "Not a regular file.");
+    EXPECT_EQ(report.converted, 1);
+    EXPECT_EQ(callLog().find("pipe.mp3"), std::string::npos);
+    EXPECT_EQ(callLog().find("z.mp3"), std::string::npos);
+    EXPECT_TRUE(files.empty());
+}
+
+TEST_F(ConversionRunTest, AnUnusableOutputFolderIsRefusedOnceBeforeAnythingStarts) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> prepare; // makes the folder's situation, gives its path
+        const char* says;
+    };
+    const Case cases[] = {
+        {"parent missing", [&] { return (root / "missing/out").string(); }, "does not exist"},
+        {"dangling link",
+         [&] {
+             fs::create_symlink(root / "nowhere", root / "dangling");
+             return (root / "dangling").string();
+         },
+         "not a folder"},
+        {"a file",
+         [&] {
+             std::ofstream(root / "plain") << "x";
+             return (root / "plain").string();
+         },
+         "not a folder"},
+        {"the staging folder", [&] { return staging; }, "working folder"},
+        {"inside the staging folder", [&] { return staging + "/sub"; }, "working folder"},
+    };
+    for (const Case& c : cases) {
+        host.messages.clear();
+        files.clear();
+        add("a.mp3", "ok");
+        view.choices.outputFolder = c.prepare();
+        auto run = makeRun();
+        run->run();
+
+        ASSERT_EQ(host.messages.size(), 1u) << c.name;
+        EXPECT_NE(host.messages[0].text.find(c.says), std::string::npos)
+            << c.name << ": " << host.messages[0].text;
+        EXPECT_EQ(run->lastReport().ending, RunReport::Ending::Refused) << c.name;
+        EXPECT_EQ(files.count(), 1) << c.name;
+        EXPECT_FALSE(fs::exists(root / "bin/calls.log")) << c.name;
+        EXPECT_FALSE(fs::exists(staging + "/sub")) << c.name;
+    }
+}
+
+TEST_F(ConversionRunTest, TheLastPieceOfAFailedConversionIsNotCounted) {
+    add("broken.mp3", "failing");
+    auto run = makeRun();
+    run->run();
+    // Three pieces were begun; the last was being written when the converter failed.
+    EXPECT_EQ(outputNames().size(), 3u);
+    EXPECT_EQ(run->lastReport().pieces.size(), 2u);
 }
 
 } // namespace

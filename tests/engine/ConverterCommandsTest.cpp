@@ -166,20 +166,29 @@ TEST(ConverterCommandsTest, PieceLengthRoundsHalvesToEvenThenAppliesTheUnit) {
     EXPECT_EQ(conversionCommand(settingsFor("/m/x.mp3"), seventy).arguments[6], "70");
 }
 
-TEST(ConverterCommandsTest, FlacInputIsDecodedAndProbedThroughTheStagingFolder) {
+TEST(ConverterCommandsTest, FlacInputIsProbedItselfAndDecodedOnlyAsAFallback) {
     const ConverterSettings flac = settingsFor("/music/Song.Live.flac");
+    EXPECT_EQ(probeCommand(flac).arguments,
+              (Arguments{"/opt/sonvark/data/conv", "-i", "/music/Song.Live.flac"}));
     EXPECT_EQ(decodeCommand(flac).arguments,
               (Arguments{"/opt/sonvark/data/conv", "-threads", "1", "-i", "/music/Song.Live.flac",
                          "/tmp/sonvark-1000/tmp.wav"}));
-    EXPECT_EQ(probeCommand(flac).arguments,
+    EXPECT_EQ(decodedProbeCommand(flac).arguments,
               (Arguments{"/opt/sonvark/data/conv", "-i", "/tmp/sonvark-1000/tmp.wav"}));
     // The pieces are still made from the input itself and named after it.
     const Arguments conversion = conversionCommand(flac, thirtySeconds()).arguments;
     EXPECT_EQ(conversion[2], "/music/Song.Live.flac");
     EXPECT_EQ(conversion.back(), "/home/u/output/Song.Live%05d.mp3");
+}
 
-    EXPECT_EQ(probeCommand(settingsFor("/music/a b.mp3")).arguments,
-              (Arguments{"/opt/sonvark/data/conv", "-i", "/music/a b.mp3"}));
+TEST(ConverterCommandsTest, PiecesTakeTheBaseNameTheRunChose) {
+    ConverterSettings settings = settingsFor("/music/x.wav");
+    settings.pieceBaseName = "x (2)";
+    EXPECT_EQ(conversionCommand(settings, thirtySeconds()).arguments.back(),
+              "/home/u/output/x (2)%05d.mp3");
+    // A name without an extension is its own base name, so such files do not share pieces.
+    EXPECT_EQ(conversionCommand(settingsFor("/music/interview"), thirtySeconds()).arguments.back(),
+              "/home/u/output/interview%05d.mp3");
 }
 
 TEST(ConverterCommandsTest, FlacIsTheLastFourLettersInAnyCase) {

@@ -55,7 +55,6 @@ TEST_F(PieceCheckTest, AMissingFolderHasNoPieces) {
 }
 
 TEST(PieceCheckNames, MatchBaseNameFiveDigitsAndExtension) {
-    const PieceCheck check("/nonexistent-folder", "Song.Live", "flac");
     const std::pair<const char*, bool> cases[] = {
         {"Song.Live00000.flac", true},  {"Song.Live12345.flac", true},
         {"Song.Live0000.flac", false},  {"Song.Live000000.flac", false},
@@ -64,10 +63,9 @@ TEST(PieceCheckNames, MatchBaseNameFiveDigitsAndExtension) {
         {"Song.Live0000a.flac", false},
     };
     for (const auto& [name, matches] : cases) {
-        EXPECT_EQ(check.isPieceName(name), matches) << name;
+        EXPECT_EQ(isPieceName(name, "Song.Live", "flac"), matches) << name;
     }
-    const PieceCheck noBase("/nonexistent-folder", "", "mp3");
-    EXPECT_TRUE(noBase.isPieceName("00007.mp3"));
+    EXPECT_TRUE(isPieceName("00007.mp3", "", "mp3"));
 }
 
 TEST(LastErrorLine, SkipsProgressAndEmptyLines) {
@@ -79,6 +77,20 @@ TEST(LastErrorLine, SkipsProgressAndEmptyLines) {
          "Conversion failed!\n",
          "Could not write header: Not a directory"},
         {"Conversion failed!\n", "Conversion failed!"},
+        // A full disk, as the converter reports it: neither the statistics line printed on
+        // closing nor the errors that follow from the full disk are the reason.
+        {"size=N/A time=00:00:00.00 bitrate=N/A speed=N/A    [segment @ 0x55] Failure occurred "
+         "when ending segment '/full/x00000.mp3'\n"
+         "av_interleaved_write_frame(): No space left on device\n"
+         "av_interleaved_write_frame(): Invalid argument\n"
+         "    Last message repeated 3 times\n"
+         "Error writing trailer of /full/x%05d.mp3: Invalid argument\n"
+         "size=N/A time=00:00:05.12 bitrate=N/A speed=  20x    \n"
+         "video:0kB audio:80kB subtitle:0kB other streams:0kB global headers:0kB muxing "
+         "overhead: unknown\nConversion failed!\n",
+         "av_interleaved_write_frame(): No space left on device"},
+        {"Error writing trailer of /x%05d.mp3: Invalid argument\nLast message repeated 2 times\n",
+         "Error writing trailer of /x%05d.mp3: Invalid argument"},
         {"Bad thing\nsize=N/A time=00:00:01.00 bitrate=N/A\r\n   \n", "Bad thing"},
         {"only line without end", "only line without end"},
         {"size=N/A time=00:00:01.00 bitrate=N/A\r", ""},

@@ -16,13 +16,15 @@ TEST(GetFileTest, NameAndBaseNameOfPaths) {
         {"/a/b.c.mp3", "b.c.mp3", "b.c"},
         {"/a/b.mp3", "b.mp3", "b"},
         {"b.mp3", "b.mp3", "b"},
-        {"/a/b", "b", ""},
-        {"/a/.x", ".x", ""},
+        {"/a/interview", "interview", "interview"}, // no extension: the whole name
+        {"/a/.x", ".x", ".x"},
+        {"/a/.hidden.mp3", ".hidden.mp3", ".hidden"},
         {"/a/b.", "b.", "b"},
         {"/a/", "", ""},
         {"C:/a/", "", ""},
         {"", "", ""},
-        {"/a.d/b", "b", ""}, // a full stop in the folder is not the name's
+        {"/a.d/b", "b", "b"},                         // a full stop in the folder is not the name's
+        {"/m/caf\xe9.mp3", "caf\xe9.mp3", "caf\xe9"}, // bytes that are not UTF-8 are kept
         {"/a/Song.Live.flac", "Song.Live.flac", "Song.Live"},
         {"/m/100% Hits.mp3", "100% Hits.mp3", "100% Hits"},
         {"/m/Ünïcødé 歌.ogg", "Ünïcødé 歌.ogg", "Ünïcødé 歌"},

@@ -65,13 +65,11 @@ TEST_F(PathStagingTest, NameOutsideTheCodePageIsStagedByteForByte) {
 }
 
 TEST_F(PathStagingTest, NameWithNothingUsableGetsTheDateAndTime) {
-    for (const std::string& name :
-         {kChinese + ".mp3", std::string("noextension"), std::string(".hidden")}) {
-        // Only the first is staged for its name; the others do not exist, so the copy fails
+    for (const std::string& name : {kChinese + ".mp3", kChinese + "." + kChinese}) {
+        // Only the first is staged for its name; the other does not exist, so the copy fails
         // and the staged path is queued all the same.
-        const std::string path = name == "noextension" || name == ".hidden"
-                                     ? root / ("music/missing/" + name)
-                                     : music(name);
+        const std::string path =
+            name.ends_with(".mp3") ? music(name) : root / ("music/missing/" + name);
         const std::string queued = staging.QueuePath(path);
         EXPECT_TRUE(
             std::regex_match(queued, std::regex(".*/staging/20240131-235959( \\(\\d+\\))?\\.tmp")))

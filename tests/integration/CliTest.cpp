@@ -152,8 +152,9 @@ TEST_F(CliTest, UsageErrorsExitTwoAndConvertNothing) {
          "The split length must be a whole number of seconds, at least 1."},
         {{"--split", "-5s", "--output", output, file},
          "The split length must be a whole number of seconds, at least 1."},
-        {{"--split", "1e12", "--output", output, file},
-         "The split length must be a whole number of seconds, at least 1."},
+        {{"--split", "1e12", "--output", output, file}, "at most 2147483647 seconds"},
+        {{"--split", "2147483648", "--output", output, file}, "at most 2147483647 seconds"},
+        {{"--split", "35791395m", "--output", output, file}, "at most 2147483647 seconds"},
         {{"--split", "abc", "--output", output, file}, "--split: \"abc\" has no known unit"},
     };
     for (const auto& c : cases) {

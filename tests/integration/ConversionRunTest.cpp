@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,7 +110,9 @@ TEST_F(ConversionRunIntegration, CutsMp3WavAndFlacInputsIntoTwoSecondPieces) {
             EXPECT_NEAR(durationOf(path), piece < 2 ? 2.0 : 1.0, 0.15) << path;
         }
     }
-    EXPECT_TRUE(decodedSeen);
+    // The FLAC file told its own duration, so it was never decoded whole into the staging
+    // folder.
+    EXPECT_FALSE(decodedSeen);
     EXPECT_FALSE(fs::exists(fs::path(staging) / "tmp.wav"));
     // The progress was shown from the converter's own text.
     EXPECT_NE(std::find_if(view.captions.begin(), view.captions.end(),
@@ -168,6 +174,73 @@ TEST_F(ConversionRunIntegration, AFileAddedAndAFormatChosenDuringTheRunApplyToTh
     EXPECT_TRUE(fs::exists(root / "out" / "second00002.wav"));
     EXPECT_FALSE(fs::exists(root / "out" / "second00000.mp3"));
     EXPECT_EQ(view.caption, "Done.");
+}
+
+// Two inputs with one base name, and an input that a piece would replace: every piece of the
+// run is there at the end, decodes, and the input is unchanged.
+TEST_F(ConversionRunIntegration, PiecesOfOneRunNeverReplaceEachOtherOrAnInput) {
+    fs::create_directories(root / "in/A");
+    fs::create_directories(root / "in/B");
+    fs::create_directories(root / "out");
+    const fs::path a = tone("A/x.wav");
+    const fs::path b = root / "in/B/x.wav";
+    capture(std::string(SONVARK_FFMPEG) + " -v error -f lavfi -i sine=duration=3 -y '" +
+            b.string() + "' 2>&1");
+    const fs::path input = root / "out/talk00001.mp3";
+    capture(std::string(SONVARK_FFMPEG) + " -v error -f lavfi -i sine=duration=1 -y '" +
+            input.string() + "' 2>&1");
+    const auto inputSize = fs::file_size(input);
+    add(a);
+    add(b);
+    add(input);
+    add(tone("talk.wav"));
+
+    auto run = makeRun();
+    run->run();
+
+    EXPECT_EQ(view.caption, "Done.");
+    const RunReport& report = run->lastReport();
+    EXPECT_EQ(report.converted, 4);
+    // Two-second pieces: 3 of A/x.wav (5 s), 2 of B/x.wav (3 s), 1 of talk00001.mp3 (1 s),
+    // 3 of talk.wav (5 s).
+    ASSERT_EQ(report.pieces.size(), 9u);
+    for (const std::string& piece : report.pieces) {
+        EXPECT_GT(durationOf(piece), 0.8) << piece;
+    }
+    EXPECT_NEAR(durationOf(root / "out/x00002.mp3"), 1.0, 0.15);
+    EXPECT_NEAR(durationOf(root / "out/x (2)00001.mp3"), 1.0, 0.15);
+    EXPECT_FALSE(fs::exists(root / "out/x (2)00002.mp3"));
+    EXPECT_TRUE(fs::exists(root / "out/talk (2)00002.mp3"));
+    EXPECT_EQ(fs::file_size(input), inputSize);
+    EXPECT_NEAR(durationOf(input), 1.0, 0.15);
+}
+
+// A full file system: the reason names it, and the piece cut short is not counted. The test
+// needs a small file system of its own; where it may not mount one it cannot run.
+TEST_F(ConversionRunIntegration, AFullFileSystemIsNamedAsTheReason) {
+    const fs::path small = root / "small";
+    fs::create_directories(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    }
+    struct Unmount {
+        fs::path path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{small};
+    view.choices.outputFolder = (small / "out").string();
+    add(tone("long.wav"));
+    view.choices.splitText = "1";
+
+    auto run = makeRun();
+    run->run();
+
+    const RunReport& report = run->lastReport();
+    ASSERT_EQ(report.failed.size(), 1u);
+    EXPECT_NE(report.failed[0].reason.find("No space left on device"), std::string::npos)
+        << report.failed[0].reason;
+    for (const std::string& piece : report.pieces) {
+        EXPECT_GT(durationOf(piece), 0.8) << piece;
+    }
 }
 
 } // namespace

@@ -145,18 +145,23 @@ TEST_F(ConverterTest, ProbePrintsTheDuration) {
     EXPECT_NE(output.find("Duration: 00:01:35.00,"), std::string::npos) << output;
 }
 
-TEST_F(ConverterTest, FlacInputIsDecodedAndItsCopyProbed) {
+// The FLAC file itself tells its duration, which spares a whole decode; the decode and the
+// probe of the decoded copy stay as the fallback for a file that tells none.
+TEST_F(ConverterTest, FlacInputTellsItsDurationAndCanBeDecodedAndItsCopyProbed) {
     const std::string flac = (folder_ / "Song.Live.flac").string();
     ASSERT_TRUE(succeeded(runProgram({SONVARK_FFMPEG, "-nostdin", "-v", "error", "-y", "-i",
                                       (folder_ / "tone.wav").string(), flac})));
     const ConverterSettings settings = settingsFor(flac, makeFolder("flac-out"));
     fs::remove(decodedWavePath(settings.stagingFolder));
 
+    const std::string own = runner.executeCommand(probeCommand(settings));
+    EXPECT_NE(own.find("\n  Duration: 00:01:35"), std::string::npos) << own;
+
     runner.executeCommand(decodeCommand(settings));
     EXPECT_EQ(runner.lastExitStatus(), std::optional<int>(0)) << runner.outputs();
     EXPECT_TRUE(fs::exists(decodedWavePath(settings.stagingFolder)));
 
-    const std::string probe = runner.executeCommand(probeCommand(settings));
+    const std::string probe = runner.executeCommand(decodedProbeCommand(settings));
     EXPECT_NE(probe.find("tmp.wav"), std::string::npos);
     EXPECT_NE(probe.find("Duration: 00:01:35"), std::string::npos) << probe;
 }

@@ -1,0 +1,65 @@
+#include "engine/PieceNames.h"
+
+#include "engine/PieceCheck.h"
+
+namespace sonvark::engine {
+
+namespace {
+// A run with more files of one base name than this in one folder is beyond any real use; the
+// last candidate is then taken rather than looping on.
+constexpr int kMostCandidates = 100000;
+} // namespace
+
+void PieceNames::clear() {
+    protected_.clear();
+}
+
+void PieceNames::protectInput(const std::string& path) {
+    if (const auto identity = platform::fileIdentity(path)) {
+        protected_.insert(*identity);
+    }
+}
+
+void PieceNames::protectPieces(const std::vector<std::string>& pieces) {
+    for (const std::string& piece : pieces) {
+        protectInput(piece);
+    }
+}
+
+bool PieceNames::isFree(const std::vector<platform::FolderEntry>& entries,
+                        const std::string& folder, const std::string& baseName,
+                        const std::string& extension) const {
+    for (const platform::FolderEntry& entry : entries) {
+        if (!isPieceName(entry.name, baseName, extension)) {
+            continue;
+        }
+        // The converter opens a piece's name for writing, which follows a link; so a link to
+        // an input is as much the input as the input's own name.
+        const auto identity = platform::fileIdentity(platform::joinPath(folder, entry.name));
+        if (identity && protected_.contains(*identity)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string PieceNames::choose(const std::string& folder, const std::string& baseName,
+                               const std::string& extension) const {
+    if (protected_.empty()) {
+        return baseName;
+    }
+    const auto entries = platform::listFolder(folder);
+    if (!entries) {
+        return baseName; // a folder that cannot be listed holds nothing the run could replace
+    }
+    std::string candidate = baseName;
+    for (int number = 2; number <= kMostCandidates; ++number) {
+        if (isFree(*entries, folder, candidate, extension)) {
+            break;
+        }
+        candidate = baseName + " (" + std::to_string(number) + ")";
+    }
+    return candidate;
+}
+
+} // namespace sonvark::engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sonvark::engine {
+
+// Chooses the base name of each file's pieces within one run. Two inputs with one base name
+// (A/x.wav and B/x.wav, song.flac beside song.mp3) would otherwise write the same pieces, the
+// second file's replacing the first's; and a piece could replace a file that is itself an
+// input of the run (talk.wav beside talk00001.mp3). Files are told apart by identity (device
+// and inode), never by name, so a link or another spelling of a folder changes nothing.
+// Pieces that were in the output folder before the run are not protected: the converter
+// overwrites them, as it is told to.
+class PieceNames {
+public:
+    // Forgets everything: a new run begins.
+    void clear();
+
+    // Notes an input of the run, whose file no piece may replace.
+    void protectInput(const std::string& path);
+
+    // Notes pieces that the run wrote, which no later piece of the run may replace.
+    void protectPieces(const std::vector<std::string>& pieces);
+
+    // The base name for a file's pieces in the folder: `baseName` itself when no file of that
+    // piece pattern in the folder is protected, otherwise the first free of "baseName (2)",
+    // "baseName (3)", ... It is decided before the conversion starts.
+    [[nodiscard]] std::string choose(const std::string& folder, const std::string& baseName,
+                                     const std::string& extension) const;
+
+private:
+    [[nodiscard]] bool isFree(const std::vector<platform::FolderEntry>& entries,
+                              const std::string& folder, const std::string& baseName,
+                              const std::string& extension) const;
+
+    std::set<platform::FileIdentity> protected_;
+};
+
+} // namespace sonvark::engine
