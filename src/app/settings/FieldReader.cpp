@@ -1,5 +1,7 @@
 #include "app/settings/FieldReader.h"
 
+#include <algorithm>
+
 namespace sonvark::settings {
 
 bool FieldReader::atLineEnd() const {
@@ -28,13 +30,17 @@ void FieldReader::skipToSeparator() {
     }
 }
 
+void FieldReader::skipSpaces() {
+    while (position_ < text_.size() && text_[position_] == ' ') {
+        ++position_;
+    }
+}
+
 std::optional<std::string> FieldReader::next() {
     if (position_ >= text_.size()) {
         return std::nullopt;
     }
-    while (position_ < text_.size() && text_[position_] == ' ') {
-        ++position_;
-    }
+    skipSpaces();
     std::string value;
     if (position_ < text_.size() && text_[position_] == '"') {
         ++position_;
@@ -54,6 +60,25 @@ std::optional<std::string> FieldReader::next() {
     }
     skipToSeparator();
     return value;
+}
+
+std::optional<std::string> FieldReader::nextToLastQuote() {
+    if (position_ >= text_.size()) {
+        return std::nullopt;
+    }
+    skipSpaces();
+    if (position_ < text_.size() && text_[position_] == '"') {
+        const size_t lineEnd = std::min(text_.find_first_of("\r\n", position_), text_.size());
+        const size_t closing = text_.rfind('"', lineEnd - 1);
+        if (closing > position_) {
+            std::string value(text_.substr(position_ + 1, closing - position_ - 1));
+            position_ = closing + 1;
+            skipToSeparator();
+            return value;
+        }
+    }
+    // A field without quotes, or one whose quote is never closed, reads as any other.
+    return next();
 }
 
 } // namespace sonvark::settings
