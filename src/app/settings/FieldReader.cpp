@@ -66,12 +66,14 @@ std::optional<std::string> FieldReader::nextToLastQuote() {
     if (position_ >= text_.size()) {
         return std::nullopt;
     }
-    skipSpaces();
-    if (position_ < text_.size() && text_[position_] == '"') {
-        const size_t lineEnd = std::min(text_.find_first_of("\r\n", position_), text_.size());
+    // Looks past the leading spaces without taking them, so that a field of spaces alone is
+    // still read by next() as the empty field it is.
+    const size_t opening = std::min(text_.find_first_not_of(' ', position_), text_.size());
+    if (opening < text_.size() && text_[opening] == '"') {
+        const size_t lineEnd = std::min(text_.find_first_of("\r\n", opening), text_.size());
         const size_t closing = text_.rfind('"', lineEnd - 1);
-        if (closing > position_) {
-            std::string value(text_.substr(position_ + 1, closing - position_ - 1));
+        if (closing > opening) {
+            std::string value(text_.substr(opening + 1, closing - opening - 1));
             position_ = closing + 1;
             skipToSeparator();
             return value;

@@ -175,6 +175,8 @@ TEST(SetupFileParse, BadValuesLeaveTheirChoice) {
         {"\"0.5\"\r\n\"7\"\r\n\"2\"\r\n\"x\"\r\n\"9\"\r\n", 0, 7, 1, 0, "x"},
         // Short files: what is missing keeps its default.
         {"\"3\"\r\n\"4\"\r\n", 3, 4, 1, 0, "default"},
+        // A last line of blanks is a folder field, an empty one.
+        {"\"3\"\r\n\"4\"\r\n\"0\"\r\n  ", 3, 4, 0, 0, ""},
         {"", 7, 1, 1, 0, "default"},
     };
     for (const auto& c : cases) {
