@@ -102,37 +102,54 @@ bool sameOptions(const OptionValues& a, const OptionValues& b) {
            a.cutterFrom == b.cutterFrom && a.cutterDuration == b.cutterDuration;
 }
 
+// The five values of setup.ini as its reader takes them: the folder, the fourth, runs to the last
+// quote of its line. Where the folder holds no quote it must be the field that the plain reading
+// gives, and the values before it are those of the plain reading anyway.
+std::vector<std::string> setupValues(std::string_view text,
+                                     const std::vector<std::string>& fields) {
+    FieldReader reader(text);
+    std::vector<std::string> values;
+    for (size_t index = 0; index < 5; ++index) {
+        auto value = index == 3 ? reader.nextToLastQuote() : reader.next();
+        if (!value) {
+            // Only the folder may take more of its line than the plain reading does.
+            FUZZ_CHECK(index > 3 || index >= fields.size(), "the setup reading ended early");
+            break;
+        }
+        FUZZ_CHECK(value->find_first_of("\r\n") == std::string::npos, *value);
+        if (index < 3 || (index == 3 && value->find('"') == std::string::npos)) {
+            FUZZ_CHECK(index < fields.size() && *value == fields[index], *value);
+        }
+        values.push_back(std::move(*value));
+    }
+    return values;
+}
+
 void checkSetupFile(std::string_view text, const std::vector<std::string>& fields) {
+    const std::vector<std::string> values = setupValues(text, fields);
     const ConversionChoices before;
     ConversionChoices choices = before;
     SetupFile::parse(text, choices);
 
-    checkIndex(fields, 0, kBitrates.size(), before.bitrateIndex, choices.bitrateIndex);
-    checkIndex(fields, 1, kSampleRates.size(), before.rateIndex, choices.rateIndex);
-    checkIndex(fields, 2, kChannels.size(), before.channelIndex, choices.channelIndex);
-    checkIndex(fields, 4, kFormats.size(), before.formatIndex, choices.formatIndex);
-    FUZZ_CHECK(choices.outputFolder == (fields.size() > 3 ? fields[3] : before.outputFolder),
+    checkIndex(values, 0, kBitrates.size(), before.bitrateIndex, choices.bitrateIndex);
+    checkIndex(values, 1, kSampleRates.size(), before.rateIndex, choices.rateIndex);
+    checkIndex(values, 2, kChannels.size(), before.channelIndex, choices.channelIndex);
+    checkIndex(values, 4, kFormats.size(), before.formatIndex, choices.formatIndex);
+    FUZZ_CHECK(choices.outputFolder == (values.size() > 3 ? values[3] : before.outputFolder),
                choices.outputFolder);
     // The split length and unit are not kept in the file.
     FUZZ_CHECK(choices.unitIndex == before.unitIndex && choices.splitText == before.splitText);
 
-    // What is written reads back whole, whatever the values were before reading. A folder is
-    // written between quotes, so one that holds a quote or a line end cannot survive; every
-    // other folder must.
+    // What is written reads back whole, whatever the values were before reading. The folder is
+    // written between quotes and read to its line's last quote, so quotes inside it survive; a
+    // line end, which would not, is never read into it.
     const std::string rendered = SetupFile::render(choices);
     FUZZ_CHECK(rendered.ends_with("\r\n"), rendered);
     ConversionChoices reread;
     reread.bitrateIndex = reread.rateIndex = reread.channelIndex = reread.formatIndex = -1;
     reread.outputFolder = "elsewhere";
     SetupFile::parse(rendered, reread);
-    if (choices.outputFolder.find_first_of("\"\r\n") == std::string::npos) {
-        FUZZ_CHECK(sameChoices(reread, choices), rendered);
-    } else {
-        FUZZ_CHECK(reread.bitrateIndex == choices.bitrateIndex &&
-                       reread.rateIndex == choices.rateIndex &&
-                       reread.channelIndex == choices.channelIndex,
-                   rendered);
-    }
+    FUZZ_CHECK(sameChoices(reread, choices), rendered);
 }
 
 template <typename Integer>

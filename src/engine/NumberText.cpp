@@ -1,8 +1,10 @@
 #include "engine/NumberText.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace sonvark::engine {
@@ -51,10 +53,54 @@ size_t numberPrefixLength(std::string_view text) {
     return i;
 }
 
+// Whether a number that std::from_chars found out of range is too small rather than too large:
+// its first significant digit, moved by the exponent, stands below the ones place. Only text that
+// numberPrefixLength accepted reaches here.
+bool isTooSmall(std::string_view digits) {
+    const size_t e = digits.find_first_of("eE");
+    const std::string_view mantissa = digits.substr(0, e);
+    long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view power = digits.substr(e + 1);
+        const bool negative = !power.empty() && power.front() == '-';
+        if (!power.empty() && (power.front() == '-' || power.front() == '+')) {
+            power.remove_prefix(1);
+        }
+        const auto [end, error] =
+            std::from_chars(power.data(), power.data() + power.size(), exponent);
+        if (error == std::errc::result_out_of_range) {
+            return negative;
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) {
+        return true; // all zeros
+    }
+    // The place of the first significant digit: 0 for the ones, 1 for the tens, -1 for tenths.
+    const long place =
+        first < point ? static_cast<long>(point - first) - 1 : -static_cast<long>(first - point);
+    return place + exponent < 0;
+}
+
+// The value of text that numberPrefixLength accepted whole. "." is the decimal point whatever
+// the locale: the window's toolkit sets the C library's locale from the environment, and under
+// a German one strtod would stop at the "." of "3.5".
 double toDouble(std::string_view digits) {
-    // strtod follows the C locale here: the program never changes LC_NUMERIC, so "." is the
-    // decimal point.
-    return std::strtod(std::string(digits).c_str(), nullptr);
+    std::string_view text = digits;
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1); // from_chars takes a minus sign only
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Too small a value reads as zero and too large a one as infinity, as strtod gave them.
+        const bool negative = !text.empty() && text.front() == '-';
+        const double magnitude = isTooSmall(text) ? 0.0 : std::numeric_limits<double>::infinity();
+        return negative ? -magnitude : magnitude;
+    }
+    return error == std::errc() ? value : 0.0;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "engine/ProgressCaption.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 
 namespace sonvark::engine {
@@ -13,10 +13,12 @@ constexpr int kSignificantDigits = 15;
 
 std::string plainDecimal(double value) {
     // The digits and the exponent of the value rounded to 15 significant digits; the plain
-    // form is then laid out from them by hand, so that no exponent is ever written.
+    // form is then laid out from them by hand, so that no exponent is ever written. to_chars
+    // writes "." whatever the locale the window's toolkit has set.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, value);
-    std::string text = buffer;
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::scientific, kSignificantDigits - 1);
+    std::string text(buffer, written.ptr);
     const size_t e = text.find('e');
     if (e == std::string::npos) {
         return text; // inf or nan; not reached by the readers

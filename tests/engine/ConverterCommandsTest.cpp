@@ -1,5 +1,6 @@
 #include "engine/ConverterCommands.h"
 
+#include "../support/DecimalCommaLocale.h"
 #include "../support/NamedFakeConv.h"
 #include "../support/TestHost.h"
 #include "engine/DOSOutputs.h"
@@ -125,7 +126,7 @@ TEST(ConverterCommandsTest, ConversionOfEveryFormatAndChannelChoice) {
     }
 }
 
-TEST(ConverterCommandsTest, PieceLengthRoundsHalvesToEvenThenAppliesTheUnit) {
+void expectPieceLengthsRoundHalvesToEvenThenApplyTheUnit() {
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     struct Case {
         std::string text;
@@ -162,8 +163,23 @@ TEST(ConverterCommandsTest, PieceLengthRoundsHalvesToEvenThenAppliesTheUnit) {
         EXPECT_EQ(previous.next(c.text, c.unitIndex).seconds(), c.expected)
             << c.text << " unit " << c.unitIndex;
     }
+}
+
+TEST(ConverterCommandsTest, PieceLengthRoundsHalvesToEvenThenAppliesTheUnit) {
+    expectPieceLengthsRoundHalvesToEvenThenApplyTheUnit();
     const PieceLength seventy = PieceLength().next("70", 0);
     EXPECT_EQ(conversionCommand(settingsFor("/m/x.mp3"), seventy).arguments[6], "70");
+}
+
+// The window's toolkit puts the C library into the user's locale; a German user's "3.5" minutes
+// are still 240 seconds.
+TEST(ConverterCommandsTest, PieceLengthReadsAPointUnderADecimalCommaLocale) {
+    test::DecimalCommaLocale locale;
+    ASSERT_NO_FATAL_FAILURE(locale.expectActive());
+    expectPieceLengthsRoundHalvesToEvenThenApplyTheUnit();
+    const Arguments arguments =
+        conversionCommand(settingsFor("/m/x.mp3"), PieceLength().next("3.5", 1)).arguments;
+    EXPECT_EQ(Arguments(arguments.begin(), arguments.begin() + 7), head("/m/x.mp3", "240"));
 }
 
 TEST(ConverterCommandsTest, FlacInputIsProbedItselfAndDecodedOnlyAsAFallback) {

@@ -11,6 +11,7 @@
 #include "app/gui/ProgressBarWidget.h"
 #include "app/settings/SetupFile.h"
 #include "app/settings/StartupSettings.h"
+#include "app/settings/StoredFolder.h"
 #include "app/settings/WorkingFileCleanup.h"
 #include "chrome/OutputFolderSelection.h"
 #include "chrome/gui/ButtonSkin.h"
@@ -69,6 +70,31 @@ QFont designFont(double points, QFont::Weight weight = QFont::Normal) {
     font.setPointSizeF(points);
     font.setWeight(weight);
     return font;
+}
+
+// The folder name as a message can show it: each line break becomes a visible mark, since the
+// break itself is what the message is about.
+std::string withVisibleLineBreaks(const std::string& folder) {
+    std::string shown;
+    for (size_t i = 0; i < folder.size(); ++i) {
+        if (folder[i] == '\r' || folder[i] == '\n') {
+            shown += "\u23CE";
+            if (folder[i] == '\r' && i + 1 < folder.size() && folder[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            shown += folder[i];
+        }
+    }
+    return shown;
+}
+
+std::string unstorableFolderMessage(const std::string& chosen, const std::string& kept) {
+    const std::string previous =
+        kept.empty() ? "the default output folder" : "the previous folder \"" + kept + "\"";
+    return "The output folder \"" + withVisibleLineBreaks(chosen) +
+           "\" cannot be saved because its name holds a line break; " + previous +
+           " is kept in the settings.";
 }
 
 } // namespace
@@ -272,6 +298,7 @@ void MainWindow::runStartUpSequence() {
     const settings::StartupSettings startup =
         settings::loadStartupSettings(paths.programFolder, paths.defaultOutputFolder);
     boxes_.show(startup.choices);
+    startFolder_ = startup.choices.outputFolder;
     setWindowTitle(QString::fromStdString(mainWindowCaption()));
     options_ = startup.options;
 
@@ -310,8 +337,15 @@ void MainWindow::applyColourKeyAndCentre() {
 }
 
 void MainWindow::SaveSettingsAndExit() {
+    settings::ConversionChoices choices = currentChoices();
+    auto stored = settings::storedFolder(choices.outputFolder, startFolder_);
+    if (stored.outcome == settings::FolderStored::PreviousKept) {
+        context_.host.showMessage(unstorableFolderMessage(choices.outputFolder, stored.folder),
+                                  "Sonvark", MessageIcon::Exclamation);
+    }
+    choices.outputFolder = std::move(stored.folder);
     // A folder that cannot be written keeps its earlier file; the program ends all the same.
-    settings::SetupFile::inFolder(context_.paths.programFolder).write(currentChoices());
+    settings::SetupFile::inFolder(context_.paths.programFolder).write(choices);
     close();
 }
 

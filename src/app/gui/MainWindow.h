@@ -110,6 +110,8 @@ private:
 
     filelist::FileList files_;
     settings::OptionValues options_;
+    // The output folder shown at start-up; Exit stores it when the chosen one cannot be stored.
+    std::string startFolder_;
     filelist::PathStaging staging_;
     std::unique_ptr<chrome::CommonDlgsW> dialogs_;
     std::unique_ptr<engine::ConversionRun> run_;

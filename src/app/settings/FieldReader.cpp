@@ -1,5 +1,7 @@
 #include "app/settings/FieldReader.h"
 
+#include <algorithm>
+
 namespace sonvark::settings {
 
 bool FieldReader::atLineEnd() const {
@@ -28,13 +30,17 @@ void FieldReader::skipToSeparator() {
     }
 }
 
+void FieldReader::skipSpaces() {
+    while (position_ < text_.size() && text_[position_] == ' ') {
+        ++position_;
+    }
+}
+
 std::optional<std::string> FieldReader::next() {
     if (position_ >= text_.size()) {
         return std::nullopt;
     }
-    while (position_ < text_.size() && text_[position_] == ' ') {
-        ++position_;
-    }
+    skipSpaces();
     std::string value;
     if (position_ < text_.size() && text_[position_] == '"') {
         ++position_;
@@ -54,6 +60,27 @@ std::optional<std::string> FieldReader::next() {
     }
     skipToSeparator();
     return value;
+}
+
+std::optional<std::string> FieldReader::nextToLastQuote() {
+    if (position_ >= text_.size()) {
+        return std::nullopt;
+    }
+    // Looks past the leading spaces without taking them, so that a field of spaces alone is
+    // still read by next() as the empty field it is.
+    const size_t opening = std::min(text_.find_first_not_of(' ', position_), text_.size());
+    if (opening < text_.size() && text_[opening] == '"') {
+        const size_t lineEnd = std::min(text_.find_first_of("\r\n", opening), text_.size());
+        const size_t closing = text_.rfind('"', lineEnd - 1);
+        if (closing > opening) {
+            std::string value(text_.substr(opening + 1, closing - opening - 1));
+            position_ = closing + 1;
+            skipToSeparator();
+            return value;
+        }
+    }
+    // A field without quotes, or one whose quote is never closed, reads as any other.
+    return next();
 }
 
 } // namespace sonvark::settings

@@ -49,7 +49,9 @@ void SetupFile::parse(std::string_view text, ConversionChoices& choices) {
     readIndex(reader.next(), kBitrates.size(), choices.bitrateIndex);
     readIndex(reader.next(), kSampleRates.size(), choices.rateIndex);
     readIndex(reader.next(), kChannels.size(), choices.channelIndex);
-    if (auto folder = reader.next()) {
+    // The folder is the one value that may hold quotes of its own; it has its line to itself,
+    // so it runs from the line's first quote to its last.
+    if (auto folder = reader.nextToLastQuote()) {
         choices.outputFolder = std::move(*folder);
     }
     readIndex(reader.next(), kFormats.size(), choices.formatIndex);

@@ -12,7 +12,9 @@ namespace sonvark::settings {
 enum class ReadResult { Read, Missing };
 
 // setup.ini in the program folder: the bitrate, sample rate and channel indices, the output
-// folder and the output format index, one quoted value per line.
+// folder and the output format index, one quoted value per line. The folder is read from the
+// first to the last quote of its line, so a folder whose name holds quotes reads back whole; a
+// name with a line break cannot be stored (see StoredFolder).
 class SetupFile {
 public:
     explicit SetupFile(std::string path) : path_(std::move(path)) {}

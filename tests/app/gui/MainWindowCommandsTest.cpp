@@ -2,10 +2,14 @@
 // commands away until it has ended.
 #include "MainWindowTestWorld.h"
 
+#include "../../support/DecimalCommaLocale.h"
 #include "app/gui/OptionsDialog.h"
 #include "chrome/BrowseForFolder.h"
 #include "chrome/gui/ImageButton.h"
+#include "engine/ConverterCommands.h"
+#include "engine/StartCommand.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -186,6 +190,31 @@ TEST(MainWindowCommands, DisabledCommandsDoNothing) {
     window->setCommands(engine::Commands::Enabled);
     click(window->toolbarImage(3));
     EXPECT_EQ(world.host.opened.size(), 1u);
+}
+
+// Under a German locale the toolkit puts the C library's decimal point at ",", yet the piece
+// length a user types with a point is the one the converter is given.
+TEST(MainWindowCommands, PieceLengthWithAPointReachesTheConverterUnderADecimalCommaLocale) {
+    test::DecimalCommaLocale locale;
+    ASSERT_NO_FATAL_FAILURE(locale.expectActive());
+    WindowWorld world;
+    auto window = world.open();
+    child<QLineEdit>(*window, "txtSplit").setText(QStringLiteral("3.5"));
+    child<QComboBox>(*window, "cmbUnit").setCurrentText(QStringLiteral("Minutes"));
+
+    engine::ConverterSettings settings;
+    settings.programFolder = world.programFolder;
+    settings.stagingFolder = world.stagingFolder;
+    settings.input = world.path("song.mp3");
+    settings.choices = window->currentChoices();
+    const auto pieceLength = engine::usablePieceLength(settings.choices);
+    ASSERT_TRUE(pieceLength.has_value());
+    EXPECT_EQ(pieceLength->seconds(), 240);
+    const auto arguments = engine::conversionCommand(settings, *pieceLength).arguments;
+    const auto at = std::find(arguments.begin(), arguments.end(), "-segment_time");
+    ASSERT_NE(at, arguments.end());
+    ASSERT_NE(at + 1, arguments.end());
+    EXPECT_EQ(*(at + 1), "240");
 }
 
 // The converter used by the run below: the fake converter under a name of this test alone, so

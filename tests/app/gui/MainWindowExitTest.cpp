@@ -46,6 +46,60 @@ TEST(MainWindowExit, ExitCommandWritesTheChangedBoxesAndTheNextStartShowsThem) {
     EXPECT_EQ(child<QLineEdit>(*again, "txtPath").text(), QStringLiteral("/a folder, with comma"));
 }
 
+TEST(MainWindowExit, AFolderWithQuotesIsTheFolderTheNextStartShows) {
+    WindowWorld world;
+    const QString folder = QStringLiteral("/music/say \"hi\" now\"");
+    {
+        auto window = world.open();
+        child<QLineEdit>(*window, "txtPath").setText(folder);
+        window->SaveSettingsAndExit();
+        EXPECT_TRUE(world.host.messages.empty());
+    }
+    EXPECT_EQ(readFile(world.programFolder + "/setup.ini"),
+              "\"7\"\r\n\"1\"\r\n\"1\"\r\n\"/music/say \"hi\" now\"\"\r\n\"0\"\r\n");
+    auto again = world.open();
+    EXPECT_EQ(child<QLineEdit>(*again, "txtPath").text(), folder);
+}
+
+// A line of setup.ini cannot hold a line break, and what was read back would be another folder.
+// The previous folder is kept, the rest is saved, and the user is told.
+TEST(MainWindowExit, AFolderWithALineBreakKeepsThePreviousFolderAndSaysSo) {
+    WindowWorld world;
+    writeFile(world.programFolder + "/setup.ini",
+              "\"8\"\r\n\"1\"\r\n\"1\"\r\n\"/old \"quoted\" folder\"\r\n\"2\"\r\n");
+    for (const QString& chosen : {QStringLiteral("/two\nlines"), QStringLiteral("/two\rlines"),
+                                  QStringLiteral("/two\r\nlines")}) {
+        SCOPED_TRACE(chosen.toStdString());
+        world.host.messages.clear();
+        {
+            auto window = world.open();
+            window->show();
+            child<QComboBox>(*window, "cmbOF").setCurrentIndex(3);
+            auto& path = child<QLineEdit>(*window, "txtPath");
+            path.setText(chosen);
+            ASSERT_EQ(path.text(), chosen) << "the box holds the line break";
+
+            window->SaveSettingsAndExit();
+
+            EXPECT_FALSE(window->isVisible());
+            ASSERT_EQ(world.host.messages.size(), 1u);
+            const auto& message = world.host.messages[0];
+            EXPECT_NE(message.text.find("cannot be saved because its name holds a line break"),
+                      std::string::npos)
+                << message.text;
+            EXPECT_NE(message.text.find("\"/old \"quoted\" folder\" is kept"), std::string::npos)
+                << message.text;
+            EXPECT_EQ(message.text.find_first_of("\r\n"), std::string::npos) << message.text;
+            EXPECT_EQ(message.icon, MessageIcon::Exclamation);
+        }
+        EXPECT_EQ(readFile(world.programFolder + "/setup.ini"),
+                  "\"8\"\r\n\"1\"\r\n\"1\"\r\n\"/old \"quoted\" folder\"\r\n\"3\"\r\n");
+        auto again = world.open();
+        EXPECT_EQ(child<QLineEdit>(*again, "txtPath").text(),
+                  QStringLiteral("/old \"quoted\" folder"));
+    }
+}
+
 TEST(MainWindowExit, CloseBoxLeavesSetupIniAsItWas) {
     WindowWorld world;
     const std::string before = "\"8\"\r\n\"1\"\r\n\"1\"\r\n\"/old\"\r\n\"2\"\r\n";

@@ -1,4 +1,5 @@
 #include "app/gui/OptionsDialog.h"
+#include "../../support/DecimalCommaLocale.h"
 #include "../../support/TestHost.h"
 #include "app/settings/OptionsFile.h"
 
@@ -203,6 +204,35 @@ TEST_F(OptionsDialogTest, AnAcceptedOkStoresTheValuesWritesOptionsIniAndCloses) 
         EXPECT_EQ(values.cutterDuration, c.expected.cutterDuration);
         EXPECT_EQ(optionsFileContent(), QByteArray(c.file));
     }
+}
+
+// Under a German locale the C library's decimal point is ",", yet the boxes read "." as theirs:
+// 59.5 seconds are above 59 and refused, and 1.5 minutes with 0.5 seconds are 90.5 seconds.
+TEST_F(OptionsDialogTest, BoxesReadAPointUnderADecimalCommaLocale) {
+    test::DecimalCommaLocale locale;
+    ASSERT_NO_FATAL_FAILURE(locale.expectActive());
+    writeOptionsFile(kStoredFile);
+    open();
+    box("txtFromS").setText(QStringLiteral("59.5"));
+    clickOk();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Seconds must less than 60");
+    EXPECT_EQ(dialog->focusWidget(), &box("txtFromS"));
+    EXPECT_EQ(optionsFileContent(), QByteArray(kStoredFile));
+
+    host.messages.clear();
+    box("txtFromH").setText(QStringLiteral("0"));
+    box("txtFromM").setText(QStringLiteral("1.5"));
+    box("txtFromS").setText(QStringLiteral("0.5"));
+    box("txtToH").setText(QStringLiteral("0.25"));
+    box("txtToM").setText(QStringLiteral("0"));
+    box("txtToS").setText(QStringLiteral("0"));
+    clickOk();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(values.cutterFrom, 90) << "90.5 rounds to the even neighbour";
+    EXPECT_EQ(values.cutterDuration, 900);
+    EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n1\r\n90\r\n900\r\n"));
 }
 
 TEST_F(OptionsDialogTest, WithTheCutterOffTheStoredTimesBecomeZero) {

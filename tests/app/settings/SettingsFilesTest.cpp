@@ -2,8 +2,10 @@
 #include "app/settings/OptionsFile.h"
 #include "app/settings/SetupFile.h"
 #include "app/settings/StartupSettings.h"
+#include "app/settings/StoredFolder.h"
 
 #include "../../platform/TemporaryFolder.h"
+#include "../../support/DecimalCommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,79 @@ TEST_F(SettingsFileTest, PathWithCommaRoundTrips) {
     EXPECT_EQ(read.outputFolder, "/music/Rock, Pop & more");
 }
 
+// A folder's name may hold double quotes anywhere; what is read back is the folder that was
+// written, never a shorter name that the next run would create and fill.
+TEST_F(SettingsFileTest, FolderWithQuotesRoundTripsByteExact) {
+    const std::string folders[] = {
+        "/music/plain", "/music/say \"hi\" now", "/music/trailing\"",     "\"leading",
+        "\"",           "/music/\"a, b\", c",    "  /starts with blanks", "",
+    };
+    for (const auto& folder : folders) {
+        ConversionChoices written;
+        written.bitrateIndex = 3;
+        written.outputFolder = folder;
+        written.formatIndex = 2;
+        ASSERT_EQ(setup.write(written), WriteResult::Written);
+        EXPECT_EQ(readFile(setup.path()),
+                  "\"3\"\r\n\"1\"\r\n\"1\"\r\n\"" + folder + "\"\r\n\"2\"\r\n");
+
+        ConversionChoices read;
+        read.outputFolder = "unread";
+        EXPECT_EQ(setup.readInto(read), ReadResult::Read);
+        EXPECT_EQ(read.outputFolder, folder);
+        EXPECT_EQ(read.bitrateIndex, 3) << folder;
+        EXPECT_EQ(read.formatIndex, 2) << folder;
+    }
+}
+
+TEST(SetupFileParse, FolderRunsFromTheFirstToTheLastQuoteOfItsLine) {
+    struct Case {
+        const char* line;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"\"/o\"", "/o"},
+        {"  \"/say \"hi\" now\"  ", "/say \"hi\" now"},
+        {"\"/a\"b\"junk", "/a\"b"}, // what follows the last quote is passed over
+        {"\"/unclosed", "/unclosed"},
+        {"/plain", "/plain"},
+    };
+    for (const auto& c : cases) {
+        ConversionChoices choices;
+        SetupFile::parse(std::string("\"1\"\r\n\"2\"\r\n\"0\"\r\n") + c.line + "\r\n\"4\"\r\n",
+                         choices);
+        EXPECT_EQ(choices.outputFolder, c.folder) << c.line;
+        EXPECT_EQ(choices.bitrateIndex, 1) << c.line;
+        EXPECT_EQ(choices.channelIndex, 0) << c.line;
+        EXPECT_EQ(choices.formatIndex, 4) << c.line;
+    }
+}
+
+TEST(StoredFolder, AFolderWithALineBreakKeepsThePreviousOne) {
+    struct Case {
+        std::string chosen;
+        std::string previous;
+        std::string stored;
+        FolderStored outcome;
+    };
+    const Case cases[] = {
+        {"/new", "/old", "/new", FolderStored::AsChosen},
+        {"/say \"hi\" now", "/old", "/say \"hi\" now", FolderStored::AsChosen},
+        {"", "/old", "", FolderStored::AsChosen},
+        {"/two\nlines", "/old", "/old", FolderStored::PreviousKept},
+        {"/two\rlines", "/old", "/old", FolderStored::PreviousKept},
+        {"/two\r\nlines", "/old", "/old", FolderStored::PreviousKept},
+        {"/ends\n", "/old", "/old", FolderStored::PreviousKept},
+        // A previous name that could not be stored either leaves the default folder.
+        {"/two\nlines", "/old\nalso", "", FolderStored::PreviousKept},
+    };
+    for (const auto& c : cases) {
+        const StoredFolder stored = storedFolder(c.chosen, c.previous);
+        EXPECT_EQ(stored.folder, c.stored) << c.chosen;
+        EXPECT_EQ(stored.outcome, c.outcome) << c.chosen;
+    }
+}
+
 TEST(SetupFileParse, BadValuesLeaveTheirChoice) {
     struct Case {
         const char* text;
@@ -100,6 +175,8 @@ TEST(SetupFileParse, BadValuesLeaveTheirChoice) {
         {"\"0.5\"\r\n\"7\"\r\n\"2\"\r\n\"x\"\r\n\"9\"\r\n", 0, 7, 1, 0, "x"},
         // Short files: what is missing keeps its default.
         {"\"3\"\r\n\"4\"\r\n", 3, 4, 1, 0, "default"},
+        // A last line of blanks is a folder field, an empty one.
+        {"\"3\"\r\n\"4\"\r\n\"0\"\r\n  ", 3, 4, 0, 0, ""},
         {"", 7, 1, 1, 0, "default"},
     };
     for (const auto& c : cases) {
@@ -143,6 +220,27 @@ TEST(OptionsFileParse, ReadsLeadingNumbersThatFitTheirWidth) {
         EXPECT_EQ(values.cutterFrom, c.expected.cutterFrom) << c.text;
         EXPECT_EQ(values.cutterDuration, c.expected.cutterDuration) << c.text;
     }
+}
+
+// The window's toolkit puts the C library into the user's locale; the files are read with a
+// point as the decimal point all the same.
+TEST(SettingsFilesParse, FractionalValuesReadWithAPointUnderADecimalCommaLocale) {
+    test::DecimalCommaLocale locale;
+    ASSERT_NO_FATAL_FAILURE(locale.expectActive());
+
+    ConversionChoices choices;
+    SetupFile::parse("\"3.5\"\r\n\"2.5\"\r\n\"0.5\"\r\n\"/o\"\r\n\"1e0\"\r\n", choices);
+    EXPECT_EQ(choices.bitrateIndex, 4);
+    EXPECT_EQ(choices.rateIndex, 2);
+    EXPECT_EQ(choices.channelIndex, 0);
+    EXPECT_EQ(choices.formatIndex, 1);
+
+    OptionValues values{5, 5, 5, 5};
+    OptionsFile::parse("1.5\r\n0.75\r\n90.5\r\n59.5 s\r\n", values);
+    EXPECT_EQ(values.soundReminder, 2);
+    EXPECT_EQ(values.musicCutter, 1);
+    EXPECT_EQ(values.cutterFrom, 90);
+    EXPECT_EQ(values.cutterDuration, 60);
 }
 
 TEST_F(SettingsFileTest, MissingOptionsFileTurnsReminderOnAndCutterOffButKeepsTimes) {
