@@ -118,6 +118,8 @@ protected:
 
     void expectNothingLeft(pid_t pid) {
         EXPECT_FALSE(platform::isProgramRunning(linkOf(pid))) << "the converter runs on";
+        // A converter that did run on would wait for ever; it goes with the failed test.
+        platform::killProgram(linkOf(pid));
         EXPECT_TRUE(fs::is_empty(temporary)) << "a working folder stayed behind";
         EXPECT_TRUE(fs::is_empty(runtime));
     }
