@@ -93,7 +93,7 @@ int main() {
     fs::create_directories(root / "data");
     const std::string name = "svbench" + std::to_string(getpid() % 100000);
     fs::create_symlink(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv", root / "data" / name);
-    const engine::ConverterLocation converter{(root / "data" / name).string(), name};
+    const engine::ConverterLocation converter{(root / "data" / name).string()};
 
     std::printf("Generating %d three-minute inputs...\n", kFiles);
     std::vector<std::string> inputs;

@@ -64,7 +64,7 @@ int main() {
 
     bench::SleepingHost host;
     const auto codePage = platform::makeUtf8CodePage();
-    engine::WatchedProcessName watched{"sonvark-bench-none"};
+    engine::WatchedConverter watched;
     engine::DOSOutputs runner(host, *codePage, watched);
 
     engine::ConverterSettings settings;

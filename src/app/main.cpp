@@ -4,6 +4,7 @@
 #include "app/gui/QtHost.h"
 #include "platform/CodePage.h"
 #include "platform/InstanceLock.h"
+#include "platform/StagingFolder.h"
 
 #include <QApplication>
 
@@ -13,7 +14,7 @@
 using namespace sonvark;
 
 int main(int argc, char** argv) {
-    const app::ProgramPaths paths = app::ProgramPaths::standard().withOverrides(
+    app::ProgramPaths paths = app::ProgramPaths::standard().withOverrides(
         [](const char* name) { return std::getenv(name); });
 
     // A second copy ends at once, before any window is made or any file is touched. The lock
@@ -25,6 +26,11 @@ int main(int argc, char** argv) {
     if (lock.result == platform::InstanceLock::Result::HeldByAnother) {
         return 0;
     }
+
+    // Whoever made the staging folder's name first, it is never used unless it is ours alone;
+    // another private folder takes its place, so that nobody can keep this user from converting.
+    const platform::StagingChoice staging = platform::chooseStagingFolder(paths.stagingFolder);
+    paths.stagingFolder = staging.path;
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sonvark"));
@@ -49,5 +55,9 @@ int main(int argc, char** argv) {
     });
 
     window.show();
-    return application.exec();
+    const int status = application.exec();
+    if (staging.origin == platform::StagingOrigin::Substitute) {
+        platform::clearStagingFolder(staging.path);
+    }
+    return status;
 }

@@ -6,6 +6,8 @@
 #include "cli/ConsoleHost.h"
 #include "cli/HelpText.h"
 #include "cli/RunSummary.h"
+#include "cli/Termination.h"
+#include "cli/WorkingFolders.h"
 #include "engine/ConversionRun.h"
 #include "filelist/AddFolder.h"
 #include "filelist/DropHandling.h"
@@ -13,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/StagingFolder.h"
 
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <unistd.h>
@@ -42,6 +45,8 @@ void fillList(const std::vector<std::string>& names, filelist::FileList& files, 
               filelist::PathStaging& staging, QueuedInputs& inputs,
               std::vector<engine::FileFailure>& notFound) {
     for (const std::string& name : names) {
+        // Staging a large file takes a while; a request to end is heeded between two files.
+        host.processEvents();
         const std::string full = fullName(name);
         if (platform::isDirectory(full)) {
             // Entries found by the search are queued as they are, under their own names.
@@ -56,20 +61,37 @@ void fillList(const std::vector<std::string>& names, filelist::FileList& files, 
     }
 }
 
-// The run ends every process of its converter's name before each file. The window's
-// converter is called "conv"; were this tool's called the same, a conversion in the window and
-// one here would end each other. So this process starts the converter through a link of its
-// own name in its own working folder. A link to a missing converter dangles and the runner
-// reports it as not found, just as it would report a missing data/conv.
+// The run ends every process started through its converter's path before each file, and
+// waits for them. The window starts data/conv by its path; were this tool to start it by the
+// same path, a conversion in the window and one here would end each other's converters. So
+// this process starts the converter through a link of its own in its own working folder. A
+// link to a missing converter dangles and the runner reports it as not found, just as it
+// would report a missing data/conv.
 engine::ConverterLocation ownConverterName(const std::string& programFolder,
                                            const std::string& stagingFolder) {
     engine::ConverterLocation standard = engine::ConverterLocation::inProgramFolder(programFolder);
-    const std::string name = "svcli" + std::to_string(::getpid());
-    const std::string link = platform::joinPath(stagingFolder, name);
+    const std::string link =
+        platform::joinPath(stagingFolder, WorkingFolders::converterLinkName(::getpid()));
     if (::symlink(standard.programPath.c_str(), link.c_str()) != 0) {
         return standard;
     }
-    return {link, name};
+    return {link};
+}
+
+// Ends the run at once when the tool has been asked to end: the converter is ended first, so
+// that nothing writes into the working folder any more, then the folder is removed and the
+// process ends with the signal's status. Pieces already written stay in the output folder.
+void endIfRequested(const std::string& converterPath, const std::string& stagingFolder,
+                    std::ostream& err) {
+    const std::optional<int> signal = Termination::requested();
+    if (!signal) {
+        return;
+    }
+    endConvertersAndWait(converterPath);
+    platform::clearStagingFolder(stagingFolder);
+    err << "\nsonvark-cli: ended by " << ::strsignal(*signal)
+        << "; the file being converted was not finished." << std::endl;
+    Termination::endAs(*signal);
 }
 
 } // namespace
@@ -103,16 +125,25 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
         return kUsageError;
     }
 
-    if (platform::prepareStagingFolder(env.stagingFolder) != platform::StagingState::Ready) {
-        env.err << "sonvark-cli: the working folder " << env.stagingFolder
+    const WorkingFolders workingFolders{env.stagingStem};
+    workingFolders.removeLeftBehind();
+    // A folder of this name that is not ours alone is left as it is, and another private
+    // folder is used instead, so that nobody can keep the tool from converting.
+    const platform::StagingChoice chosen =
+        platform::chooseStagingFolder(workingFolders.folderOf(::getpid()));
+    const std::string& stagingFolder = chosen.path;
+    if (chosen.state != platform::StagingState::Ready) {
+        env.err << "sonvark-cli: the working folder " << stagingFolder
                 << " cannot be used: it cannot be made, or it is a link or not yours alone. "
                    "Nothing was converted.\n";
         return kSomeFailed;
     }
+    const engine::ConverterLocation converter = ownConverterName(env.programFolder, stagingFolder);
+    host.onEvents = [&] { endIfRequested(converter.programPath, stagingFolder, env.err); };
 
     const auto codePage = platform::makeSystemCodePage();
     filelist::FileList files;
-    filelist::PathStaging staging(env.stagingFolder, *codePage);
+    filelist::PathStaging staging(stagingFolder, *codePage);
     QueuedInputs inputs;
     std::vector<engine::FileFailure> notFound;
     fillList(options.inputs, files, host, staging, inputs, notFound);
@@ -120,8 +151,7 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     ConsoleRunView view(choices, files, inputs, env.style, env.out, env.columns);
     files.setObserver(&view);
     engine::ConversionRun run(host, view, files, startup.options, *codePage,
-                              {env.programFolder, env.stagingFolder},
-                              ownConverterName(env.programFolder, env.stagingFolder));
+                              {env.programFolder, stagingFolder}, converter);
     view.follow(run.lastReport());
 
     int status = kSomeFailed;
@@ -136,13 +166,14 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
                 run.run();
             }
         }
+        host.processEvents();
         const RunSummary summary{run.lastReport(), inputs, notFound, choices.outputFolder,
                                  files.count()};
         env.out << "\n" << summary.text();
         status = summary.exitStatus();
     }
     files.setObserver(nullptr);
-    platform::clearStagingFolder(env.stagingFolder);
+    platform::clearStagingFolder(stagingFolder);
     return status;
 }
 

@@ -12,7 +12,7 @@ namespace sonvark::cli {
 struct CliEnvironment {
     std::string programFolder;       // holds setup.ini, options.ini and data/conv
     std::string defaultOutputFolder; // used when neither the options nor setup.ini name one
-    std::string stagingFolder;       // this run's own working folder, removed at the end
+    std::string stagingStem;         // this run's own working folder is the stem and its pid
     std::ostream& out;               // progress and summary
     std::ostream& err;               // messages and usage errors
     ProgressStyle style = ProgressStyle::OneLinePerFile;
@@ -20,7 +20,8 @@ struct CliEnvironment {
 };
 
 // The whole program after start-up: reads the arguments, fills the file list, runs the same
-// conversion as the window and prints the summary. Returns the exit status.
+// conversion as the window and prints the summary. Returns the exit status. When asked to end
+// (see Termination) it ends the converter, removes its working folder and ends the process.
 int runCli(const std::vector<std::string>& arguments, const CliEnvironment& environment);
 
 } // namespace sonvark::cli

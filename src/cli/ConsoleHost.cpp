@@ -14,7 +14,11 @@ void ConsoleHost::answerFolderBrowser(std::string folder) {
     folderAnswer_ = std::move(folder);
 }
 
-void ConsoleHost::processEvents() {}
+void ConsoleHost::processEvents() {
+    if (onEvents) {
+        onEvents();
+    }
+}
 
 void ConsoleHost::waitProcessingEvents(int milliseconds) {
     if (milliseconds > 0) {

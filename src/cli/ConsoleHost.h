@@ -2,6 +2,7 @@
 
 #include "engine/Host.h"
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@ namespace sonvark::cli {
 class ConsoleHost : public Host {
 public:
     explicit ConsoleHost(std::ostream& messages);
+
+    // Runs whenever the window's events would be processed: between two looks at the
+    // converter, and between two files. The tool looks for requests to end there.
+    std::function<void()> onEvents;
 
     // The answer the next folder browser gets; later ones are cancelled.
     void answerFolderBrowser(std::string folder);

@@ -48,6 +48,9 @@ std::string helpText(const std::string& setupFile) {
            "  1  some file failed, was not found, or the run could not go on\n"
            "  2  usage error: unknown option, value not allowed, no files given, or a piece\n"
            "     length that is not a whole number of seconds, at least 1\n"
+           "Ended by a signal (INT, TERM, HUP, QUIT) or by the reader of its output going\n"
+           "away (PIPE), it first ends FFmpeg and removes its working folder, then ends with\n"
+           "that signal's status; pieces already written stay.\n"
            "\n"
            "Example:\n"
            "  sonvark-cli --format ogg --split 5m --output ~/pieces talk.mp3 ~/Music/Live\n";

@@ -1,4 +1,5 @@
 #include "cli/CliProgram.h"
+#include "cli/Termination.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramFolder.h"
 #include "platform/StagingFolder.h"
@@ -27,12 +28,12 @@ int main(int argc, char** argv) {
     // A folder of this process's own beside the window's staging folder: the window empties
     // its folder at every start-up and decodes into a fixed name there, so sharing it with a
     // window that runs at the same time could lose files of either.
-    const std::string staging =
-        platform::defaultStagingFolder() + "-cli-" + std::to_string(::getpid());
+    const std::string stagingStem = platform::defaultStagingFolder() + "-cli-";
+    cli::Termination::catchSignals();
     const cli::CliEnvironment environment{
         platform::programFolder(),
         platform::defaultOutputFolder(),
-        staging,
+        stagingStem,
         std::cout,
         std::cerr,
         terminal ? cli::ProgressStyle::RedrawnLine : cli::ProgressStyle::OneLinePerFile,

@@ -9,7 +9,7 @@
 #include "engine/PieceNames.h"
 #include "engine/ProcessControl.h"
 #include "engine/ProgressReader.h"
-#include "engine/WatchedProcessName.h"
+#include "engine/WatchedConverter.h"
 #include "filelist/GetFile.h"
 #include "platform/FileSystem.h"
 #include "platform/StagingFolder.h"
@@ -30,7 +30,7 @@ std::string withSlash(const std::string& folder) {
 } // namespace
 
 ConverterLocation ConverterLocation::inProgramFolder(const std::string& programFolder) {
-    return {converterPath(programFolder), "conv"};
+    return {converterPath(programFolder)};
 }
 
 // The file being converted, from its preparation to the end of its conversion.
@@ -44,7 +44,7 @@ struct ConversionRun::State {
           const settings::OptionValues& options, const platform::CodePage& codePage,
           RunFolders folders, ConverterLocation converter)
         : host(host), view(view), files(files), options(options), folders(std::move(folders)),
-          converter(std::move(converter)), watched{this->converter.watchedName},
+          converter(std::move(converter)), watched{this->converter.programPath},
           dos(host, codePage, watched), duration(host, codePage, watched),
           sox(host, codePage, watched), durationReader(host, totalSeconds),
           progressReader(view, options, totalSeconds) {}
@@ -72,7 +72,7 @@ struct ConversionRun::State {
     const settings::OptionValues& options;
     RunFolders folders;
     ConverterLocation converter;
-    WatchedProcessName watched;
+    WatchedConverter watched;
     DOSOutputs dos;
     DOSOutputs duration;
     DOSOutputs sox;
@@ -88,7 +88,7 @@ struct ConversionRun::State {
 
 bool ConversionRun::State::runOn(DOSOutputs& runner, CommandLine command) {
     command.arguments.front() = converter.programPath;
-    watched.name = converter.watchedName;
+    watched.programPath = converter.programPath;
     runner.setCommandLine(std::move(command));
     runner.executeCommand();
     return runner.lastOutcome() == DOSOutputs::Outcome::Ended;
@@ -118,11 +118,11 @@ bool ConversionRun::State::probeDuration(const ConverterSettings& settings) {
     if (totalSeconds != 0 || !isFlacInput(settings.input)) {
         return true;
     }
-    killProcessByName(converter.watchedName);
+    endConverters(converter.programPath);
     if (!runOn(sox, decodeCommand(settings))) {
         return false;
     }
-    killProcessByName(converter.watchedName);
+    endConverters(converter.programPath);
     durationReader.begin();
     if (!runOn(duration, decodedProbeCommand(settings))) {
         return false;
@@ -153,7 +153,7 @@ ConversionRun::State::HeadResult ConversionRun::State::convertHead(PieceLength p
 
     view.setProgressCaption("Preparing Files...");
     view.setMovingBar(BarAnimation::On);
-    killProcessByName(converter.watchedName);
+    endConverters(converter.programPath);
     const std::string decoded = decodedWavePath(folders.stagingFolder);
     if (platform::isExistingNonFolder(decoded)) {
         platform::deleteFile(decoded);

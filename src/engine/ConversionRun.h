@@ -13,12 +13,12 @@
 
 namespace sonvark::engine {
 
-// Where the converter is and the image name by which its processes are watched and ended.
-// The program uses data/conv in its own folder, watched as "conv"; tests point the run at a
-// converter of their own under a unique name, so that no test ends another one's processes.
+// Where the converter is. Its processes are watched and ended by this path alone: the program
+// uses data/conv in its own folder, so that no other program of the user that happens to be
+// called conv is ever waited for or ended; tests point the run at a converter in a folder of
+// their own, so that no test ends another one's processes.
 struct ConverterLocation {
     std::string programPath;
-    std::string watchedName;
 
     static ConverterLocation inProgramFolder(const std::string& programFolder);
 };

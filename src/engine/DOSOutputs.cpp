@@ -52,7 +52,7 @@ size_t unfinishedUtf8Tail(const std::string& bytes) {
 
 } // namespace
 
-DOSOutputs::DOSOutputs(Host& host, const platform::CodePage& codePage, WatchedProcessName& watched)
+DOSOutputs::DOSOutputs(Host& host, const platform::CodePage& codePage, WatchedConverter& watched)
     : host_(host), codePage_(codePage), watched_(watched) {}
 
 void DOSOutputs::setCommandLine(CommandLine commandLine) {
@@ -141,9 +141,10 @@ std::string DOSOutputs::executeCommand(const CommandLine& commandLine) {
             } else if (read.kind == platform::ReadResult::Kind::Failed) {
                 lastCycle = true;
             }
-        } else if (childEnded && !platform::isProcessRunning(watched_.name)) {
+        } else if (childEnded && !platform::isProgramRunning(watched_.programPath)) {
             // The command counts as running while our own child runs and while any process
-            // of the watched name runs, whether the program started it or not.
+            // started through the watched converter's path runs, whether this run started it
+            // or an earlier one did.
             lastCycle = true;
         }
         host_.processEvents();

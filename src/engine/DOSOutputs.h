@@ -2,7 +2,7 @@
 
 #include "engine/CommandLine.h"
 #include "engine/Host.h"
-#include "engine/WatchedProcessName.h"
+#include "engine/WatchedConverter.h"
 #include "platform/CodePage.h"
 
 #include <functional>
@@ -17,8 +17,9 @@ namespace sonvark::engine {
 //
 // The command has ended when three things hold at one look: the child's own process has ended
 // (and been reaped), nothing is left in its output pipe, and no other process of the current
-// user carries the watched name. So output written just before the end is always delivered
-// before CommandOver, and a stale converter of the watched name holds the command up as well.
+// user was started through the watched converter's path. So output written just before the end
+// is always delivered before CommandOver, and a stale converter of this program holds the
+// command up as well; another program that is merely called the same does not.
 class DOSOutputs {
 public:
     // How the last ExecuteCommand ended.
@@ -30,7 +31,7 @@ public:
         Ended,        // the command ran and CommandOver was raised
     };
 
-    DOSOutputs(Host& host, const platform::CodePage& codePage, WatchedProcessName& watched);
+    DOSOutputs(Host& host, const platform::CodePage& codePage, WatchedConverter& watched);
 
     // ReceiveOutputs: one piece of output (at most 1024 bytes, decoded from the code page).
     std::function<void(const std::string&)> onReceiveOutputs;
@@ -57,7 +58,7 @@ private:
 
     Host& host_;
     const platform::CodePage& codePage_;
-    WatchedProcessName& watched_;
+    WatchedConverter& watched_;
     CommandLine commandLine_;
     std::string outputs_;
     Outcome lastOutcome_ = Outcome::NotRun;

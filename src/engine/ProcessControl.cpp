@@ -4,8 +4,8 @@
 
 namespace sonvark::engine {
 
-void killProcessByName(const std::string& imageName) {
-    platform::killProcessByName(imageName);
+void endConverters(const std::string& programPath) {
+    platform::killProgram(programPath);
 }
 
 } // namespace sonvark::engine

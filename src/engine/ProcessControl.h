@@ -4,10 +4,10 @@
 
 namespace sonvark::engine {
 
-// Ends every process of the current user whose image name is the given one, compared whole and
-// without regard to letter case; the conversion run calls it with the converter's name before
-// it starts a probe, so that a stale converter does not hold up the next command. Nothing is
-// reported and nothing is waited for.
-void killProcessByName(const std::string& imageName);
+// Ends every process of the current user that was started through the converter's program
+// path; the conversion run calls it before it starts a probe, so that a stale converter of an
+// earlier run does not hold up the next command. Another program that merely has the same
+// name is never touched. Nothing is reported and nothing is waited for.
+void endConverters(const std::string& programPath);
 
 } // namespace sonvark::engine

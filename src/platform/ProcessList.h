@@ -1,21 +1,32 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <sys/types.h>
 
 // The system's process list, limited to the processes of the current user: Sonvark never
 // watches or ends anybody else's programs.
 //
-// A process's image name is the file name it was started through, without its folder; a
-// converter started through the link data/conv is named "conv". Names are compared whole and
-// without regard to letter case. Zombies (ended but not yet reaped) do not count.
+// A converter belongs to Sonvark when it was started through the very path Sonvark starts it
+// by (data/conv in the program folder, or a link of the command-line tool's own). The path of
+// the executable itself cannot tell: data/conv is a link, and the system names the program it
+// points to. What the system keeps is the first argument, which a program started by path
+// carries unchanged; a script started through the path carries its interpreter there and the
+// path second. Names alone are never enough: any other program of the user may be called conv.
+// Zombies (ended but not yet reaped) do not count.
 namespace sonvark::platform {
 
-// Whether a live process of the current user has this image name.
-bool isProcessRunning(const std::string& imageName);
+// Whether a live process of the current user was started through this program path. The path
+// is compared whole, byte for byte.
+bool isProgramRunning(const std::string& programPath);
 
-// Ends every live process of the current user that has this image name, never the calling
-// process itself. Processes that cannot be ended are skipped; nothing is reported, and the call
-// does not wait for the processes to disappear.
-void killProcessByName(const std::string& imageName);
+// Ends every live process of the current user that was started through this program path,
+// never the calling process itself. Processes that cannot be ended are skipped; nothing is
+// reported, and the call does not wait for the processes to disappear.
+void killProgram(const std::string& programPath);
+
+// The image name (the file name a process was started through, without its folder) of a live
+// process of the current user; nothing for a process that is gone, a zombie or somebody else's.
+std::optional<std::string> processImageName(pid_t pid);
 
 } // namespace sonvark::platform

@@ -63,7 +63,7 @@ fi
 exit 0
 )sh";
 
-// A watched name of its own for every run, so that tests running side by side never end
+// A converter path of its own for every run, so that tests running side by side never end
 // each other's converters.
 std::string uniqueConverterName() {
     static int counter = 0;
@@ -79,8 +79,7 @@ protected:
         fs::create_directories(root / "bin");
         fs::create_directories(root / "program");
         fs::create_directories(root / "in");
-        converter = {(root / "bin" / uniqueConverterName()).string(), ""};
-        converter.watchedName = fs::path(converter.programPath).filename().string();
+        converter = {(root / "bin" / uniqueConverterName()).string()};
         std::ofstream(converter.programPath) << kFakeConverter;
         fs::permissions(converter.programPath, fs::perms::owner_all);
         staging = (root / "staging").string();

@@ -234,7 +234,7 @@ TEST(ConverterCommandsTest, TextFormShowsTheWholeCommand) {
 TEST(ConverterCommandsTest, AwkwardNamesReachTheChildAsSingleArguments) {
     test::TestHost host;
     const auto codePage = platform::makeUtf8CodePage();
-    WatchedProcessName watched{test::NamedFakeConv::uniqueName()};
+    WatchedConverter watched;
     DOSOutputs runner(host, *codePage, watched);
 
     const std::string names[] = {

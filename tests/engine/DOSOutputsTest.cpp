@@ -2,6 +2,7 @@
 
 #include "../support/NamedFakeConv.h"
 #include "../support/TestHost.h"
+#include "platform/ProcessList.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -21,12 +22,12 @@ pid_t pidIn(const std::string& text) {
     return at == std::string::npos ? -1 : static_cast<pid_t>(std::stol(text.substr(at + 4)));
 }
 
-// A runner whose events are written down in the order they came. The watched name belongs to
-// this test alone, so only the test's own processes can keep a command running.
+// A runner whose events are written down in the order they came. The watched converter path
+// belongs to this test alone, so only the test's own processes can keep a command running.
 class DOSOutputsTest : public ::testing::Test {
 protected:
     DOSOutputsTest() : runner(host, *codePage, watched) {
-        watched.name = test::NamedFakeConv::uniqueName();
+        watched.programPath = watchedProgram.path();
         runner.onReceiveOutputs = [this](const std::string& piece) {
             events.push_back("out:" + piece);
         };
@@ -45,7 +46,8 @@ protected:
 
     test::TestHost host;
     std::unique_ptr<platform::CodePage> codePage = platform::makeUtf8CodePage();
-    WatchedProcessName watched;
+    test::NamedFakeConv watchedProgram;
+    WatchedConverter watched;
     DOSOutputs runner;
     std::vector<std::string> events;
 };
@@ -77,12 +79,21 @@ TEST_F(DOSOutputsTest, StartFailuresAreShownOnceWithNoEventAndAnEmptyResult) {
 }
 
 TEST_F(DOSOutputsTest, SilentChildGivesOnlyCommandOverWhilePollingEvery50Ms) {
-    const CommandLine command = fake({"sleep:150"});
+    // The child stays until the runner has waited a few slices for it, however busy the
+    // machine is; then the test ends it (again at every look, in case the child had not yet
+    // become the program the first time).
+    test::NamedFakeConv silent;
+    host.onEvents = [&] {
+        if (host.waitCalls >= 12) {
+            platform::killProgram(silent.path());
+        }
+    };
+    const CommandLine command{{silent.path(), "sleep:60000"}};
     EXPECT_EQ(runner.executeCommand(command), "");
     EXPECT_EQ(runner.commandLine().arguments, command.arguments);
     EXPECT_EQ(events, std::vector<std::string>{"over"});
     EXPECT_EQ(runner.lastOutcome(), Outcome::Ended);
-    EXPECT_EQ(runner.lastExitStatus(), std::optional<int>(0));
+    EXPECT_FALSE(runner.lastExitStatus().has_value()) << "ended by a signal";
     EXPECT_TRUE(host.messages.empty());
     // Every cycle lets events be processed; while nothing arrives the runner waits in slices of
     // 10 ms, at most five between two looks, so events go on being processed meanwhile.
@@ -159,10 +170,9 @@ TEST_F(DOSOutputsTest, ChildEndedBySignalHasNoExitStatusAndLeavesNoZombie) {
     EXPECT_FALSE(test::processState(pid).has_value()) << "the child must have been reaped";
 }
 
-TEST_F(DOSOutputsTest, AnotherProcessOfTheWatchedNameKeepsTheCommandRunning) {
-    // A process the runner did not start, carrying the watched name.
-    test::NamedFakeConv other(watched.name);
-    platform::ChildProcess stranger = other.start({"sleep:60000"});
+TEST_F(DOSOutputsTest, AnotherProcessOfTheWatchedConverterKeepsTheCommandRunning) {
+    // A process the runner did not start, started through the watched converter's path.
+    platform::ChildProcess stranger = watchedProgram.start({"sleep:60000"});
 
     int cyclesAfterOurChildEnded = 0;
     bool strangerEnded = false;
@@ -186,6 +196,23 @@ TEST_F(DOSOutputsTest, AnotherProcessOfTheWatchedNameKeepsTheCommandRunning) {
     EXPECT_FALSE(overSeenBeforeStrangerEnded);
     EXPECT_GE(cyclesAfterOurChildEnded, 8);
     stranger.waitForExit();
+}
+
+TEST_F(DOSOutputsTest, AProgramOfTheSameNameFromAnotherFolderDoesNotHoldTheEnd) {
+    // The user's own program that happens to carry the converter's name. Were it waited for,
+    // the command would end only with it, a minute later, and it would no longer be running.
+    test::NamedFakeConv elsewhere(watchedProgram.name());
+    platform::ChildProcess stranger = elsewhere.start({"sleep:60000"});
+
+    runner.executeCommand(fake({"print:done\\n"}));
+
+    EXPECT_EQ(runner.lastOutcome(), Outcome::Ended);
+    EXPECT_EQ(events.back(), "over");
+    kill(stranger.pid(), SIGTERM);
+    const auto status = stranger.waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->kind, platform::ExitStatus::Kind::Signalled) << "it ran on to its end";
+    EXPECT_EQ(status->value, SIGTERM);
 }
 
 TEST_F(DOSOutputsTest, CommandLineKeepsTheFormItWasHandedOverIn) {

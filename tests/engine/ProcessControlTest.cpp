@@ -3,8 +3,6 @@
 #include "../support/NamedFakeConv.h"
 #include "platform/ProcessList.h"
 
-#include <algorithm>
-#include <cctype>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -14,63 +12,52 @@ namespace {
 using platform::ChildProcess;
 using platform::ExitStatus;
 
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-bool wasKilled(ChildProcess& child) {
+// The signal that ended the child. A child the code under test was meant to leave alone is
+// ended here with SIGTERM, so SIGKILL can only mean that the code under test ended it.
+int signalThatEnded(ChildProcess& child) {
+    kill(child.pid(), SIGTERM);
     const auto status = child.waitForExit();
-    return status && status->kind == ExitStatus::Kind::Signalled && status->value == SIGKILL;
+    return status && status->kind == ExitStatus::Kind::Signalled ? status->value : 0;
 }
 
-// Ends a child that the code under test was meant to leave alone, and tells whether it was
-// still running.
-bool stillRunningThenEnd(ChildProcess& child) {
-    const bool running = !child.tryReap();
-    kill(child.pid(), SIGKILL);
-    child.waitForExit();
-    return running;
-}
-
-TEST(ProcessControlTest, EndsEveryProcessOfTheNameWhateverItsLetterCase) {
-    // One program name in lower case; the caller asks for it with other letters in upper case.
+TEST(ProcessControlTest, EndsEveryProcessStartedThroughTheConverterPath) {
     test::NamedFakeConv program;
     ChildProcess first = program.start({"sleep:60000"});
     ChildProcess second = program.start({"sleep:60000"});
-    ASSERT_TRUE(platform::isProcessRunning(program.name()));
+    ASSERT_TRUE(platform::isProgramRunning(program.path()));
 
-    killProcessByName(upper(program.name()));
+    endConverters(program.path());
 
-    EXPECT_TRUE(wasKilled(first));
-    EXPECT_TRUE(wasKilled(second));
-    EXPECT_FALSE(platform::isProcessRunning(program.name()));
+    EXPECT_EQ(signalThatEnded(first), SIGKILL);
+    EXPECT_EQ(signalThatEnded(second), SIGKILL);
+    EXPECT_FALSE(platform::isProgramRunning(program.path()));
 }
 
-TEST(ProcessControlTest, LeavesNamesThatOnlyContainTheGivenName) {
-    test::NamedFakeConv program;
-    test::NamedFakeConv before("a" + program.name());
-    test::NamedFakeConv after(program.name() + "z");
-    ChildProcess exact = program.start({"sleep:60000"});
-    ChildProcess longerBefore = before.start({"sleep:60000"});
-    ChildProcess longerAfter = after.start({"sleep:60000"});
+TEST(ProcessControlTest, LeavesProgramsOfTheSameOrASimilarNameElsewhere) {
+    // A user's own program called conv, started from another folder, is not a converter of
+    // this program, and neither are names that merely contain the converter's.
+    test::NamedFakeConv converter("conv");
+    test::NamedFakeConv sameName("conv");
+    test::NamedFakeConv longer("conv2");
+    ChildProcess ours = converter.start({"sleep:60000"});
+    ChildProcess stranger = sameName.start({"sleep:60000"});
+    ChildProcess similar = longer.start({"sleep:60000"});
 
-    killProcessByName(program.name());
+    endConverters(converter.path());
 
-    EXPECT_TRUE(wasKilled(exact));
-    EXPECT_TRUE(stillRunningThenEnd(longerBefore));
-    EXPECT_TRUE(stillRunningThenEnd(longerAfter));
+    EXPECT_EQ(signalThatEnded(ours), SIGKILL);
+    EXPECT_EQ(signalThatEnded(stranger), SIGTERM);
+    EXPECT_EQ(signalThatEnded(similar), SIGTERM);
 }
 
-TEST(ProcessControlTest, NothingOfTheNameRunningChangesNothing) {
+TEST(ProcessControlTest, NothingStartedThroughThePathChangesNothing) {
     test::NamedFakeConv bystanderProgram;
     ChildProcess bystander = bystanderProgram.start({"sleep:60000"});
 
-    killProcessByName(test::NamedFakeConv::uniqueName());
-    killProcessByName("");
+    endConverters(test::NamedFakeConv().path());
+    endConverters("");
 
-    EXPECT_TRUE(stillRunningThenEnd(bystander));
+    EXPECT_EQ(signalThatEnded(bystander), SIGTERM);
 }
 
 } // namespace

@@ -28,9 +28,9 @@ struct CorpusFile {
     Expected expected;
 };
 
-// The run's converter is the program's own, data/conv, reached through a link of the test's
-// own name: the run ends stale converters by name, and a unique name keeps it from ending
-// those of anybody else who converts on this machine at the same time.
+// The run's converter is the program's own, data/conv, reached through a link in the test's
+// own folder: the run ends stale converters by the path they were started through, and a path
+// of its own keeps it from ending those of anybody else who converts on this machine.
 class ProgramConverter {
 public:
     explicit ProgramConverter(const fs::path& folder) : name_(NamedFakeConv::uniqueName()) {
@@ -38,7 +38,7 @@ public:
         fs::create_symlink(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv", folder / name_);
         path_ = (folder / name_).string();
     }
-    engine::ConverterLocation location() const { return {path_, name_}; }
+    engine::ConverterLocation location() const { return {path_}; }
 
 private:
     std::string name_;

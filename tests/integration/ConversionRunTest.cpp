@@ -53,7 +53,7 @@ protected:
         fs::create_directories(root / "in");
         const std::string name = "svr" + std::to_string(getpid() % 1000000);
         fs::create_symlink(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv", root / "data" / name);
-        converter = {(root / "data" / name).string(), name};
+        converter = {(root / "data" / name).string()};
         staging = (root / "staging").string();
         view.choices.outputFolder = (root / "out").string();
         view.choices.splitText = "2";

@@ -131,8 +131,9 @@ protected:
     static fs::path folder_;
     test::TestHost host;
     std::unique_ptr<platform::CodePage> codePage = platform::makeUtf8CodePage();
-    // A name of this test's own: a converter run by anybody else must not hold these up.
-    WatchedProcessName watched{test::NamedFakeConv::uniqueName()};
+    // Nothing but the runner's own child is waited for: a converter run by anybody else must
+    // not hold these up.
+    WatchedConverter watched;
     DOSOutputs runner;
 };
 

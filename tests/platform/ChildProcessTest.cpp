@@ -51,9 +51,11 @@ TEST(ChildProcessTest, MissingOrUnrunnableProgramIsNotFound) {
 TEST(ChildProcessTest, StandardOutputAndErrorShareThePipeAndInputIsEmpty) {
     ChildProcess child = startFake({"print:out\\n", "eprint:err\\n", "stdin"});
     EXPECT_EQ(readAll(child), "out\nerr\nstdin:0\n");
-    ASSERT_TRUE(child.exitStatus().has_value());
-    EXPECT_EQ(child.exitStatus()->kind, ExitStatus::Kind::Exited);
-    EXPECT_EQ(child.exitStatus()->value, 0);
+    // The pipe can reach its end before the child has ended: the exit is waited for.
+    const auto status = child.waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->kind, ExitStatus::Kind::Exited);
+    EXPECT_EQ(status->value, 0);
 }
 
 TEST(ChildProcessTest, KeepsExitCodeOrEndingSignal) {
@@ -97,14 +99,17 @@ TEST(ChildProcessTest, EmptyPipeOfARunningChildReadsAsNothingWithoutBlocking) {
 }
 
 TEST(ChildProcessTest, DroppingARunningChildLeavesItRunningAndLeavesNoZombie) {
+    // The child sleeps far longer than the test can take, so that it is still running when it
+    // is looked at however busy the machine is; the test ends it itself.
     pid_t pid = -1;
     {
-        ChildProcess child = startFake({"sleep:300"});
+        ChildProcess child = startFake({"sleep:60000"});
         pid = child.pid();
     }
     const auto whileRunning = test::processState(pid);
     ASSERT_TRUE(whileRunning.has_value()) << "the program must not be ended";
     EXPECT_NE(*whileRunning, 'Z');
+    kill(pid, SIGKILL);
 
     // Once it ends it must vanish from the process list instead of lingering as a zombie.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

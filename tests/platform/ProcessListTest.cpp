@@ -1,22 +1,16 @@
 #include "platform/ProcessList.h"
 
 #include "../support/NamedFakeConv.h"
+#include "TemporaryFolder.h"
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace sonvark::platform {
 namespace {
-
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 // A sleeping process under a name of the test's own, ended when the test is over.
 class Sleeper {
@@ -32,29 +26,70 @@ private:
     ChildProcess child_;
 };
 
-TEST(ProcessListTest, FindsALiveProcessByItsWholeNameIgnoringCase) {
+// Ends a child with SIGTERM and tells which signal ended it: SIGTERM when it was still running,
+// SIGKILL when something else had already killed it.
+int signalThatEnded(ChildProcess& child) {
+    kill(child.pid(), SIGTERM);
+    const auto status = child.waitForExit();
+    return status && status->kind == ExitStatus::Kind::Signalled ? status->value : 0;
+}
+
+TEST(ProcessListTest, FindsALiveProcessOnlyByThePathItWasStartedThrough) {
     test::NamedFakeConv program;
-    const std::string& name = program.name();
-    EXPECT_FALSE(isProcessRunning(name));
+    const std::string path = program.path();
+    EXPECT_FALSE(isProgramRunning(path));
 
     Sleeper sleeper(program);
-    EXPECT_TRUE(isProcessRunning(name));
-    EXPECT_TRUE(isProcessRunning(upper(name)));
-    for (const std::string& other :
-         std::vector<std::string>{name.substr(1), name.substr(0, name.size() - 1), "x" + name,
-                                  name + "x", std::string()}) {
-        EXPECT_FALSE(isProcessRunning(other)) << other;
+    EXPECT_TRUE(isProgramRunning(path));
+    const std::string folder = path.substr(0, path.rfind('/'));
+    for (const std::string& other : std::vector<std::string>{
+             program.name(), folder + "//" + program.name(), path.substr(0, path.size() - 1),
+             path + "x", folder, std::string()}) {
+        EXPECT_FALSE(isProgramRunning(other)) << other;
     }
 }
 
-TEST(ProcessListTest, NamesLongerThanTheKernelKeepsAreComparedWhole) {
-    // The kernel keeps 15 characters of a name; the whole name must still be what counts.
-    test::NamedFakeConv program(test::NamedFakeConv::uniqueName() + "longerthanfifteen");
-    ASSERT_GT(program.name().size(), 15u);
-    Sleeper sleeper(program);
-    EXPECT_TRUE(isProcessRunning(program.name()));
-    EXPECT_TRUE(isProcessRunning(upper(program.name())));
-    EXPECT_FALSE(isProcessRunning(program.name().substr(0, 15)));
+TEST(ProcessListTest, AProgramOfTheSameNameInAnotherFolderIsNotOurs) {
+    // Two programs called conv, as a user may well have: only the one started through the
+    // path asked for counts.
+    test::NamedFakeConv ours("conv");
+    test::NamedFakeConv theirs("conv");
+    ChildProcess stranger = theirs.start({"sleep:60000"});
+    EXPECT_FALSE(isProgramRunning(ours.path()));
+    EXPECT_EQ(processImageName(stranger.pid()), std::optional<std::string>("conv"));
+
+    killProgram(ours.path());
+    EXPECT_EQ(signalThatEnded(stranger), SIGTERM) << "the stranger must not have been ended";
+}
+
+TEST(ProcessListTest, AScriptStartedThroughThePathCountsButAProgramHandedThePathDoesNot) {
+    // A script's process carries its interpreter as the first argument and the script's path
+    // second; a program that is merely given the path as an argument must not count.
+    testing::TemporaryFolder tmp;
+    const std::string fifo = tmp / "never-written";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string script = tmp / test::NamedFakeConv::uniqueName();
+    testing::writeFile(script, "#!/bin/sh\nread line < \"$1\"\n");
+    ASSERT_EQ(::chmod(script.c_str(), 0700), 0);
+
+    test::NamedFakeConv reader;
+    auto started = ChildProcess::start({reader.path(), script, "sleep:60000"});
+    ASSERT_TRUE(std::holds_alternative<ChildProcess>(started));
+    ChildProcess handedThePath = std::get<ChildProcess>(std::move(started));
+    test::waitUntilNamed(handedThePath.pid(), reader.name());
+    EXPECT_FALSE(isProgramRunning(script));
+
+    started = ChildProcess::start({script, fifo});
+    ASSERT_TRUE(std::holds_alternative<ChildProcess>(started));
+    ChildProcess waiting = std::get<ChildProcess>(std::move(started));
+    test::waitUntilNamed(waiting.pid(), script.substr(script.rfind('/') + 1));
+    EXPECT_TRUE(isProgramRunning(script));
+
+    killProgram(script);
+    const auto status = waiting.waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->kind, ExitStatus::Kind::Signalled);
+    EXPECT_EQ(signalThatEnded(handedThePath), SIGTERM);
 }
 
 TEST(ProcessListTest, AZombieDoesNotCount) {
@@ -67,8 +102,18 @@ TEST(ProcessListTest, AZombieDoesNotCount) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_EQ(test::processState(child.pid()), std::optional<char>('Z'));
-    EXPECT_FALSE(isProcessRunning(program.name()));
+    EXPECT_FALSE(isProgramRunning(program.path()));
+    EXPECT_FALSE(processImageName(child.pid()).has_value());
     child.waitForExit();
+}
+
+TEST(ProcessListTest, ImageNamesAreKeptWholeBeyondWhatTheKernelKeeps) {
+    test::NamedFakeConv program(test::NamedFakeConv::uniqueName() + "longerthanfifteen");
+    ASSERT_GT(program.name().size(), 15u);
+    Sleeper sleeper(program);
+    EXPECT_EQ(processImageName(sleeper.child().pid()), std::optional<std::string>(program.name()));
+    EXPECT_TRUE(isProgramRunning(program.path()));
+    EXPECT_FALSE(processImageName(0).has_value());
 }
 
 } // namespace

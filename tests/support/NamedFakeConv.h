@@ -16,9 +16,27 @@
 
 namespace sonvark::test {
 
+// The kernel lets the starting process go on before the new program's name is in place, so a
+// test that looks for the name (or the program's arguments) at once could miss its own
+// process. Waits until the name shows (or the child has ended).
+inline void waitUntilNamed(pid_t pid, const std::string& name) {
+    const std::string expected = name.substr(0, 15);
+    const std::string commPath = "/proc/" + std::to_string(pid) + "/comm";
+    for (int attempt = 0; attempt < 5000; ++attempt) {
+        std::ifstream in(commPath);
+        std::string comm;
+        if (!in || !std::getline(in, comm) || comm == expected) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // The fake converter under a name of the test's own, reached through a link in a private
-// temporary folder. A process started through the link is listed under that name, so a test
-// can watch and end its own processes and never touches anybody else's.
+// temporary folder. A process started through the link is listed under that name and carries
+// the link's path as its first argument, so a test can watch and end its own processes and
+// never touches anybody else's. Two objects of one name stand for one program name in two
+// folders.
 class NamedFakeConv {
 public:
     // A fresh name that no other test or user process carries: "sv", this process's id and a
@@ -57,27 +75,11 @@ public:
             throw std::runtime_error("the fake converter did not start");
         }
         platform::ChildProcess child = std::get<platform::ChildProcess>(std::move(started));
-        waitUntilNamed(child.pid());
+        waitUntilNamed(child.pid(), name_);
         return child;
     }
 
 private:
-    // The kernel lets the starting process go on before the new program's name is in place,
-    // so a test that looks for the name at once could miss its own process. Waits until the
-    // name shows (or the child has ended).
-    void waitUntilNamed(pid_t pid) const {
-        const std::string expected = name_.substr(0, 15);
-        const std::string commPath = "/proc/" + std::to_string(pid) + "/comm";
-        for (int attempt = 0; attempt < 5000; ++attempt) {
-            std::ifstream in(commPath);
-            std::string comm;
-            if (!in || !std::getline(in, comm) || comm == expected) {
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
     std::string name_;
     std::filesystem::path folder_;
 };

@@ -321,7 +321,8 @@ void MainWindow::runStartUpSequence() {
 
     picDrop_->setGeometry(LV_->geometry());
 
-    platform::clearStagingFolder(paths.stagingFolder, [&host] { host.processEvents(); });
+    // Emptied rather than deleted: the folder stays ours for as long as the program runs.
+    platform::emptyStagingFolder(paths.stagingFolder, [&host] { host.processEvents(); });
 }
 
 void MainWindow::applyColourKeyAndCentre() {

@@ -105,7 +105,8 @@ void deleteContents(int folderFd, dev_t device, int depth,
 
 } // namespace
 
-void deleteFolderTree(const std::string& path, const std::function<void()>& afterEachEntry) {
+void deleteFolderTree(const std::string& path, const std::function<void()>& afterEachEntry,
+                      TreeRoot root) {
     // A trailing separator would make the system resolve a link at the path, so it goes.
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/') {
@@ -126,6 +127,9 @@ void deleteFolderTree(const std::string& path, const std::function<void()>& afte
         deleteContents(fd, st.st_dev, 1, afterEachEntry);
     }
     ::close(fd);
+    if (root == TreeRoot::Kept) {
+        return;
+    }
     // Removing a folder never follows a link at the path, so this is safe even if the folder
     // was replaced meanwhile.
     ::unlinkat(AT_FDCWD, folder.c_str(), AT_REMOVEDIR);

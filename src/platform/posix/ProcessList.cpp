@@ -1,6 +1,6 @@
 #include "platform/ProcessList.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
@@ -46,19 +46,6 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     }
     ::close(fd);
     return content;
-}
-
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 struct ProcessFacts {
@@ -127,29 +114,73 @@ std::optional<std::string> imageName(const std::string& folder) {
     return comm;
 }
 
-// The ids of the live processes of the current user with this image name.
-std::vector<pid_t> findProcesses(const std::string& wanted) {
+// The arguments a process was started with, from /proc/<pid>/cmdline.
+std::vector<std::string> startArguments(const std::string& folder) {
+    std::vector<std::string> arguments;
+    const auto cmdline = readWholeFile(folder + "/cmdline");
+    if (!cmdline) {
+        return arguments;
+    }
+    size_t at = 0;
+    while (at < cmdline->size()) {
+        const size_t end = std::min(cmdline->find('\0', at), cmdline->size());
+        arguments.push_back(cmdline->substr(at, end - at));
+        at = end + 1;
+    }
+    return arguments;
+}
+
+std::string fileNameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the process was started through the program path. The system puts a script's
+// interpreter (and the one option its first line may give it) before the script's path, and
+// names the process after the script; the name check keeps a program that was merely handed
+// the path as an argument (an editor, a copy) from counting.
+bool startedThrough(const std::string& folder, const std::string& programPath) {
+    const std::vector<std::string> arguments = startArguments(folder);
+    if (arguments.empty()) {
+        return false;
+    }
+    if (arguments[0] == programPath) {
+        return true;
+    }
+    const size_t last = std::min<size_t>(arguments.size(), 3);
+    for (size_t index = 1; index < last; ++index) {
+        if (arguments[index] == programPath) {
+            const auto comm = readWholeFile(folder + "/comm");
+            const std::string expected = fileNameOf(programPath).substr(0, kCommLength);
+            return comm && (*comm == expected || *comm == expected + "\n");
+        }
+    }
+    return false;
+}
+
+// Whether the process in this /proc folder is a live one of the current user.
+bool isLiveAndMine(const std::string& folder) {
+    const auto facts = readFacts(folder);
+    return facts && facts->realUid == ::getuid() && facts->state != 'Z' && facts->state != 'X';
+}
+
+// The ids of the live processes of the current user started through this program path.
+std::vector<pid_t> findProcesses(const std::string& programPath) {
     std::vector<pid_t> found;
-    if (wanted.empty()) {
+    if (programPath.empty()) {
         return found;
     }
     DIR* proc = opendir("/proc");
     if (proc == nullptr) {
         return found;
     }
-    const uid_t me = getuid();
     while (const dirent* entry = readdir(proc)) {
         const std::string name = entry->d_name;
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) {
             continue;
         }
         const std::string folder = "/proc/" + name;
-        const auto facts = readFacts(folder);
-        if (!facts || facts->realUid != me || facts->state == 'Z' || facts->state == 'X') {
-            continue;
-        }
-        const auto image = imageName(folder);
-        if (image && equalIgnoringCase(*image, wanted)) {
+        if (isLiveAndMine(folder) && startedThrough(folder, programPath)) {
             found.push_back(static_cast<pid_t>(std::stol(name)));
         }
     }
@@ -159,17 +190,25 @@ std::vector<pid_t> findProcesses(const std::string& wanted) {
 
 } // namespace
 
-bool isProcessRunning(const std::string& imageName) {
-    return !findProcesses(imageName).empty();
+bool isProgramRunning(const std::string& programPath) {
+    return !findProcesses(programPath).empty();
 }
 
-void killProcessByName(const std::string& imageName) {
+void killProgram(const std::string& programPath) {
     const pid_t self = getpid();
-    for (const pid_t pid : findProcesses(imageName)) {
+    for (const pid_t pid : findProcesses(programPath)) {
         if (pid != self) {
             kill(pid, SIGKILL);
         }
     }
+}
+
+std::optional<std::string> processImageName(pid_t pid) {
+    const std::string folder = "/proc/" + std::to_string(pid);
+    if (pid <= 0 || !isLiveAndMine(folder)) {
+        return std::nullopt;
+    }
+    return imageName(folder);
 }
 
 } // namespace sonvark::platform

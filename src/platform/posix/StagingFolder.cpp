@@ -3,9 +3,12 @@
 #include "platform/FileSystem.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sonvark::platform {
 
@@ -50,6 +53,37 @@ std::string withoutTrailingSeparators(std::string path) {
     return path;
 }
 
+// The user's runtime folder when it is one that nobody else may enter or change.
+std::optional<std::string> privateRuntimeFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || runtime[0] != '/') {
+        return std::nullopt;
+    }
+    const std::string path = withoutTrailingSeparators(runtime);
+    const Inspection seen = inspect(path);
+    if (seen.found != Found::OwnFolder || (seen.mode & (S_IRWXG | S_IRWXO)) != 0) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+// A new folder that nobody else can have made or changed: mkdtemp makes it with mode 0700 and
+// fails rather than take an existing name.
+std::optional<std::string> freshPrivateFolder() {
+    std::vector<std::string> places;
+    if (auto runtime = privateRuntimeFolder()) {
+        places.push_back(*runtime);
+    }
+    places.push_back(temporaryFolder());
+    for (const std::string& place : places) {
+        std::string pattern = joinPath(place, "sonvark-" + std::to_string(::getuid()) + "-XXXXXX");
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            return pattern;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string defaultStagingFolder() {
@@ -90,6 +124,24 @@ StagingState prepareStagingFolder(const std::string& requested) {
     }
     ::close(fd);
     return usable ? StagingState::Ready : StagingState::CannotCreate;
+}
+
+StagingChoice chooseStagingFolder(const std::string& preferred) {
+    const StagingState state = prepareStagingFolder(preferred);
+    if (state == StagingState::Ready) {
+        return {preferred, StagingOrigin::Preferred, state};
+    }
+    if (auto fresh = freshPrivateFolder()) {
+        return {*fresh, StagingOrigin::Substitute, prepareStagingFolder(*fresh)};
+    }
+    return {preferred, StagingOrigin::Preferred, state};
+}
+
+void emptyStagingFolder(const std::string& requested, const std::function<void()>& afterEachEntry) {
+    const std::string path = withoutTrailingSeparators(requested);
+    if (inspect(path).found == Found::OwnFolder) {
+        deleteFolderTree(path, afterEachEntry, TreeRoot::Kept);
+    }
 }
 
 void clearStagingFolder(const std::string& requested, const std::function<void()>& afterEachEntry) {

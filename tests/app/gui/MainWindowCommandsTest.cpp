@@ -229,7 +229,7 @@ std::string linkFakeConverter(const WindowWorld& world, const std::string& name)
 TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEnds) {
     WindowWorld world;
     const std::string name = "fcg" + std::to_string(::getpid() % 1000000);
-    world.converter = {linkFakeConverter(world, name), name};
+    world.converter = {linkFakeConverter(world, name)};
     auto window = world.open();
     const std::string input = world.path("input.mp3");
     writeFile(input, "not really audio");

@@ -2,6 +2,8 @@
 // layout on screens of two densities, the colour key, and the emptying of the staging folder.
 #include "MainWindowTestWorld.h"
 
+#include <filesystem>
+
 #include "app/gui/MainWindowLayout.h"
 
 #include <QComboBox>
@@ -290,7 +292,8 @@ TEST(MainWindowStartup, StagingFolderIsEmptiedButLinkedFilesSurvive) {
     EXPECT_FALSE(exists(staging + "/nested"));
     EXPECT_FALSE(exists(staging + "/.hidden"));
     EXPECT_FALSE(exists(staging + "/link"));
-    EXPECT_FALSE(exists(staging)) << "the folder itself goes as well";
+    EXPECT_TRUE(exists(staging + "/")) << "the folder itself stays, so that it stays ours";
+    EXPECT_TRUE(std::filesystem::is_empty(staging)) << "hidden folders go as well";
     EXPECT_EQ(readFile(outside + "/precious.flac"), "music") << "a link is never followed";
 }
 

@@ -106,7 +106,7 @@ public:
     std::string lockPath;
     test::TestHost host;
     std::unique_ptr<platform::CodePage> codePage = platform::makeUtf8CodePage();
-    engine::ConverterLocation converter{"/nonexistent/conv", "sonvark-none"};
+    engine::ConverterLocation converter{"/nonexistent/conv"};
     std::optional<double> layoutDpi = 96.0;
     std::vector<EndedDuring> endings;
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+
+namespace sonvark::cli {
+
+// The requests to end the command-line tool before its run is over: SIGINT, SIGTERM, SIGHUP and
+// SIGQUIT, and an output stream whose reader has gone (the tool's output piped into a program
+// that has ended). Left to their default actions they would end the tool at once and leave its
+// converter writing and its working folder full. The handlers only note the signal; the run
+// looks for it between two looks at the converter, cleans up, and only then ends the tool.
+class Termination {
+public:
+    // Installs the handlers for the rest of the process, and ignores SIGPIPE so that a write to
+    // a closed pipe fails instead of ending the tool. Until this is called nothing is ever
+    // requested, so the tool's code can run inside a test program untouched.
+    static void catchSignals();
+
+    // The signal that asks the tool to end: the first one caught, or SIGPIPE when standard
+    // output or standard error is a pipe or socket whose reader has gone. Nothing while the
+    // tool may go on.
+    static std::optional<int> requested();
+
+    // Ends the process with the signal's status, as the signal's default action would have:
+    // the signal is raised again with that action. SIGQUIT ends it with status 128 + 3 instead,
+    // since its default action would leave a core dump of a process that has already cleaned
+    // up in the working folder.
+    [[noreturn]] static void endAs(int signal);
+};
+
+} // namespace sonvark::cli

@@ -1,0 +1,238 @@
+// The command-line program ended before its run is over (a signal, or its output piped into a
+// program that has gone), and runs that follow one that could not clean up: no converter may
+// run on and no working folder may stay behind. The converter here is a script in a program
+// folder of the test's own, beside a copy of the program, so that it can be made to wait in
+// the middle of a conversion for as long as the test needs.
+
+#include "MediaCorpus.h"
+#include "platform/ChildProcess.h"
+#include "platform/ProcessList.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <thread>
+
+namespace sonvark::test {
+namespace {
+
+// Answers the probe as FFmpeg would for a ten-minute input. A conversion of an input whose name
+// holds "wait" marks that it has begun and then waits on a FIFO that is never written to; any
+// other conversion ends at once without a piece. Called with "-wait" it only waits.
+std::string fakeConverter(const std::string& marker, const std::string& fifo) {
+    return "#!/bin/sh\n"
+           "if [ \"$1\" = -wait ]; then read line < '" +
+           fifo +
+           "'; exit 0; fi\n"
+           "echo \"Input #0, wav, from '$2':\"\n"
+           "echo '  Duration: 00:10:00.00, start: 0.000000, bitrate: 1411 kb/s'\n"
+           "if [ $# -le 2 ]; then exit 1; fi\n"
+           "case \"$2\" in *wait*) ;; *) exit 0 ;; esac\n"
+           "printf 'size=N/A time=00:00:01.00 bitrate=N/A\\r'\n"
+           "echo $$ > '" +
+           marker +
+           "'\n"
+           "read line < '" +
+           fifo + "'\n";
+}
+
+// Waits, within a generous bound, until the condition holds.
+bool waitFor(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+class CliEndingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const std::string& folder : {program + "/data", input, temporary, runtime, scratch}) {
+            fs::create_directories(folder);
+        }
+        fs::permissions(runtime, fs::perms::owner_all);
+        fs::copy_file(SONVARK_CLI, program + "/sonvark-cli");
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        writeWhole(converter, fakeConverter(marker, fifo));
+        fs::permissions(converter, fs::perms::owner_all);
+        writeWhole(fs::path(input) / "wait.wav", "audio");
+        writeWhole(fs::path(input) / "quick.wav", "audio");
+    }
+
+    // Starts the program with the given output for standard output; `beforeStart` runs in the
+    // new process, under the id the program will have.
+    pid_t start(const std::string& executable, const std::string& file, int out,
+                const std::function<void()>& beforeStart = {}) {
+        const std::vector<std::string> arguments{
+            executable,   "--format", "mp3",     "--bitrate", "128",      "--rate", "44100",
+            "--channels", "stereo",   "--split", "1s",        "--output", output,   file};
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int err = ::open((scratch + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            ::setenv("TMPDIR", temporary.c_str(), 1);
+            ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            if (beforeStart) {
+                beforeStart();
+            }
+            std::vector<char*> argv;
+            for (const auto& argument : arguments) {
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            }
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        return pid;
+    }
+
+    // The raw wait status of the program, once it has ended; it is killed if it does not end.
+    int waitForEnd(pid_t pid) {
+        int status = 0;
+        if (!waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the program did not end";
+        }
+        return status;
+    }
+
+    std::string linkOf(pid_t pid) const {
+        return temporary + "/sonvark-" + std::to_string(::getuid()) + "-cli-" +
+               std::to_string(pid) + "/svcli" + std::to_string(pid);
+    }
+
+    // Starts a conversion that waits, and returns once the converter is in the middle of it.
+    pid_t startWaitingConversion(int out) {
+        const pid_t pid = start(program + "/sonvark-cli", input + "/wait.wav", out);
+        EXPECT_TRUE(waitFor([&] { return fs::exists(marker) && !readWhole(marker).empty(); }));
+        EXPECT_TRUE(platform::isProgramRunning(linkOf(pid)));
+        return pid;
+    }
+
+    void expectNothingLeft(pid_t pid) {
+        EXPECT_FALSE(platform::isProgramRunning(linkOf(pid))) << "the converter runs on";
+        // A converter that did run on would wait for ever; it goes with the failed test.
+        platform::killProgram(linkOf(pid));
+        EXPECT_TRUE(fs::is_empty(temporary)) << "a working folder stayed behind";
+        EXPECT_TRUE(fs::is_empty(runtime));
+    }
+
+    TempTree tree;
+    const std::string program = tree / "program";
+    const std::string converter = program + "/data/conv";
+    const std::string input = tree / "in";
+    const std::string output = tree / "out";
+    const std::string temporary = tree / "tmp";
+    const std::string runtime = tree / "runtime";
+    const std::string scratch = tree / "scratch";
+    const std::string marker = tree / "converting";
+    const std::string fifo = tree / "never-written";
+};
+
+TEST_F(CliEndingTest, EndingSignalsEndTheConverterAndRemoveTheWorkingFolder) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        fs::remove(marker);
+        const int out = ::open((scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const pid_t pid = startWaitingConversion(out);
+        ::close(out);
+
+        ::kill(pid, signal);
+        const int status = waitForEnd(pid);
+
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        expectNothingLeft(pid);
+        EXPECT_NE(readWhole(scratch + "/err").find("not finished"), std::string::npos)
+            << readWhole(scratch + "/err");
+    }
+}
+
+TEST_F(CliEndingTest, AClosedOutputPipeEndsTheRunLikeSIGPIPE) {
+    // The program must not hold the reading end itself, or the pipe would never lose its
+    // last reader.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+    const pid_t pid = startWaitingConversion(pipeEnds[1]);
+    ::close(pipeEnds[1]);
+
+    // The reader goes, as "head -1" does once it has its line.
+    ::close(pipeEnds[0]);
+    const int status = waitForEnd(pid);
+
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+    expectNothingLeft(pid);
+}
+
+TEST_F(CliEndingTest, FoldersOfRunsThatNoLongerExistAreRemovedWithTheirConverters) {
+    // A run that was killed outright: its process is gone, its converter still runs from the
+    // link in its working folder.
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(gone, nullptr, 0);
+    const std::string leftFolder = fs::path(linkOf(gone)).parent_path().string();
+    fs::create_directories(leftFolder);
+    fs::permissions(leftFolder, fs::perms::owner_all);
+    writeWhole(fs::path(leftFolder) / "tmp.wav", "half a decode");
+    fs::create_symlink(converter, linkOf(gone));
+    auto started = platform::ChildProcess::start({linkOf(gone), "-wait"});
+    ASSERT_TRUE(std::holds_alternative<platform::ChildProcess>(started));
+    platform::ChildProcess leftConverter = std::get<platform::ChildProcess>(std::move(started));
+    ASSERT_TRUE(waitFor([&] { return platform::isProgramRunning(linkOf(gone)); }));
+    // A folder of the pattern whose id is a live process, but not of this program.
+    const std::string notTheTool = fs::path(linkOf(::getpid())).parent_path().string();
+    fs::create_directories(notTheTool);
+    fs::permissions(notTheTool, fs::perms::owner_all);
+
+    const int out = ::open((scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t pid = start(program + "/sonvark-cli", input + "/quick.wav", out);
+    ::close(out);
+    const int status = waitForEnd(pid);
+
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    const auto ended = leftConverter.waitForExit();
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->kind, platform::ExitStatus::Kind::Signalled);
+    EXPECT_FALSE(fs::exists(leftFolder));
+    EXPECT_FALSE(fs::exists(notTheTool));
+    EXPECT_TRUE(fs::is_empty(temporary));
+}
+
+// Somebody else may make the program's working folder first; the run must still convert,
+// in another private folder, and leave theirs as it is.
+TEST_F(CliEndingTest, AForeignFolderAtTheWorkingPathDoesNotStopTheRun) {
+    makeTone(fs::path(input) / "tone.wav", scratch, "2");
+    const std::string uid = std::to_string(::getuid());
+    const auto plant = [&] {
+        const std::string taken =
+            temporary + "/sonvark-" + uid + "-cli-" + std::to_string(::getpid());
+        ::mkdir(taken.c_str(), 0777);
+        ::chmod(taken.c_str(), 0777);
+        writeWhole(fs::path(taken) / "theirs", "planted");
+    };
+    const int out = ::open((scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t pid = start(SONVARK_CLI, input + "/tone.wav", out, plant);
+    ::close(out);
+    const int status = waitForEnd(pid);
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << status << readWhole(scratch + "/out") << readWhole(scratch + "/err");
+    EXPECT_TRUE(fs::exists(fs::path(output) / "tone00000.mp3"));
+    const fs::path taken = fs::path(linkOf(pid)).parent_path();
+    EXPECT_EQ(fs::status(taken).permissions(), fs::perms::all);
+    EXPECT_EQ(readWhole(taken / "theirs"), "planted");
+    EXPECT_TRUE(fs::is_empty(runtime)) << "the private folder used instead is removed";
+    fs::remove_all(taken);
+    EXPECT_TRUE(fs::is_empty(temporary));
+}
+
+} // namespace
+} // namespace sonvark::test
