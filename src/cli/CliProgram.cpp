@@ -5,6 +5,7 @@
 #include "cli/CliOptions.h"
 #include "cli/ConsoleHost.h"
 #include "cli/HelpText.h"
+#include "cli/ProgressLine.h"
 #include "cli/RunSummary.h"
 #include "engine/ConversionRun.h"
 #include "filelist/AddFolder.h"
@@ -35,23 +36,46 @@ int usageError(std::ostream& err, const std::string& message) {
     return kUsageError;
 }
 
+// What filling the list from the command line left aside: names that could not be queued,
+// and folders whose files could not all be seen.
+struct Leftovers {
+    std::vector<engine::FileFailure> notQueued;
+    std::vector<filelist::NotAdded> skippedFolders;
+};
+
+void tell(std::ostream& err, const filelist::NotAdded& item) {
+    err << "sonvark-cli: " << ProgressLine::printable(item.path) << ": "
+        << ProgressLine::printable(item.reason) << "\n";
+}
+
 // Puts the files and folders of the command line on the list. A folder is searched by the
 // window's own Add Folder command, a file is queued as a drop would queue it, staging
-// included. A name that names nothing is kept aside as a failure.
+// included. A name that names nothing, or anything but a regular file or a folder, is kept
+// aside as a failure, and so is each folder the search could not read.
 void fillList(const std::vector<std::string>& names, filelist::FileList& files, ConsoleHost& host,
-              filelist::PathStaging& staging, QueuedInputs& inputs,
-              std::vector<engine::FileFailure>& notFound) {
+              filelist::PathStaging& staging, QueuedInputs& inputs, std::ostream& err,
+              Leftovers& leftovers) {
     for (const std::string& name : names) {
         const std::string full = fullName(name);
         if (platform::isDirectory(full)) {
             // Entries found by the search are queued as they are, under their own names.
             host.answerFolderBrowser(full);
-            filelist::AddFolder(files, host, staging.codePage());
-        } else if (platform::pathExists(full)) {
-            filelist::DropOnOverlay(files, {full}, host, staging);
+            filelist::SearchReport report = filelist::AddFolder(files, host, staging.codePage());
+            for (auto& folder : report.skippedFolders) {
+                tell(err, folder);
+                leftovers.skippedFolders.push_back(std::move(folder));
+            }
+            continue;
+        }
+        const auto refused = filelist::DropOnOverlay(files, {full}, host, staging);
+        if (refused.empty()) {
             inputs.remember(files.entries().back().queuePath, full);
+        } else if (refused.front().reason == filelist::kNoSuchFile) {
+            leftovers.notQueued.push_back({full, "No such file or folder."});
         } else {
-            notFound.push_back({full, "No such file or folder."});
+            // A named pipe or a device could block the converter or feed it for ever.
+            tell(err, refused.front());
+            leftovers.notQueued.push_back({full, "Not a regular file."});
         }
     }
 }
@@ -114,8 +138,8 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     filelist::FileList files;
     filelist::PathStaging staging(env.stagingFolder, *codePage);
     QueuedInputs inputs;
-    std::vector<engine::FileFailure> notFound;
-    fillList(options.inputs, files, host, staging, inputs, notFound);
+    Leftovers leftovers;
+    fillList(options.inputs, files, host, staging, inputs, env.err, leftovers);
 
     ConsoleRunView view(choices, files, inputs, env.style, env.out, env.columns);
     files.setObserver(&view);
@@ -125,7 +149,7 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     view.follow(run.lastReport());
 
     int status = kSomeFailed;
-    if (files.empty() && notFound.empty()) {
+    if (files.empty() && leftovers.notQueued.empty() && leftovers.skippedFolders.empty()) {
         env.err << "sonvark-cli: the folders given hold no files to convert.\n";
         status = kUsageError;
     } else {
@@ -136,8 +160,8 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
                 run.run();
             }
         }
-        const RunSummary summary{run.lastReport(), inputs, notFound, choices.outputFolder,
-                                 files.count()};
+        const RunSummary summary{run.lastReport(),     inputs,        leftovers.notQueued,
+                                 choices.outputFolder, files.count(), leftovers.skippedFolders};
         env.out << "\n" << summary.text();
         status = summary.exitStatus();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Host.h"
+#include "filelist/NotAdded.h"
 
 #include <string>
 #include <string_view>
@@ -8,16 +9,26 @@
 
 namespace sonvark::filelist {
 
-// Appends the full path of every file below `folder` to `list`: first the files of the folder
-// itself in the order the file system lists them, then the tree of each subfolder in turn,
-// depth first. Only the first 200 subfolders of any one folder are searched. Links to folders
-// are not followed, so a loop of links cannot keep the search going; a link to a file counts
-// as a file. Pending events are processed as the search goes on.
-void SearchFiles(const std::string& folder, std::vector<std::string>& list, Host& host);
+// What a folder search could not look at: each folder that could not be listed (with the
+// system's reason), and each folder on another file system, which the search does not enter.
+// A search whose report is empty has seen every file of the tree.
+struct [[nodiscard]] SearchReport {
+    std::vector<NotAdded> skippedFolders;
+};
 
-// The text up to its last character that is neither NUL nor a blank; empty if there is none.
+// Appends the full path of every regular file below `folder` to `list`: first the files of the
+// folder itself in the order the file system lists them, then the tree of each subfolder in
+// turn, depth first. Every subfolder is searched, however many there are. Links to folders are
+// not followed and a folder met again below itself is not entered, so a loop cannot keep the
+// search going; a link to a regular file counts as a file. Named pipes, devices and sockets,
+// and links to them, are left out: reading one could block or never end. Paths are kept as the
+// bytes the file system gave. Pending events are processed as the search goes on.
+SearchReport SearchFiles(const std::string& folder, std::vector<std::string>& list, Host& host);
+
+// The text up to its last character that is not NUL; empty if there is none. Only the NULs
+// that pad a fixed-size name buffer go: blanks belong to the name.
 std::string TrimNulls(std::string_view text);
 
-inline constexpr int kMaximumSubfoldersSearched = 200;
+inline constexpr const char* kOtherFileSystem = "on another file system, not searched";
 
 } // namespace sonvark::filelist

@@ -138,7 +138,8 @@ TEST_F(BadInputTest, EveryCaseEndsWithGoodFilesConvertedAndBadOnesReported) {
     for (const auto& file : corpus) {
         given.push_back(input + "/" + file.name);
     }
-    filelist::DropOnOverlay(files, given, host, stagingCopies);
+    ASSERT_EQ(filelist::DropOnOverlay(files, given, host, stagingCopies),
+              std::vector<filelist::NotAdded>{});
     ASSERT_EQ(files.count(), static_cast<int>(corpus.size()));
     // Gone between being added and being converted.
     fs::remove(fs::path(input) / "deleted.wav");
@@ -209,7 +210,9 @@ TEST_F(BadInputTest, OutputFolderThroughARegularFileFailsEveryFileAndWritesNothi
     writeWhole(tree / "blocker", "a file where a folder is expected");
     filelist::PathStaging stagingCopies(staging, *codePage);
     ASSERT_EQ(platform::prepareStagingFolder(staging), platform::StagingState::Ready);
-    filelist::DropOnOverlay(files, {input + "/good.wav", input + "/good.mp3"}, host, stagingCopies);
+    ASSERT_TRUE(filelist::DropOnOverlay(files, {input + "/good.wav", input + "/good.mp3"}, host,
+                                        stagingCopies)
+                    .empty());
 
     const Untouched before = snapshot();
     view.choices = choices(tree / "blocker/out");
