@@ -48,6 +48,12 @@ void tell(std::ostream& err, const filelist::NotAdded& item) {
         << ProgressLine::printable(item.reason) << "\n";
 }
 
+// The summary's reason for a name that did not reach the list.
+std::string notQueuedReason(const filelist::NotAdded& refused) {
+    return refused.reason == filelist::kNoSuchFile ? "No such file or folder."
+                                                   : "Not a regular file.";
+}
+
 // Puts the files and folders of the command line on the list. A folder is searched by the
 // window's own Add Folder command, a file is queued as a drop would queue it, staging
 // included. A name that names nothing, or anything but a regular file or a folder, is kept
@@ -65,17 +71,22 @@ void fillList(const std::vector<std::string>& names, filelist::FileList& files, 
                 tell(err, folder);
                 leftovers.skippedFolders.push_back(std::move(folder));
             }
+            for (const auto& entry : report.notRegularFiles) {
+                tell(err, entry);
+                leftovers.notQueued.push_back({entry.path, notQueuedReason(entry)});
+            }
             continue;
         }
         const auto refused = filelist::DropOnOverlay(files, {full}, host, staging);
         if (refused.empty()) {
             inputs.remember(files.entries().back().queuePath, full);
-        } else if (refused.front().reason == filelist::kNoSuchFile) {
-            leftovers.notQueued.push_back({full, "No such file or folder."});
         } else {
-            // A named pipe or a device could block the converter or feed it for ever.
-            tell(err, refused.front());
-            leftovers.notQueued.push_back({full, "Not a regular file."});
+            // A named pipe or a device could block the converter or feed it for ever; a missing
+            // name is only listed in the summary, as it always was.
+            if (refused.front().reason != filelist::kNoSuchFile) {
+                tell(err, refused.front());
+            }
+            leftovers.notQueued.push_back({full, notQueuedReason(refused.front())});
         }
     }
 }

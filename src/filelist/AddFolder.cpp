@@ -48,8 +48,10 @@ SearchReport AddFolder(FileList& list, Host& host, const platform::CodePage& cod
     return report;
 }
 
-std::string skippedFoldersMessage(const SearchReport& report) {
-    return notAddedMessage("The files of these folders were not added:", report.skippedFolders);
+std::string searchReportMessage(const SearchReport& report) {
+    std::vector<NotAdded> all = report.skippedFolders;
+    all.insert(all.end(), report.notRegularFiles.begin(), report.notRegularFiles.end());
+    return notAddedMessage("These were not added to the list:", all);
 }
 
 } // namespace sonvark::filelist

@@ -40,6 +40,10 @@ private:
                 subfolders.emplace_back(path, entry.identity);
             } else if (entry.isRegularFileOrLinkToOne) {
                 list_.push_back(path);
+            } else if (!entry.isFolderOrLinkToFolder) {
+                // Only the entry's status was asked; what it leads to is never opened.
+                report_.notRegularFiles.push_back(
+                    {path, platform::pathExists(path) ? kNotARegularFile : kNoSuchFile});
             }
             if (!first) {
                 host_.processEvents();

@@ -148,6 +148,13 @@ TEST_F(FileSearchTest, HostileEntriesFindExactlyTheRegularFilesUnderTheirOwnByte
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected);
     EXPECT_TRUE(report.skippedFolders.empty());
+    auto leftOut = report.notRegularFiles;
+    std::sort(leftOut.begin(), leftOut.end(),
+              [](const auto& a, const auto& b) { return a.path < b.path; });
+    EXPECT_EQ(leftOut, (std::vector<NotAdded>{{root / "pipe", kNotARegularFile},
+                                              {root / "pipe.mp3", kNotARegularFile},
+                                              {root / "r.mp3", kNotARegularFile},
+                                              {root / "z.mp3", kNotARegularFile}}));
     for (const auto& path : found) {
         EXPECT_TRUE(platform::isRegularFile(path)) << path;
     }
@@ -183,6 +190,9 @@ TEST_F(FileSearchTest, LinksToFoldersAreNotFollowedSoALoopEnds) {
     auto found = search(root.path());
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::string>{root / "a/alias.mp3", root / "a/song.mp3"}));
+    // Links to folders are left alone on purpose; a link that leads nowhere is worth a word.
+    EXPECT_EQ(report.notRegularFiles,
+              (std::vector<NotAdded>{{root / "a/dangling.mp3", kNoSuchFile}}));
 }
 
 TEST_F(FileSearchTest, MissingFolderIsReportedAndRootSeparatorIsKept) {
@@ -244,6 +254,31 @@ TEST_F(AddFolderTest, ANameThatIsNotUtf8IsQueuedAsItsBytesAndShownWithAReplaceme
     EXPECT_EQ(list.at(0).queuePath, root / "caf\xe9.mp3");
     EXPECT_EQ(list.at(0).fileNameCell, root / "caf\uFFFD.mp3");
     EXPECT_EQ(list.at(0).formatCell, "MP3");
+}
+
+TEST_F(AddFolderTest, WhatTheSearchLeftOutComesBackForOneMessage) {
+    writeFile(root / "a.mp3", "");
+    ASSERT_EQ(::mkfifo((root / "pipe.mp3").c_str(), 0600), 0);
+    host.folderAnswers.push_back(root.path());
+    const SearchReport report = AddFolder(list, host, *utf8);
+    EXPECT_EQ(list.queue(), std::vector<std::string>{root / "a.mp3"});
+    EXPECT_EQ(report.notRegularFiles,
+              (std::vector<NotAdded>{{root / "pipe.mp3", kNotARegularFile}}));
+
+    SearchReport many;
+    many.skippedFolders.push_back({"/m/locked", "could not be read: Permission denied"});
+    for (int i = 0; i < 25; ++i) {
+        many.notRegularFiles.push_back({"/m/p" + std::to_string(i), kNotARegularFile});
+    }
+    const std::string message = searchReportMessage(many);
+    EXPECT_EQ(message.rfind("These were not added to the list:\n"
+                            "/m/locked: could not be read: Permission denied\n"
+                            "/m/p0: not a regular file\n",
+                            0),
+              0u)
+        << message;
+    EXPECT_NE(message.find("/m/p18: not a regular file\n... and 6 more."), std::string::npos)
+        << message;
 }
 
 TEST_F(AddFolderTest, CancelOrEmptyFolderAddsNothing) {

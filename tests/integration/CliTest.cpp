@@ -181,8 +181,8 @@ TEST_F(CliTest, HelpAndVersionExitZero) {
 // A folder of names that were lost or confused, and of entries that blocked the run: the twin
 // that differs only by a trailing blank, names that are not UTF-8 (a file and a folder), a
 // FIFO, a link to a FIFO and links to endless devices. Every regular file converts under its
-// own bytes, the rest is left out without a hang, and an output folder whose name is not UTF-8
-// receives the pieces.
+// own bytes, the rest is named and left out without a hang, and an output folder whose name is
+// not UTF-8 receives the pieces.
 TEST_F(CliTest, FolderOfHostileNamesConvertsEachRegularFileOnceUnderItsOwnBytes) {
     const fs::path in = fs::path(input) / "hostile";
     fs::create_directories(in / "dir\xe9");
@@ -202,15 +202,20 @@ TEST_F(CliTest, FolderOfHostileNamesConvertsEachRegularFileOnceUnderItsOwnBytes)
     arguments.push_back(in.string());
     const ProgramResult result = cli(arguments);
 
-    EXPECT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("Converted: 4 of 4 files\n"), std::string::npos) << result.out;
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    EXPECT_NE(result.out.find("Converted: 4 of 8 files\n"), std::string::npos) << result.out;
+    for (const char* name : {"pipe.wav", "pipe-link.wav", "z.mp3", "r.mp3"}) {
+        EXPECT_NE(result.err.find((in / name).string() + ": not a regular file\n"),
+                  std::string::npos)
+            << name << "\n"
+            << result.err;
+        EXPECT_EQ(result.out.find((in / name).string() + ": converted"), std::string::npos);
+    }
     for (const char* name : {"b.wav", "b.wav ", "caf\xe9.wav", "dir\xe9/x.wav"}) {
         EXPECT_NE(result.out.find((in / name).string() + ": converted, "), std::string::npos)
             << name << "\n"
             << result.out;
     }
-    EXPECT_EQ(result.out.find("pipe"), std::string::npos) << result.out;
-    EXPECT_EQ(result.out.find("z.mp3"), std::string::npos) << result.out;
     EXPECT_GE(piecesIn(latin1Output).size(), 4u);
     EXPECT_EQ(piecesIn(output), std::vector<std::string>{});
     EXPECT_EQ(differences(inputs, snapshotTree(in.string())), std::vector<std::string>{});

@@ -350,8 +350,8 @@ void MainWindow::runToolbarCommand(int index) {
     case 6: {
         const filelist::SearchReport report =
             filelist::AddFolder(files_, context_.host, context_.codePage);
-        if (!report.skippedFolders.empty()) {
-            context_.host.showMessage(filelist::skippedFoldersMessage(report), "Add Folder",
+        if (!report.empty()) {
+            context_.host.showMessage(filelist::searchReportMessage(report), "Add Folder",
                                       MessageIcon::Exclamation);
         }
         break;
