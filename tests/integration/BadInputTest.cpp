@@ -77,7 +77,6 @@ protected:
             {"truncated.mp3", Expected::Converted},
             {"random.mp3", Expected::Failed},
             {"notes.txt", Expected::Failed},
-            {"folder.mp3", Expected::Failed},
             {"silent.mp4", Expected::Failed},
             {"deleted.wav", Expected::Failed},
         };
@@ -140,6 +139,10 @@ TEST_F(BadInputTest, EveryCaseEndsWithGoodFilesConvertedAndBadOnesReported) {
     }
     ASSERT_EQ(filelist::DropOnOverlay(files, given, host, stagingCopies),
               std::vector<filelist::NotAdded>{});
+    // A folder given as a file never reaches the list: the drop names it instead.
+    const std::string folder = input + "/folder.mp3";
+    EXPECT_EQ(filelist::DropOnOverlay(files, {folder}, host, stagingCopies),
+              (std::vector<filelist::NotAdded>{{folder, filelist::kNotARegularFile}}));
     ASSERT_EQ(files.count(), static_cast<int>(corpus.size()));
     // Gone between being added and being converted.
     fs::remove(fs::path(input) / "deleted.wav");
