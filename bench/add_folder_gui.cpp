@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
     BenchHost host(root);
     const auto addStart = Clock::now();
     host.start();
-    sonvark::filelist::AddFolder(list, host, *codePage);
+    const sonvark::filelist::SearchReport report =
+        sonvark::filelist::AddFolder(list, host, *codePage);
     host.finish();
     QCoreApplication::processEvents();
     view.viewport()->repaint();
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
 
     std::printf("tree: %d files in %d folders\n", kFolders * kFilesPerFolder, kFolders);
     std::printf("AddFolder until every row is in the view: %.1f ms (%d rows)\n", addMs, rows);
+    std::printf("folders the search could not read:        %zu\n", report.skippedFolders.size());
     std::printf("find -type f on the same tree:            %.1f ms (%ld files)\n", findMs, found);
     std::printf("ratio AddFolder / find:                   %.2f\n", addMs / findMs);
     std::printf("  of which searching the tree:            %.1f ms\n",

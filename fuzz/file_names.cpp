@@ -73,7 +73,8 @@ void checkFormatCell(std::string_view cell) {
 }
 
 void checkRowLabels(std::string_view path, const platform::CodePage& codePage) {
-    const std::string eightBit = codePage.eightBitForm(path);
+    // A row shows bytes that are not UTF-8 as U+FFFD; the blanks replace single characters.
+    const std::string eightBit = platform::withReplacementCharacters(codePage.eightBitForm(path));
     const std::string shown = RowLabels::displayText(path, codePage);
     FUZZ_CHECK(shown.size() == eightBit.size(), shown);
     const size_t slash = eightBit.rfind('/');
@@ -194,6 +195,13 @@ void checkQueuedPaths(const std::string& first, const std::string& second,
     const std::string queued[] = {staging.QueuePath(missingFolder + first),
                                   staging.QueuePath(missingFolder + second),
                                   staging.QueuePath(missingFolder + first)};
+    if (codePage.keepsEveryPath()) {
+        // Where the converter takes every path as its bytes, each is queued as it is.
+        FUZZ_CHECK(queued[0] == missingFolder + first, queued[0]);
+        FUZZ_CHECK(queued[1] == missingFolder + second, queued[1]);
+        FUZZ_CHECK(queued[2] == queued[0], queued[2]);
+        return;
+    }
     for (const std::string& path : queued) {
         FUZZ_CHECK(path.starts_with(stagingFolder() + "/"), path);
         const std::string name = path.substr(stagingFolder().size() + 1);

@@ -92,7 +92,10 @@ bool CommonDlgsW::ShowColor() {
 
 bool CommonDlgsW::showFileDialog(FileDialogRequest::Kind kind) {
     lastError_.reset();
-    if (utf16Length(FileName) > kFileNameBufferSize || utf16Length(InitDir) > kFileNameBufferSize) {
+    // The buffer is never shorter than the standard one, and as long as the caller asked for.
+    const int capacity = std::clamp(MaxFileSize, 0, kLongestPath);
+    const int bufferSize = std::max(capacity, kFileNameBufferSize);
+    if (utf16Length(FileName) > bufferSize || utf16Length(InitDir) > bufferSize) {
         lastError_ = DialogError::NameTooLong;
         return false;
     }
@@ -114,7 +117,6 @@ bool CommonDlgsW::showFileDialog(FileDialogRequest::Kind kind) {
     }
 
     // The chosen names and the NUL that ends them have to fit the buffer the dialog was given.
-    const int capacity = std::clamp(MaxFileSize, 0, kFileNameBufferSize);
     std::string buffer =
         multiple ? multipleSelectionBuffer(*chosen) : chosen->front() + std::string(1, '\0');
     const int used = utf16Length(buffer);
@@ -122,7 +124,7 @@ bool CommonDlgsW::showFileDialog(FileDialogRequest::Kind kind) {
         lastError_ = DialogError::ResultTooLong;
         return false;
     }
-    buffer.append(static_cast<size_t>(kFileNameBufferSize - used), '\0');
+    buffer.append(static_cast<size_t>(bufferSize - used), '\0');
 
     FileName = buffer;
     FileTitle.clear();

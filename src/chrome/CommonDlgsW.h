@@ -15,10 +15,14 @@ inline constexpr std::uint32_t kOfnNoValidate = 0x100;
 inline constexpr std::uint32_t kOfnAllowMultiSelect = 0x200;
 
 inline constexpr int kFileNameBufferSize = 256;
+// The most MaxFileSize may ask for: the longest path Linux accepts, its NUL included. A path
+// has at most that many bytes, and never more UTF-16 code units than bytes.
+inline constexpr int kLongestPath = 4096;
 
 // Why a file dialog returned false without the user cancelling it.
 enum class DialogError {
-    NameTooLong,  // FileName or InitDir longer than the 256-character buffer; no dialog shown
+    NameTooLong,  // FileName or InitDir longer than the buffer (256, or MaxFileSize when
+                  // larger); no dialog shown
     ResultTooLong // the chosen name(s) did not fit the buffer
 };
 
@@ -38,7 +42,7 @@ public:
     std::string Filter = "All files (*.*)|*.*";
     std::int32_t FilterIndex = 1; // 1-based
     std::string InitDir;
-    std::int32_t MaxFileSize = kFileNameBufferSize;
+    std::int32_t MaxFileSize = kFileNameBufferSize; // at most kLongestPath
 
     // RGB with red in the low byte.
     std::uint32_t Color() const { return color_; }

@@ -5,6 +5,7 @@
 #include "cli/CliOptions.h"
 #include "cli/ConsoleHost.h"
 #include "cli/HelpText.h"
+#include "cli/ProgressLine.h"
 #include "cli/RunSummary.h"
 #include "cli/Termination.h"
 #include "cli/WorkingFolders.h"
@@ -38,12 +39,31 @@ int usageError(std::ostream& err, const std::string& message) {
     return kUsageError;
 }
 
+// What filling the list from the command line left aside: names that could not be queued,
+// and folders whose files could not all be seen.
+struct Leftovers {
+    std::vector<engine::FileFailure> notQueued;
+    std::vector<filelist::NotAdded> skippedFolders;
+};
+
+void tell(std::ostream& err, const filelist::NotAdded& item) {
+    err << "sonvark-cli: " << ProgressLine::printable(item.path) << ": "
+        << ProgressLine::printable(item.reason) << "\n";
+}
+
+// The summary's reason for a name that did not reach the list.
+std::string notQueuedReason(const filelist::NotAdded& refused) {
+    return refused.reason == filelist::kNoSuchFile ? "No such file or folder."
+                                                   : "Not a regular file.";
+}
+
 // Puts the files and folders of the command line on the list. A folder is searched by the
 // window's own Add Folder command, a file is queued as a drop would queue it, staging
-// included. A name that names nothing is kept aside as a failure.
+// included. A name that names nothing, or anything but a regular file or a folder, is kept
+// aside as a failure, and so is each folder the search could not read.
 void fillList(const std::vector<std::string>& names, filelist::FileList& files, ConsoleHost& host,
-              filelist::PathStaging& staging, QueuedInputs& inputs,
-              std::vector<engine::FileFailure>& notFound) {
+              filelist::PathStaging& staging, QueuedInputs& inputs, std::ostream& err,
+              Leftovers& leftovers) {
     for (const std::string& name : names) {
         // Staging a large file takes a while; a request to end is heeded between two files.
         host.processEvents();
@@ -51,12 +71,27 @@ void fillList(const std::vector<std::string>& names, filelist::FileList& files, 
         if (platform::isDirectory(full)) {
             // Entries found by the search are queued as they are, under their own names.
             host.answerFolderBrowser(full);
-            filelist::AddFolder(files, host, staging.codePage());
-        } else if (platform::pathExists(full)) {
-            filelist::DropOnOverlay(files, {full}, host, staging);
+            filelist::SearchReport report = filelist::AddFolder(files, host, staging.codePage());
+            for (auto& folder : report.skippedFolders) {
+                tell(err, folder);
+                leftovers.skippedFolders.push_back(std::move(folder));
+            }
+            for (const auto& entry : report.notRegularFiles) {
+                tell(err, entry);
+                leftovers.notQueued.push_back({entry.path, notQueuedReason(entry)});
+            }
+            continue;
+        }
+        const auto refused = filelist::DropOnOverlay(files, {full}, host, staging);
+        if (refused.empty()) {
             inputs.remember(files.entries().back().queuePath, full);
         } else {
-            notFound.push_back({full, "No such file or folder."});
+            // A named pipe or a device could block the converter or feed it for ever; a missing
+            // name is only listed in the summary, as it always was.
+            if (refused.front().reason != filelist::kNoSuchFile) {
+                tell(err, refused.front());
+            }
+            leftovers.notQueued.push_back({full, notQueuedReason(refused.front())});
         }
     }
 }
@@ -145,8 +180,8 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     filelist::FileList files;
     filelist::PathStaging staging(stagingFolder, *codePage);
     QueuedInputs inputs;
-    std::vector<engine::FileFailure> notFound;
-    fillList(options.inputs, files, host, staging, inputs, notFound);
+    Leftovers leftovers;
+    fillList(options.inputs, files, host, staging, inputs, env.err, leftovers);
 
     ConsoleRunView view(choices, files, inputs, env.style, env.out, env.columns);
     files.setObserver(&view);
@@ -155,7 +190,7 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     view.follow(run.lastReport());
 
     int status = kSomeFailed;
-    if (files.empty() && notFound.empty()) {
+    if (files.empty() && leftovers.notQueued.empty() && leftovers.skippedFolders.empty()) {
         env.err << "sonvark-cli: the folders given hold no files to convert.\n";
         status = kUsageError;
     } else {
@@ -167,8 +202,8 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
             }
         }
         host.processEvents();
-        const RunSummary summary{run.lastReport(), inputs, notFound, choices.outputFolder,
-                                 files.count()};
+        const RunSummary summary{run.lastReport(),     inputs,        leftovers.notQueued,
+                                 choices.outputFolder, files.count(), leftovers.skippedFolders};
         env.out << "\n" << summary.text();
         status = summary.exitStatus();
     }

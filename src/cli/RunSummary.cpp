@@ -27,13 +27,21 @@ std::string RunSummary::text() const {
                     ProgressLine::printable(failure.reason) + "\n";
         }
     }
+    if (!skippedFolders.empty()) {
+        text += "Folders not searched: " + std::to_string(skippedFolders.size()) + "\n";
+        for (const auto& folder : skippedFolders) {
+            text += "  " + ProgressLine::printable(folder.path) + "\n    " +
+                    ProgressLine::printable(folder.reason) + "\n";
+        }
+    }
     text += "Pieces written: " + std::to_string(report.pieces.size()) + "\n";
     text += "Output folder: " + ProgressLine::printable(outputFolder) + "\n";
     return text;
 }
 
 ExitStatus RunSummary::exitStatus() const {
-    return report.allSucceeded() && notFound.empty() ? kAllConverted : kSomeFailed;
+    return report.allSucceeded() && notFound.empty() && skippedFolders.empty() ? kAllConverted
+                                                                               : kSomeFailed;
 }
 
 } // namespace sonvark::cli

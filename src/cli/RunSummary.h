@@ -2,6 +2,7 @@
 
 #include "cli/QueuedInputs.h"
 #include "engine/RunReport.h"
+#include "filelist/NotAdded.h"
 
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct RunSummary {
     std::string outputFolder;
     // Files still on the list when the run ended: it stopped before it reached them.
     int notTried = 0;
+    // Folders given or met below a given one whose files could not all be seen: the run may
+    // have converted everything it found and still missed files.
+    std::vector<filelist::NotAdded> skippedFolders = {};
 
     std::string text() const;
     ExitStatus exitStatus() const;

@@ -2,6 +2,7 @@
 
 #include "chrome/CommonDlgsW.h"
 #include "filelist/FileList.h"
+#include "filelist/NotAdded.h"
 #include "filelist/PathStaging.h"
 
 namespace sonvark::filelist {
@@ -10,7 +11,13 @@ namespace sonvark::filelist {
 extern const char* const kMediaFilter;
 
 // The add-a-file command: one file picked in the open dialog joins the end of the list, staged
-// when its 8-bit path cannot name it. A cancelled or failed dialog changes nothing.
-void AddFileByDialog(FileList& list, chrome::CommonDlgsW& dialogs, PathStaging& staging);
+// when its 8-bit path cannot name it. The dialog takes any path the file system accepts. A
+// cancelled dialog changes nothing; a pick that cannot be added (not a regular file, a path
+// the dialog could not return) changes nothing either and comes back with its reason, for the
+// caller to tell the user.
+[[nodiscard]] std::optional<NotAdded> AddFileByDialog(FileList& list, chrome::CommonDlgsW& dialogs,
+                                                      PathStaging& staging);
+
+inline constexpr const char* kPathTooLong = "the path is longer than the dialog can return";
 
 } // namespace sonvark::filelist

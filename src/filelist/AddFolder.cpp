@@ -23,7 +23,7 @@ void appendFound(FileList& list, std::vector<std::string>& found, Host& host) {
         entries.reserve(end - start);
         for (size_t i = start; i < end; ++i) {
             std::string format = RowLabels::formatBySearch(found[i]);
-            std::string cell = found[i];
+            std::string cell = RowLabels::shownPath(found[i]);
             entries.push_back({std::move(found[i]), std::move(cell), std::move(format)});
         }
         list.appendAll(std::move(entries));
@@ -33,17 +33,25 @@ void appendFound(FileList& list, std::vector<std::string>& found, Host& host) {
 
 } // namespace
 
-void AddFolder(FileList& list, Host& host, const platform::CodePage& codePage) {
+SearchReport AddFolder(FileList& list, Host& host, const platform::CodePage& codePage) {
     const auto folder = chrome::BrowseForFolder(host, codePage);
     list.setPlaceholderVisible(true);
     list.setPlaceholderCaption(kSearchingCaption);
+    SearchReport report;
     if (folder) {
         std::vector<std::string> found;
-        SearchFiles(*folder, found, host);
+        report = SearchFiles(*folder, found, host);
         appendFound(list, found, host);
     }
     list.setPlaceholderCaption(kDropCaption);
     list.setPlaceholderVisible(list.empty());
+    return report;
+}
+
+std::string searchReportMessage(const SearchReport& report) {
+    std::vector<NotAdded> all = report.skippedFolders;
+    all.insert(all.end(), report.notRegularFiles.begin(), report.notRegularFiles.end());
+    return notAddedMessage("These were not added to the list:", all);
 }
 
 } // namespace sonvark::filelist

@@ -15,21 +15,38 @@ void hidePlaceholderWhenFilled(FileList& list, Host& host) {
 
 } // namespace
 
-void DropOnOverlay(FileList& list, const std::vector<std::string>& fullNames, Host& host,
-                   PathStaging& staging) {
+std::vector<NotAdded> DropOnOverlay(FileList& list, const std::vector<std::string>& fullNames,
+                                    Host& host, PathStaging& staging) {
+    std::vector<NotAdded> notAdded;
     for (const auto& name : fullNames) {
+        if (auto refusal = whyNotQueueable(name)) {
+            notAdded.push_back(std::move(*refusal));
+            continue;
+        }
         std::string queuePath = staging.QueuePath(name);
         list.append({std::move(queuePath), RowLabels::displayText(name, staging.codePage()),
                      RowLabels::formatByDrop(name)});
     }
     hidePlaceholderWhenFilled(list, host);
+    return notAdded;
 }
 
-void DropOnListView(FileList& list, const std::vector<std::string>& names, Host& host) {
+std::vector<NotAdded> DropOnListView(FileList& list, const std::vector<std::string>& names,
+                                     Host& host) {
+    std::vector<NotAdded> notAdded;
     for (const auto& name : names) {
-        list.append({name, name, RowLabels::formatByDrop(name)});
+        if (auto refusal = whyNotQueueable(name)) {
+            notAdded.push_back(std::move(*refusal));
+            continue;
+        }
+        list.append({name, RowLabels::shownPath(name), RowLabels::formatByDrop(name)});
     }
     hidePlaceholderWhenFilled(list, host);
+    return notAdded;
+}
+
+std::string notAddedFilesMessage(const std::vector<NotAdded>& paths) {
+    return notAddedMessage("These were not added to the list:", paths);
 }
 
 } // namespace sonvark::filelist

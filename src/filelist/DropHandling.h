@@ -2,6 +2,7 @@
 
 #include "engine/Host.h"
 #include "filelist/FileList.h"
+#include "filelist/NotAdded.h"
 #include "filelist/PathStaging.h"
 
 #include <string>
@@ -9,14 +10,22 @@
 
 namespace sonvark::filelist {
 
-// Files dropped on the overlay that covers the list during a drag, in their full names: each is
-// queued through the staging and gets a row with its display text and the last 3 characters
-// of its name. The placeholder is hidden when the list holds an entry. (The window hides the
+// Files dropped on the overlay that covers the list during a drag, in their full names: each
+// regular file (links followed) is queued through the staging and gets a row with its display
+// text and the last 3 characters of its name. Anything else (a folder, a named pipe, a device,
+// a name that names nothing) is not added and comes back with its reason, for the caller to
+// tell the user. The placeholder is hidden when the list holds an entry. (The window hides the
 // overlay itself; a drop that carries no files adds nothing.)
-void DropOnOverlay(FileList& list, const std::vector<std::string>& fullNames, Host& host,
-                   PathStaging& staging);
+[[nodiscard]] std::vector<NotAdded> DropOnOverlay(FileList& list,
+                                                  const std::vector<std::string>& fullNames,
+                                                  Host& host, PathStaging& staging);
 
-// Files dropped on the list view itself: queued and shown as they come.
-void DropOnListView(FileList& list, const std::vector<std::string>& names, Host& host);
+// Files dropped on the list view itself: regular files are queued as they come; the rest come
+// back as above.
+[[nodiscard]] std::vector<NotAdded>
+DropOnListView(FileList& list, const std::vector<std::string>& names, Host& host);
+
+// The message the window shows when dropped or picked paths were not added.
+[[nodiscard]] std::string notAddedFilesMessage(const std::vector<NotAdded>& paths);
 
 } // namespace sonvark::filelist

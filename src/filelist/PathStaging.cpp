@@ -95,6 +95,11 @@ std::string PathStaging::uniqueStagedPath(const std::string& name) {
 }
 
 std::string PathStaging::QueuePath(const std::string& path) {
+    // Where the converter gets every path as its bytes, a copy would only cost time and disk
+    // space (a whole album copied before the first file starts) and change nothing.
+    if (codePage_.keepsEveryPath()) {
+        return path;
+    }
     // The 8-bit form has to be the path itself: one that lost characters could name another
     // file that happens to exist under the substituted name.
     if (codePage_.eightBitForm(path) == path && FileExists(path, codePage_)) {

@@ -81,7 +81,11 @@ std::string RowLabels::displayText(std::string_view path, const platform::CodePa
             text[i] = ' ';
         }
     }
-    return text;
+    return shownPath(text);
+}
+
+std::string RowLabels::shownPath(std::string_view path) {
+    return platform::withReplacementCharacters(path);
 }
 
 std::string RowLabels::formatByDialog(std::string_view fileNameCell) {

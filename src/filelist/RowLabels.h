@@ -14,7 +14,13 @@ struct RowLabels {
     // The path's 8-bit form, with the characters / < > ? " : * | of its name part (after the
     // last separator) turned into blanks; the folder part stays as it is. A name with
     // characters outside the code page thus shows blanks in their place.
+    // Bytes that are not UTF-8 (a Latin-1 name on Linux, say) show as U+FFFD; the queued path
+    // keeps them.
     static std::string displayText(std::string_view path, const platform::CodePage& codePage);
+
+    // The path as a row shows it when the folder search found it: as it is, but with bytes
+    // that are not UTF-8 shown as U+FFFD.
+    static std::string shownPath(std::string_view path);
 
     // Added by dialog: the last 3 characters of the FileName cell, blanks trimmed, upper case.
     static std::string formatByDialog(std::string_view fileNameCell);

@@ -6,10 +6,12 @@
 
 namespace sonvark::platform {
 
-// The system's 8-bit code page. Every text in Sonvark is UTF-8; the code page decides which of
-// its characters survive a trip into 8 bits and back. On Linux that is every character, on a
-// Western European Windows only those of Windows-1252. Tests use the Windows-1252 object to
-// exercise the staging logic that only matters where names lose characters.
+// The system's 8-bit code page. Texts in Sonvark are UTF-8, paths are what the system gave; the
+// code page decides which of them survive a trip into 8 bits and back. On Linux a path is bytes
+// and reaches the converter's argument list as those very bytes, so everything survives, names
+// that are not UTF-8 included; on a Western European Windows only the characters of
+// Windows-1252 do. Tests use the Windows-1252 object to exercise the staging logic that only
+// matters where names lose characters.
 class CodePage {
 public:
     virtual ~CodePage() = default;
@@ -17,6 +19,10 @@ public:
     // The text converted into the code page and back: characters the code page lacks come
     // back as "?".
     virtual std::string eightBitForm(std::string_view utf8) const = 0;
+
+    // True when every path keeps its bytes on the way to the converter, so that a file never
+    // needs a staged copy to be named.
+    virtual bool keepsEveryPath() const { return false; }
 
     // Bytes written in the code page (for example a child's console output) as UTF-8 text.
     virtual std::string decode(std::string_view bytes) const = 0;
@@ -27,7 +33,7 @@ public:
 std::unique_ptr<CodePage> makeUtf8CodePage();
 std::unique_ptr<CodePage> makeWindows1252CodePage();
 
-// The code page of the platform Sonvark runs on (UTF-8 on Linux).
+// The code page of the platform Sonvark runs on (UTF-8, keeping every byte, on Linux).
 std::unique_ptr<CodePage> makeSystemCodePage();
 
 } // namespace sonvark::platform

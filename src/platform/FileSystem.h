@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// Files and folders. Paths are UTF-8 with "/" as separator on POSIX.
+// Files and folders. On POSIX a path is the file system's own bytes (usually, but not always,
+// UTF-8) with "/" as separator; nothing here changes a byte of it.
 namespace sonvark::platform {
 
 // True when something of that name exists (file, folder, or a link that resolves).
@@ -17,8 +18,8 @@ bool isDirectory(const std::string& path);
 // True when the path names an existing entry that is not a folder.
 bool isExistingNonFolder(const std::string& path);
 
-// True when the path names a regular file, links followed: a pipe, a device or a socket is no
-// file to convert (reading one may block for ever or never end).
+// True when the path names a regular file, links followed. Only the entry's status is asked:
+// the file is never opened, so a named pipe or a device cannot block the caller.
 bool isRegularFile(const std::string& path);
 
 // What tells one file from another whatever name it is reached by: its device and inode,
@@ -51,15 +52,40 @@ bool copyFileReplace(const std::string& from, const std::string& to);
 
 enum class EntryKind { File, Folder, Link, Other };
 
+// Which folder a path is on which file system: two paths name the same folder exactly when
+// both numbers agree.
+struct FolderIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool operator==(const FolderIdentity&) const = default;
+};
+
 struct FolderEntry {
     std::string name;
     EntryKind kind; // what the entry itself is; a link is reported as Link, never followed
     bool isFolderOrLinkToFolder = false;
+    bool isRegularFileOrLinkToOne = false;
+    FolderIdentity identity; // of the entry itself (for a link: of the link, not its target)
 };
 
 // The entries of a folder in the order the file system yields them, without "." and "..".
-// Nothing when the folder cannot be opened.
-std::optional<std::vector<FolderEntry>> listFolder(const std::string& path);
+// `error` is the system's error number when the folder could not be opened (no entries) or not
+// read to its end (the entries read before the failure); 0 when the listing is whole.
+struct [[nodiscard]] FolderListing {
+    std::vector<FolderEntry> entries;
+    int error = 0;
+
+    bool complete() const { return error == 0; }
+};
+
+FolderListing listFolder(const std::string& path);
+
+// The identity of the folder a path names, links followed; nothing when it names no folder.
+std::optional<FolderIdentity> folderIdentity(const std::string& path);
+
+// The system's text for an error number, such as "Permission denied".
+std::string systemErrorText(int error);
 
 // The folder part of a path joined with a name.
 std::string joinPath(const std::string& folder, const std::string& name);

@@ -80,4 +80,19 @@ void appendUtf8(std::string& out, char32_t codePoint) {
     }
 }
 
+std::string withReplacementCharacters(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t position = 0; position < text.size();) {
+        const Utf8Step step = readUtf8(text, position);
+        if (step.valid) {
+            out.append(text.substr(position, step.length));
+        } else {
+            appendUtf8(out, 0xFFFD);
+        }
+        position += step.length;
+    }
+    return out;
+}
+
 } // namespace sonvark::platform

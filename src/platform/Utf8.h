@@ -20,6 +20,10 @@ struct Utf8Step {
 // Overlong forms, surrogates and values above U+10FFFF are ill-formed.
 Utf8Step readUtf8(std::string_view text, std::size_t position);
 
+// The text with every ill-formed stretch of bytes replaced by U+FFFD, for showing a name that
+// the file system holds as bytes which are not UTF-8. Well-formed text comes back unchanged.
+std::string withReplacementCharacters(std::string_view text);
+
 // Appends the UTF-8 form of a Unicode scalar value.
 void appendUtf8(std::string& out, char32_t codePoint);
 

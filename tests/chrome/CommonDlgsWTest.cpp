@@ -110,6 +110,15 @@ TEST_F(CommonDlgsWTest, ChosenPathThatDoesNotFitTheBufferFails) {
     host.fileDialogAnswers.push_back(std::vector<std::string>{"/" + std::string(254, 'x')});
     EXPECT_TRUE(dialogs.ShowOpen());
     EXPECT_EQ(dialogs.FileName.size(), 255u);
+
+    // A caller may ask for a buffer as long as the longest Linux path, NUL included.
+    dialogs.MaxFileSize = kLongestPath;
+    host.fileDialogAnswers.push_back(std::vector<std::string>{"/" + std::string(4094, 'x')});
+    EXPECT_TRUE(dialogs.ShowOpen());
+    EXPECT_EQ(dialogs.FileName.size(), 4095u);
+    host.fileDialogAnswers.push_back(std::vector<std::string>{"/" + std::string(4095, 'x')});
+    EXPECT_FALSE(dialogs.ShowOpen());
+    EXPECT_EQ(dialogs.lastError(), DialogError::ResultTooLong);
 }
 
 TEST(CommonDlgsWFilter, PairsEndAtTheFirstEmptyItem) {

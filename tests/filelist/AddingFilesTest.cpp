@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace sonvark::filelist {
 namespace {
 
@@ -39,7 +41,7 @@ protected:
 TEST_F(AddingFilesTest, DialogOffersTheMediaFilterAndAddsThePickedFile) {
     dialogs.FileName = "leftover";
     host.fileDialogAnswers.push_back(std::vector<std::string>{plain});
-    AddFileByDialog(list, dialogs, staging);
+    EXPECT_EQ(AddFileByDialog(list, dialogs, staging), std::nullopt);
 
     ASSERT_EQ(host.fileDialogs.size(), 1u);
     const auto& request = host.fileDialogs[0];
@@ -65,7 +67,7 @@ TEST_F(AddingFilesTest, DialogOffersTheMediaFilterAndAddsThePickedFile) {
 TEST_F(AddingFilesTest, DialogStagesANameTheCodePageCannotCarry) {
     for (int i = 0; i < 2; ++i) {
         host.fileDialogAnswers.push_back(std::vector<std::string>{foreign});
-        AddFileByDialog(list, dialogs, staging);
+        EXPECT_EQ(AddFileByDialog(list, dialogs, staging), std::nullopt);
     }
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.at(0).queuePath, root / "staging/a .tmp");
@@ -75,17 +77,49 @@ TEST_F(AddingFilesTest, DialogStagesANameTheCodePageCannotCarry) {
     EXPECT_EQ(readFile(list.at(1).queuePath), "foreign");
 }
 
-TEST_F(AddingFilesTest, CancelledOrFailedDialogChangesNothing) {
-    AddFileByDialog(list, dialogs, staging); // no answer: cancelled
-    host.fileDialogAnswers.push_back(std::vector<std::string>{"/" + std::string(300, 'x')});
-    AddFileByDialog(list, dialogs, staging); // too long for the dialog's buffer
+TEST_F(AddingFilesTest, CancelledDialogChangesNothingAndARefusedPickSaysWhy) {
+    EXPECT_EQ(AddFileByDialog(list, dialogs, staging), std::nullopt); // no answer: cancelled
+
+    const std::string fifo = root / "music/pipe.mp3";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* label;
+        std::string picked;
+        NotAdded expected;
+    } refusals[] = {
+        {"fifo", fifo, {fifo, kNotARegularFile}},
+        {"folder", root / "music", {root / "music", kNotARegularFile}},
+        {"missing", root / "gone.mp3", {root / "gone.mp3", kNoSuchFile}},
+        {"longerThanAnyPath", "/" + std::string(4100, 'x'), {"The chosen file", kPathTooLong}},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.label);
+        host.fileDialogAnswers.push_back(std::vector<std::string>{refusal.picked});
+        EXPECT_EQ(AddFileByDialog(list, dialogs, staging), refusal.expected);
+    }
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(list.placeholderVisible());
 }
 
+TEST_F(AddingFilesTest, DialogAddsAPathLongerThanTheOldBuffer) {
+    // 2 x 250 bytes of folder names and a file: far beyond 256, well within what Linux takes.
+    std::string path = root.path();
+    for (int level = 0; level < 2; ++level) {
+        path += "/" + std::string(250, static_cast<char>('a' + level));
+        makeFolder(path);
+    }
+    path += "/song.mp3";
+    writeFile(path, "long");
+    ASSERT_GT(path.size(), 500u);
+    host.fileDialogAnswers.push_back(std::vector<std::string>{path});
+    EXPECT_EQ(AddFileByDialog(list, dialogs, staging), std::nullopt);
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.at(0).queuePath, path);
+}
+
 TEST_F(AddingFilesTest, DropOnOverlayStagesWhereNeededAndLabelsFromTheFullName) {
     const std::vector<std::string> dropped = {plain, foreign, plain};
-    DropOnOverlay(list, dropped, host, staging);
+    EXPECT_TRUE(DropOnOverlay(list, dropped, host, staging).empty());
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.at(0).queuePath, plain);
     EXPECT_EQ(list.at(0).formatCell, "LAC");
@@ -97,7 +131,7 @@ TEST_F(AddingFilesTest, DropOnOverlayStagesWhereNeededAndLabelsFromTheFullName) 
 }
 
 TEST_F(AddingFilesTest, DropOnListViewTakesNamesAsTheyCome) {
-    DropOnListView(list, {foreign, plain, plain}, host);
+    EXPECT_TRUE(DropOnListView(list, {foreign, plain, plain}, host).empty());
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.at(0).queuePath, foreign);
     EXPECT_EQ(list.at(0).fileNameCell, foreign);
@@ -107,10 +141,38 @@ TEST_F(AddingFilesTest, DropOnListViewTakesNamesAsTheyCome) {
 }
 
 TEST_F(AddingFilesTest, DropWithoutFilesLeavesThePlaceholder) {
-    DropOnOverlay(list, {}, host, staging);
-    DropOnListView(list, {}, host);
+    EXPECT_TRUE(DropOnOverlay(list, {}, host, staging).empty());
+    EXPECT_TRUE(DropOnListView(list, {}, host).empty());
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(list.placeholderVisible());
+}
+
+// Only regular files join the list from a drop; the rest come back with their reasons and the
+// good files of the same drop are still added. Nothing is opened, so a FIFO cannot block.
+TEST_F(AddingFilesTest, DropsAddOnlyRegularFilesAndReturnTheRest) {
+    const std::string fifo = root / "music/pipe.mp3";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string linkToFifo = root / "music/link.mp3";
+    platform::testing::makeLink(fifo, linkToFifo);
+    const std::string linkToPlain = root / "music/alias.flac";
+    platform::testing::makeLink(plain, linkToPlain);
+    const std::vector<std::string> dropped = {
+        fifo, plain, linkToFifo, "/dev/zero", root / "music", root / "gone", linkToPlain};
+    const std::vector<NotAdded> expected = {{fifo, kNotARegularFile},
+                                            {linkToFifo, kNotARegularFile},
+                                            {"/dev/zero", kNotARegularFile},
+                                            {root / "music", kNotARegularFile},
+                                            {root / "gone", kNoSuchFile}};
+
+    EXPECT_EQ(DropOnOverlay(list, dropped, host, staging), expected);
+    EXPECT_EQ(list.queue(), (std::vector<std::string>{plain, linkToPlain}));
+    list.clear();
+    EXPECT_EQ(DropOnListView(list, dropped, host), expected);
+    EXPECT_EQ(list.queue(), (std::vector<std::string>{plain, linkToPlain}));
+
+    const std::string message = notAddedFilesMessage(expected);
+    EXPECT_NE(message.find(fifo + ": not a regular file"), std::string::npos) << message;
+    EXPECT_NE(message.find(root / "gone: no such file"), std::string::npos) << message;
 }
 
 } // namespace

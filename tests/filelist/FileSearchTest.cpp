@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <sys/stat.h>
+
 namespace sonvark::filelist {
 namespace {
 
@@ -19,12 +23,12 @@ using platform::testing::writeFile;
 // then each real subfolder's tree in listing order.
 void expectedOrder(const std::string& folder, std::vector<std::string>& out) {
     std::vector<std::string> subfolders;
-    const auto entries = platform::listFolder(folder);
-    for (const auto& entry : *entries) {
+    const auto listing = platform::listFolder(folder);
+    for (const auto& entry : listing.entries) {
         const std::string path = folder + "/" + entry.name;
         if (entry.kind == platform::EntryKind::Folder) {
             subfolders.push_back(path);
-        } else if (!entry.isFolderOrLinkToFolder) {
+        } else if (entry.isRegularFileOrLinkToOne) {
             out.push_back(path);
         }
     }
@@ -37,9 +41,22 @@ class FileSearchTest : public ::testing::Test {
 protected:
     std::vector<std::string> search(const std::string& folder) {
         std::vector<std::string> found;
-        SearchFiles(folder, found, host);
+        report = SearchFiles(folder, found, host);
         return found;
     }
+
+    // True when this process can list a folder that has no permissions at all (root can):
+    // an unreadable folder cannot be made by permissions then.
+    bool permissionsDoNotStopReading() {
+        makeFolder(root / "probe");
+        ::chmod((root / "probe").c_str(), 0);
+        const bool readable = platform::listFolder(root / "probe").complete();
+        ::chmod((root / "probe").c_str(), 0700);
+        ::rmdir((root / "probe").c_str());
+        return readable;
+    }
+
+    SearchReport report;
 
     TemporaryFolder root;
     test::TestHost host;
@@ -69,19 +86,98 @@ TEST_F(FileSearchTest, FilesFirstThenEachSubfolderDepthFirstInListingOrder) {
     EXPECT_GT(host.processEventsCalls, 0);
 }
 
-TEST_F(FileSearchTest, OnlyTheFirst200SubfoldersAreSearched) {
+TEST_F(FileSearchTest, EverySubfolderIsSearchedHoweverManyThereAre) {
     for (int i = 0; i < 250; ++i) {
         const std::string sub = root / ("d" + std::to_string(i));
         makeFolder(sub);
         writeFile(sub + "/x.mp3", "");
     }
     std::vector<std::string> expected;
-    const auto entries = platform::listFolder(root.path());
-    for (const auto& entry : *entries) {
+    for (const auto& entry : platform::listFolder(root.path()).entries) {
         expected.push_back(root / (entry.name + "/x.mp3"));
     }
-    expected.resize(200);
+    ASSERT_EQ(expected.size(), 250u);
     EXPECT_EQ(search(root.path()), expected);
+    EXPECT_TRUE(report.skippedFolders.empty());
+}
+
+// One folder of entries that broke the search or the runs after it: names that differ only in
+// a trailing blank, names that are not UTF-8, and entries that are no regular files, some of
+// which block or never end when read. Only the regular files are found, each under its exact
+// bytes, and nothing is opened on the way (a FIFO opened for reading would hang the test).
+TEST_F(FileSearchTest, HostileEntriesFindExactlyTheRegularFilesUnderTheirOwnBytes) {
+    const std::string latin1 = "caf\xe9.mp3";
+    const std::string latin1Folder = "dir\xe9";
+    struct Entry {
+        const char* label;
+        std::string name;
+        std::function<void(const std::string&)> make;
+        bool found;
+    };
+    const auto file = [](const std::string& path) { writeFile(path, "sound"); };
+    const auto fifo = [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); };
+    const std::string fifoPath = root / "pipe";
+    const Entry entries[] = {
+        {"plain", "b.wav", file, true},
+        {"trailingBlank", "b.wav ", file, true},
+        {"trailingBlanks", "b.wav  ", file, true},
+        {"latin1", latin1, file, true},
+        {"fifo", "pipe", fifo, false},
+        {"linkToFifo", "pipe.mp3", [&](const std::string& path) { makeLink(fifoPath, path); },
+         false},
+        {"linkToZero", "z.mp3", [](const std::string& path) { makeLink("/dev/zero", path); },
+         false},
+        {"linkToUrandom", "r.mp3", [](const std::string& path) { makeLink("/dev/urandom", path); },
+         false},
+        {"linkToFile", "alias.wav",
+         [&](const std::string& path) { makeLink(root / "b.wav ", path); }, true},
+    };
+    std::vector<std::string> expected;
+    for (const auto& entry : entries) {
+        entry.make(root / entry.name);
+        if (entry.found) {
+            expected.push_back(root / entry.name);
+        }
+    }
+    makeFolder(root / latin1Folder);
+    writeFile(root / (latin1Folder + "/" + latin1), "sound");
+    expected.push_back(root / (latin1Folder + "/" + latin1));
+
+    auto found = search(root.path());
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+    EXPECT_TRUE(report.skippedFolders.empty());
+    auto leftOut = report.notRegularFiles;
+    std::sort(leftOut.begin(), leftOut.end(),
+              [](const auto& a, const auto& b) { return a.path < b.path; });
+    EXPECT_EQ(leftOut, (std::vector<NotAdded>{{root / "pipe", kNotARegularFile},
+                                              {root / "pipe.mp3", kNotARegularFile},
+                                              {root / "r.mp3", kNotARegularFile},
+                                              {root / "z.mp3", kNotARegularFile}}));
+    for (const auto& path : found) {
+        EXPECT_TRUE(platform::isRegularFile(path)) << path;
+    }
+}
+
+TEST_F(FileSearchTest, AnUnreadableFolderIsReportedAndTheRestIsStillFound) {
+    if (permissionsDoNotStopReading()) {
+        GTEST_SKIP() << "this process reads folders without permissions (it runs as root)";
+    }
+    makeFolder(root / "open");
+    writeFile(root / "open/a.mp3", "");
+    makeFolder(root / "locked");
+    writeFile(root / "locked/hidden.mp3", "");
+    makeFolder(root / "open/inner");
+    writeFile(root / "open/inner/b.mp3", "");
+    ::chmod((root / "locked").c_str(), 0);
+
+    auto found = search(root.path());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{root / "open/a.mp3", root / "open/inner/b.mp3"}));
+    ASSERT_EQ(report.skippedFolders.size(), 1u);
+    EXPECT_EQ(report.skippedFolders[0].path, root / "locked");
+    EXPECT_EQ(report.skippedFolders[0].reason, "could not be read: Permission denied");
 }
 
 TEST_F(FileSearchTest, LinksToFoldersAreNotFollowedSoALoopEnds) {
@@ -94,18 +190,27 @@ TEST_F(FileSearchTest, LinksToFoldersAreNotFollowedSoALoopEnds) {
     auto found = search(root.path());
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::string>{root / "a/alias.mp3", root / "a/song.mp3"}));
+    // Links to folders are left alone on purpose; a link that leads nowhere is worth a word.
+    EXPECT_EQ(report.notRegularFiles,
+              (std::vector<NotAdded>{{root / "a/dangling.mp3", kNoSuchFile}}));
 }
 
-TEST_F(FileSearchTest, MissingFolderAndRootSeparator) {
+TEST_F(FileSearchTest, MissingFolderIsReportedAndRootSeparatorIsKept) {
     EXPECT_TRUE(search(root / "missing").empty());
+    ASSERT_EQ(report.skippedFolders.size(), 1u);
+    EXPECT_EQ(report.skippedFolders[0].path, root / "missing");
+    EXPECT_EQ(report.skippedFolders[0].reason, "could not be read: No such file or directory");
     writeFile(root / "x.mp3", "");
     EXPECT_EQ(search(root.path() + "/"), std::vector<std::string>{root / "x.mp3"});
 }
 
-TEST(TrimNulls, CutsTrailingNulsAndBlanks) {
-    EXPECT_EQ(TrimNulls(std::string("abc\0\0 \0", 7)), "abc");
+TEST(TrimNulls, CutsTrailingNulsButKeepsBlanksOfTheName) {
+    EXPECT_EQ(TrimNulls(std::string("abc\0\0\0", 6)), "abc");
+    EXPECT_EQ(TrimNulls(std::string("b.wav \0\0", 8)), "b.wav ");
+    EXPECT_EQ(TrimNulls("b.wav  "), "b.wav  ");
     EXPECT_EQ(TrimNulls(std::string("a b\0c\0", 6)), std::string("a b\0c", 5));
-    EXPECT_EQ(TrimNulls(std::string("\0 \0", 3)), "");
+    EXPECT_EQ(TrimNulls(std::string("\0\0", 2)), "");
+    EXPECT_EQ(TrimNulls(" "), " ");
     EXPECT_EQ(TrimNulls(""), "");
 }
 
@@ -124,8 +229,9 @@ TEST_F(AddFolderTest, AddsEveryFileWithItsPathAndFormat) {
 
     std::vector<std::string> seenCaptions;
     host.onEvents = [&] { seenCaptions.push_back(list.placeholderCaption()); };
-    AddFolder(list, host, *utf8);
+    const SearchReport report = AddFolder(list, host, *utf8);
 
+    EXPECT_TRUE(report.skippedFolders.empty());
     EXPECT_EQ(host.browseCaptions, std::vector<std::string>{"Please select a folder:"});
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.at(1).queuePath, root / "x.FLAC");
@@ -140,6 +246,41 @@ TEST_F(AddFolderTest, AddsEveryFileWithItsPathAndFormat) {
     EXPECT_FALSE(list.placeholderVisible());
 }
 
+TEST_F(AddFolderTest, ANameThatIsNotUtf8IsQueuedAsItsBytesAndShownWithAReplacement) {
+    writeFile(root / "caf\xe9.mp3", "");
+    host.folderAnswers.push_back(root.path());
+    EXPECT_TRUE(AddFolder(list, host, *platform::makeSystemCodePage()).skippedFolders.empty());
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.at(0).queuePath, root / "caf\xe9.mp3");
+    EXPECT_EQ(list.at(0).fileNameCell, root / "caf\uFFFD.mp3");
+    EXPECT_EQ(list.at(0).formatCell, "MP3");
+}
+
+TEST_F(AddFolderTest, WhatTheSearchLeftOutComesBackForOneMessage) {
+    writeFile(root / "a.mp3", "");
+    ASSERT_EQ(::mkfifo((root / "pipe.mp3").c_str(), 0600), 0);
+    host.folderAnswers.push_back(root.path());
+    const SearchReport report = AddFolder(list, host, *utf8);
+    EXPECT_EQ(list.queue(), std::vector<std::string>{root / "a.mp3"});
+    EXPECT_EQ(report.notRegularFiles,
+              (std::vector<NotAdded>{{root / "pipe.mp3", kNotARegularFile}}));
+
+    SearchReport many;
+    many.skippedFolders.push_back({"/m/locked", "could not be read: Permission denied"});
+    for (int i = 0; i < 25; ++i) {
+        many.notRegularFiles.push_back({"/m/p" + std::to_string(i), kNotARegularFile});
+    }
+    const std::string message = searchReportMessage(many);
+    EXPECT_EQ(message.rfind("These were not added to the list:\n"
+                            "/m/locked: could not be read: Permission denied\n"
+                            "/m/p0: not a regular file\n",
+                            0),
+              0u)
+        << message;
+    EXPECT_NE(message.find("/m/p18: not a regular file\n... and 6 more."), std::string::npos)
+        << message;
+}
+
 TEST_F(AddFolderTest, CancelOrEmptyFolderAddsNothing) {
     makeFolder(root / "empty");
     for (const auto& answer : {std::optional<std::string>(), std::optional(root / "empty")}) {
@@ -150,7 +291,7 @@ TEST_F(AddFolderTest, CancelOrEmptyFolderAddsNothing) {
                 fresh.setPlaceholderVisible(false);
             }
             host.folderAnswers.push_back(answer);
-            AddFolder(fresh, host, *utf8);
+            EXPECT_TRUE(AddFolder(fresh, host, *utf8).skippedFolders.empty());
             EXPECT_EQ(fresh.count(), before);
             EXPECT_EQ(fresh.placeholderVisible(), before == 0);
             EXPECT_EQ(fresh.placeholderCaption(), kDropCaption);

@@ -147,6 +147,19 @@ TEST_F(PathStagingTest, StagingFolderIsMadeWhenMissingButNeverUsedThroughALink) 
     EXPECT_TRUE(std::filesystem::is_empty(root / "elsewhere"));
 }
 
+// On Linux the converter takes every path as its bytes, so nothing is ever copied: not a name
+// that is not UTF-8 (once copied whole before the first file started), not one in any script.
+TEST_F(PathStagingTest, LinuxCodePageQueuesEveryPathAsItselfWithoutACopy) {
+    const auto system = platform::makeSystemCodePage();
+    PathStaging linux{root / "staging", *system, [this] { return clockValue; }};
+    for (const std::string& name :
+         {std::string("caf\xe9.mp3"), kChinese + ".mp3", std::string("a\x80?b.mp3")}) {
+        const std::string path = music(name, "sound");
+        EXPECT_EQ(linux.QueuePath(path), path);
+    }
+    EXPECT_EQ(stagedFiles(), std::vector<std::string>{});
+}
+
 TEST(CurrentDateTimeName, HasTheStageNameShape) {
     EXPECT_TRUE(std::regex_match(currentDateTimeName(), std::regex("\\d{8}-\\d{6}")));
 }

@@ -77,7 +77,6 @@ protected:
             {"truncated.mp3", Expected::Converted},
             {"random.mp3", Expected::Failed},
             {"notes.txt", Expected::Failed},
-            {"folder.mp3", Expected::Failed},
             {"silent.mp4", Expected::Failed},
             {"deleted.wav", Expected::Failed},
         };
@@ -138,7 +137,12 @@ TEST_F(BadInputTest, EveryCaseEndsWithGoodFilesConvertedAndBadOnesReported) {
     for (const auto& file : corpus) {
         given.push_back(input + "/" + file.name);
     }
-    filelist::DropOnOverlay(files, given, host, stagingCopies);
+    ASSERT_EQ(filelist::DropOnOverlay(files, given, host, stagingCopies),
+              std::vector<filelist::NotAdded>{});
+    // A folder given as a file never reaches the list: the drop names it instead.
+    const std::string folder = input + "/folder.mp3";
+    EXPECT_EQ(filelist::DropOnOverlay(files, {folder}, host, stagingCopies),
+              (std::vector<filelist::NotAdded>{{folder, filelist::kNotARegularFile}}));
     ASSERT_EQ(files.count(), static_cast<int>(corpus.size()));
     // Gone between being added and being converted.
     fs::remove(fs::path(input) / "deleted.wav");
@@ -209,7 +213,9 @@ TEST_F(BadInputTest, OutputFolderThroughARegularFileIsRefusedAndNothingIsWritten
     writeWhole(tree / "blocker", "a file where a folder is expected");
     filelist::PathStaging stagingCopies(staging, *codePage);
     ASSERT_EQ(platform::prepareStagingFolder(staging), platform::StagingState::Ready);
-    filelist::DropOnOverlay(files, {input + "/good.wav", input + "/good.mp3"}, host, stagingCopies);
+    ASSERT_TRUE(filelist::DropOnOverlay(files, {input + "/good.wav", input + "/good.mp3"}, host,
+                                        stagingCopies)
+                    .empty());
 
     const Untouched before = snapshot();
     view.choices = choices(tree / "blocker/out");

@@ -179,5 +179,109 @@ TEST_F(CliTest, HelpAndVersionExitZero) {
     EXPECT_TRUE(version.out.starts_with("sonvark-cli ")) << version.out;
 }
 
+// A folder of names that were lost or confused, and of entries that blocked the run: the twin
+// that differs only by a trailing blank, names that are not UTF-8 (a file and a folder), a
+// FIFO, a link to a FIFO and links to endless devices. Every regular file converts under its
+// own bytes, the rest is named and left out without a hang, and an output folder whose name is
+// not UTF-8 receives the pieces.
+TEST_F(CliTest, FolderOfHostileNamesConvertsEachRegularFileOnceUnderItsOwnBytes) {
+    const fs::path in = fs::path(input) / "hostile";
+    fs::create_directories(in / "dir\xe9");
+    const std::string wave = readWhole(fs::path(input) / "one.wav");
+    for (const char* name : {"b.wav", "b.wav ", "caf\xe9.wav", "dir\xe9/x.wav"}) {
+        writeWhole(in / name, wave);
+    }
+    ASSERT_EQ(::mkfifo((in / "pipe.wav").c_str(), 0600), 0);
+    fs::create_symlink(in / "pipe.wav", in / "pipe-link.wav");
+    fs::create_symlink("/dev/zero", in / "z.mp3");
+    fs::create_symlink("/dev/urandom", in / "r.mp3");
+    const TreeSnapshot inputs = snapshotTree(in.string());
+    const std::string latin1Output = output + "\xe9";
+
+    auto arguments = settings("mp3");
+    arguments.back() = latin1Output;
+    arguments.push_back(in.string());
+    const ProgramResult result = cli(arguments);
+
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    EXPECT_NE(result.out.find("Converted: 4 of 8 files\n"), std::string::npos) << result.out;
+    for (const char* name : {"pipe.wav", "pipe-link.wav", "z.mp3", "r.mp3"}) {
+        EXPECT_NE(result.err.find((in / name).string() + ": not a regular file\n"),
+                  std::string::npos)
+            << name << "\n"
+            << result.err;
+        EXPECT_EQ(result.out.find((in / name).string() + ": converted"), std::string::npos);
+    }
+    for (const char* name : {"b.wav", "b.wav ", "caf\xe9.wav", "dir\xe9/x.wav"}) {
+        EXPECT_NE(result.out.find((in / name).string() + ": converted, "), std::string::npos)
+            << name << "\n"
+            << result.out;
+    }
+    EXPECT_GE(piecesIn(latin1Output).size(), 4u);
+    EXPECT_EQ(piecesIn(output), std::vector<std::string>{});
+    EXPECT_EQ(differences(inputs, snapshotTree(in.string())), std::vector<std::string>{});
+}
+
+// Given directly, a FIFO or a link to a device is refused at once with its name, the good file
+// beside it still converts, and the exit status tells that not everything was done.
+TEST_F(CliTest, NonRegularInputsAreRefusedByNameWithoutBlocking) {
+    const std::string fifo = input + "/pipe.wav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = input + "/z.mp3";
+    fs::create_symlink("/dev/zero", zero);
+
+    auto arguments = settings("mp3");
+    for (const std::string& name : {fifo, input + "/one.wav", zero, std::string("/dev/urandom")}) {
+        arguments.push_back(name);
+    }
+    const ProgramResult result = cli(arguments);
+
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    for (const std::string& refused : {fifo, zero, std::string("/dev/urandom")}) {
+        EXPECT_NE(result.err.find(refused + ": not a regular file\n"), std::string::npos)
+            << refused << "\n"
+            << result.err;
+        EXPECT_NE(result.out.find("\n  " + refused + "\n    Not a regular file.\n"),
+                  std::string::npos)
+            << result.out;
+    }
+    EXPECT_NE(result.out.find("Converted: 1 of 4 files\n"), std::string::npos) << result.out;
+    const auto pieces = piecesIn(output);
+    ASSERT_FALSE(pieces.empty());
+    for (const auto& piece : pieces) {
+        EXPECT_TRUE(piece.starts_with("one0")) << piece;
+    }
+}
+
+// Every file that could be found converts, yet the run ends with status 1 and names the folder
+// it could not read: "all converted" would hide the files inside it.
+TEST_F(CliTest, AnUnreadableFolderIsNamedAndTheRunExitsOne) {
+    const fs::path in = fs::path(input) / "tree";
+    fs::create_directories(in / "open");
+    fs::create_directories(in / "locked");
+    const std::string wave = readWhole(fs::path(input) / "one.wav");
+    writeWhole(in / "open" / "a.wav", wave);
+    writeWhole(in / "locked" / "b.wav", wave);
+    ::chmod((in / "locked").c_str(), 0);
+    if (::access((in / "locked").c_str(), R_OK) == 0) {
+        ::chmod((in / "locked").c_str(), 0700);
+        GTEST_SKIP() << "this process reads folders without permissions (it runs as root)";
+    }
+
+    auto arguments = settings("mp3");
+    arguments.push_back(in.string());
+    const ProgramResult result = cli(arguments);
+    ::chmod((in / "locked").c_str(), 0700);
+
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    const std::string locked = (in / "locked").string();
+    EXPECT_NE(result.err.find(locked + ": could not be read: Permission denied\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.out.find("Converted: 1 of 1 file\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Folders not searched: 1\n  " + locked + "\n"), std::string::npos)
+        << result.out;
+}
+
 } // namespace
 } // namespace sonvark::test

@@ -37,15 +37,17 @@ INSTANTIATE_TEST_SUITE_P(
         EightBitCase{"beyondUnicode", "\xF4\x90\x80\x80", "????"}, EightBitCase{"empty", "", ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
-class Utf8EightBitForm : public ::testing::TestWithParam<EightBitCase> {};
+class Utf8CodePageCases : public ::testing::TestWithParam<EightBitCase> {};
 
-TEST_P(Utf8EightBitForm, KeepsEveryCharacterAndMarksBrokenBytes) {
+// A path keeps its bytes on the way to the converter, whatever they are; what the converter
+// writes back is shown, so there broken bytes are marked.
+TEST_P(Utf8CodePageCases, KeepsEveryByteOfAPathAndMarksBrokenBytesInOutput) {
     const auto codePage = makeUtf8CodePage();
-    EXPECT_EQ(codePage->eightBitForm(GetParam().input), GetParam().expected);
+    EXPECT_EQ(codePage->eightBitForm(GetParam().input), GetParam().input);
     EXPECT_EQ(codePage->decode(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Utf8EightBitForm,
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8CodePageCases,
                          ::testing::Values(EightBitCase{"ascii", "song.mp3", "song.mp3"},
                                            EightBitCase{"accents", "café", "café"},
                                            EightBitCase{"specials", kWindows1252Specials,
@@ -74,10 +76,13 @@ TEST(Windows1252Decode, EveryByteSurvivesTheRoundTrip) {
     }
 }
 
-TEST(SystemCodePage, IsUtf8OnLinux) {
+TEST(SystemCodePage, IsUtf8KeepingEveryPathOnLinux) {
     const auto codePage = makeSystemCodePage();
     EXPECT_EQ(codePage->name(), "UTF-8");
+    EXPECT_TRUE(codePage->keepsEveryPath());
+    EXPECT_FALSE(makeWindows1252CodePage()->keepsEveryPath());
     EXPECT_EQ(codePage->eightBitForm("音乐 😀 é.mp3"), "音乐 😀 é.mp3");
+    EXPECT_EQ(codePage->eightBitForm("/m/caf\xe9.mp3"), "/m/caf\xe9.mp3");
 }
 
 } // namespace

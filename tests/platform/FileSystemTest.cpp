@@ -104,9 +104,9 @@ TEST_F(FileSystemTest, FailedCopyLeavesTargetFolderAsItWas) {
         SCOPED_TRACE(failure.label);
         EXPECT_FALSE(copyFileReplace(failure.from, tmp / "folder/target.tmp"));
         EXPECT_EQ(readFile(tmp / "folder/target.tmp"), "kept");
-        const auto entries = listFolder(tmp / "folder");
-        ASSERT_TRUE(entries.has_value());
-        EXPECT_EQ(entries->size(), 1u) << "a temporary copy was left behind";
+        const auto listing = listFolder(tmp / "folder");
+        ASSERT_TRUE(listing.complete());
+        EXPECT_EQ(listing.entries.size(), 1u) << "a temporary copy was left behind";
     }
     EXPECT_FALSE(copyFileReplace(tmp / "file.txt", tmp / "absent/target.tmp"));
 }
@@ -122,43 +122,63 @@ TEST_F(FileSystemTest, CopyOntoALinkReplacesTheLinkNotItsTarget) {
 TEST_F(FileSystemTest, CopyOntoAFolderFails) {
     EXPECT_FALSE(copyFileReplace(tmp / "file.txt", tmp / "folder"));
     EXPECT_TRUE(isDirectory(tmp / "folder"));
-    const auto entries = listFolder(tmp.path());
-    ASSERT_TRUE(entries.has_value());
-    EXPECT_EQ(entries->size(), 5u) << "a temporary copy was left behind";
+    const auto listing = listFolder(tmp.path());
+    ASSERT_TRUE(listing.complete());
+    EXPECT_EQ(listing.entries.size(), 5u) << "a temporary copy was left behind";
 }
 
 TEST_F(FileSystemTest, ListFolderReportsEveryEntryWithItsOwnKind) {
     writeFile(tmp / ".hidden", "");
-    auto entries = listFolder(tmp.path());
-    ASSERT_TRUE(entries.has_value());
-    std::sort(entries->begin(), entries->end(),
+    ASSERT_EQ(::mkfifo((tmp / "pipe").c_str(), 0600), 0);
+    makeLink(tmp / "pipe", tmp / "linkToPipe");
+    makeLink("/dev/zero", tmp / "linkToDevice");
+    auto listing = listFolder(tmp.path());
+    ASSERT_TRUE(listing.complete());
+    auto& entries = listing.entries;
+    std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.name < b.name; });
 
     struct Expected {
         const char* name;
         EntryKind kind;
         bool folderOrLinkToFolder;
+        bool regularFileOrLinkToOne;
     };
     const Expected expected[] = {
-        {".hidden", EntryKind::File, false},    {"danglingLink", EntryKind::Link, false},
-        {"file.txt", EntryKind::File, false},   {"folder", EntryKind::Folder, true},
-        {"linkToFile", EntryKind::Link, false}, {"linkToFolder", EntryKind::Link, true},
+        {".hidden", EntryKind::File, false, true},
+        {"danglingLink", EntryKind::Link, false, false},
+        {"file.txt", EntryKind::File, false, true},
+        {"folder", EntryKind::Folder, true, false},
+        {"linkToDevice", EntryKind::Link, false, false},
+        {"linkToFile", EntryKind::Link, false, true},
+        {"linkToFolder", EntryKind::Link, true, false},
+        {"linkToPipe", EntryKind::Link, false, false},
+        {"pipe", EntryKind::Other, false, false},
     };
-    ASSERT_EQ(entries->size(), std::size(expected));
-    for (std::size_t i = 0; i < entries->size(); ++i) {
+    ASSERT_EQ(entries.size(), std::size(expected));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(expected[i].name);
-        EXPECT_EQ((*entries)[i].name, expected[i].name);
-        EXPECT_EQ((*entries)[i].kind, expected[i].kind);
-        EXPECT_EQ((*entries)[i].isFolderOrLinkToFolder, expected[i].folderOrLinkToFolder);
+        EXPECT_EQ(entries[i].name, expected[i].name);
+        EXPECT_EQ(entries[i].kind, expected[i].kind);
+        EXPECT_EQ(entries[i].isFolderOrLinkToFolder, expected[i].folderOrLinkToFolder);
+        EXPECT_EQ(entries[i].isRegularFileOrLinkToOne, expected[i].regularFileOrLinkToOne);
+        EXPECT_EQ(isRegularFile(tmp / expected[i].name), expected[i].regularFileOrLinkToOne);
     }
+    EXPECT_EQ(folderIdentity(tmp / "folder"),
+              std::find_if(entries.begin(), entries.end(), [](const auto& e) {
+                  return e.name == "folder";
+              })->identity);
+    EXPECT_EQ(folderIdentity(tmp / "linkToFolder"), folderIdentity(tmp / "folder"));
+    EXPECT_EQ(folderIdentity(tmp / "file.txt"), std::nullopt);
 }
 
-TEST_F(FileSystemTest, ListFolderOfSomethingElseGivesNothing) {
-    EXPECT_EQ(listFolder(tmp / "missing"), std::nullopt);
-    EXPECT_EQ(listFolder(tmp / "file.txt"), std::nullopt);
+TEST_F(FileSystemTest, ListFolderOfSomethingElseSaysWhy) {
+    EXPECT_EQ(listFolder(tmp / "missing").error, ENOENT);
+    EXPECT_EQ(listFolder(tmp / "file.txt").error, ENOTDIR);
+    EXPECT_EQ(systemErrorText(ENOENT), "No such file or directory");
     const auto empty = listFolder(tmp / "folder");
-    ASSERT_TRUE(empty.has_value());
-    EXPECT_TRUE(empty->empty());
+    EXPECT_TRUE(empty.complete());
+    EXPECT_TRUE(empty.entries.empty());
 }
 
 TEST(JoinPath, AddsOneSeparator) {

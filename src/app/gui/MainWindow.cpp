@@ -378,11 +378,19 @@ void MainWindow::runToolbarCommand(int index) {
     switch (index) {
     case 0:
         platform::prepareStagingFolder(context_.paths.stagingFolder);
-        filelist::AddFileByDialog(files_, *dialogs_, staging_);
+        if (const auto refused = filelist::AddFileByDialog(files_, *dialogs_, staging_)) {
+            tellNotAdded({*refused});
+        }
         break;
-    case 6:
-        filelist::AddFolder(files_, context_.host, context_.codePage);
+    case 6: {
+        const filelist::SearchReport report =
+            filelist::AddFolder(files_, context_.host, context_.codePage);
+        if (!report.empty()) {
+            context_.host.showMessage(filelist::searchReportMessage(report), "Add Folder",
+                                      MessageIcon::Exclamation);
+        }
         break;
+    }
     case 1:
         popUpRemoveMenu();
         break;
@@ -424,8 +432,8 @@ void MainWindow::startRunOnTimer() {
 }
 
 void MainWindow::browseForOutputFolder() {
-    boxes_.txtPath->setText(QString::fromStdString(chrome::SelectOutputFolder(
-        context_.host, context_.codePage, context_.paths.defaultOutputFolder)));
+    boxes_.showOutputFolder(chrome::SelectOutputFolder(context_.host, context_.codePage,
+                                                       context_.paths.defaultOutputFolder));
 }
 
 // ---- The file list ----
@@ -461,14 +469,24 @@ void MainWindow::showDropCover() {
 void MainWindow::dropOnCover(const std::vector<std::string>& files) {
     if (!files.empty()) {
         platform::prepareStagingFolder(context_.paths.stagingFolder);
-        filelist::DropOnOverlay(files_, files, context_.host, staging_);
+        const auto refused = filelist::DropOnOverlay(files_, files, context_.host, staging_);
+        picDrop_->hide();
+        tellNotAdded(refused);
+        return;
     }
     picDrop_->hide();
 }
 
 void MainWindow::dropOnList(const std::vector<std::string>& files) {
     if (!files.empty()) {
-        filelist::DropOnListView(files_, files, context_.host);
+        tellNotAdded(filelist::DropOnListView(files_, files, context_.host));
+    }
+}
+
+void MainWindow::tellNotAdded(const std::vector<filelist::NotAdded>& refused) {
+    if (!refused.empty()) {
+        context_.host.showMessage(filelist::notAddedFilesMessage(refused), "Add Files",
+                                  MessageIcon::Exclamation);
     }
 }
 

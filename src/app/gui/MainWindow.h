@@ -8,6 +8,7 @@
 #include "engine/ConversionRun.h"
 #include "engine/RunView.h"
 #include "filelist/FileList.h"
+#include "filelist/NotAdded.h"
 #include "filelist/PathStaging.h"
 
 #include <QImage>
@@ -96,6 +97,8 @@ private:
     void showDropCover();
     void dropOnCover(const std::vector<std::string>& files);
     void dropOnList(const std::vector<std::string>& files);
+    // One message naming every dropped or picked path that was not added, and why.
+    void tellNotAdded(const std::vector<filelist::NotAdded>& refused);
     void startCommand();
     void browseForOutputFolder();
     void popUpRemoveMenu();

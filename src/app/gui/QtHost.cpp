@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QMediaDevices>
 #include <QMessageBox>
@@ -24,6 +25,11 @@ constexpr int kLongestSoundMilliseconds = 10000;
 
 QString fromUtf8(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// A path is the file system's bytes; Qt's own file name conversion reads them.
+QString fromPath(const std::string& path) {
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
 } // namespace
@@ -94,11 +100,11 @@ std::optional<std::string> QtHost::browseForFolder(const std::string& caption) {
     if (folder.isEmpty()) {
         return std::nullopt;
     }
-    return folder.toStdString();
+    return QFile::encodeName(folder).toStdString();
 }
 
 std::optional<std::vector<std::string>> QtHost::showFileDialog(const FileDialogRequest& request) {
-    QFileDialog dialog(owner_, fromUtf8(request.title), fromUtf8(request.initialFolder));
+    QFileDialog dialog(owner_, fromUtf8(request.title), fromPath(request.initialFolder));
     const bool open = request.kind == FileDialogRequest::Kind::Open;
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (open) {
@@ -115,7 +121,7 @@ std::optional<std::vector<std::string>> QtHost::showFileDialog(const FileDialogR
         }
     }
     if (!request.initialName.empty()) {
-        dialog.selectFile(fromUtf8(request.initialName));
+        dialog.selectFile(fromPath(request.initialName));
     }
     if (!request.defaultExtension.empty()) {
         dialog.setDefaultSuffix(fromUtf8(request.defaultExtension));
@@ -125,7 +131,7 @@ std::optional<std::vector<std::string>> QtHost::showFileDialog(const FileDialogR
     }
     std::vector<std::string> chosen;
     for (const QString& file : dialog.selectedFiles()) {
-        chosen.push_back(file.toStdString());
+        chosen.push_back(QFile::encodeName(file).toStdString());
     }
     if (chosen.empty()) {
         return std::nullopt;

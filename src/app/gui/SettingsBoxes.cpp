@@ -3,11 +3,16 @@
 #include "app/settings/SettingLists.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QVariant>
 
 namespace sonvark::app {
 
 namespace {
+
+// The name of the output folder box's property that holds the bytes of the folder it shows.
+constexpr const char* kFolderBytes = "sonvarkFolderBytes";
 
 template <std::size_t N> void fill(QComboBox& box, const std::array<std::string_view, N>& items) {
     box.clear();
@@ -37,7 +42,7 @@ void SettingsBoxes::show(const settings::ConversionChoices& choices) const {
     select(*cmbR, choices.rateIndex);
     select(*cmbChannel, choices.channelIndex);
     select(*cmbOF, choices.formatIndex);
-    txtPath->setText(QString::fromStdString(choices.outputFolder));
+    showOutputFolder(choices.outputFolder);
     select(*cmbUnit, choices.unitIndex);
     txtSplit->setText(QString::fromStdString(choices.splitText));
 }
@@ -47,11 +52,25 @@ settings::ConversionChoices SettingsBoxes::read() const {
     choices.bitrateIndex = cmbBR->currentIndex();
     choices.rateIndex = cmbR->currentIndex();
     choices.channelIndex = cmbChannel->currentIndex();
-    choices.outputFolder = txtPath->text().toStdString();
+    choices.outputFolder = outputFolder();
     choices.formatIndex = cmbOF->currentIndex();
     choices.unitIndex = cmbUnit->currentIndex();
     choices.splitText = txtSplit->text().toStdString();
     return choices;
+}
+
+void SettingsBoxes::showOutputFolder(const std::string& folder) const {
+    const QByteArray bytes(folder.data(), static_cast<qsizetype>(folder.size()));
+    txtPath->setText(QFile::decodeName(bytes));
+    txtPath->setProperty(kFolderBytes, bytes);
+}
+
+std::string SettingsBoxes::outputFolder() const {
+    const QByteArray shown = txtPath->property(kFolderBytes).toByteArray();
+    if (!shown.isNull() && QFile::decodeName(shown) == txtPath->text()) {
+        return shown.toStdString();
+    }
+    return QFile::encodeName(txtPath->text()).toStdString();
 }
 
 } // namespace sonvark::app

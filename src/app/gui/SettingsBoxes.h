@@ -2,6 +2,8 @@
 
 #include "app/settings/ConversionChoices.h"
 
+#include <string>
+
 class QComboBox;
 class QLineEdit;
 
@@ -24,6 +26,12 @@ struct SettingsBoxes {
     // An index outside a box's list leaves that box as it was; -1 empties its selection.
     void show(const settings::ConversionChoices& choices) const;
     settings::ConversionChoices read() const;
+
+    // The output folder box. A box holds text, while a Linux folder name is bytes that need not
+    // be UTF-8: the bytes shown are kept beside the box and read back as long as the user has
+    // not edited the text, so that a folder named in Latin-1 still names itself.
+    void showOutputFolder(const std::string& folder) const;
+    std::string outputFolder() const;
 };
 
 } // namespace sonvark::app

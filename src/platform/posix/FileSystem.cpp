@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -178,42 +179,68 @@ bool copyFileReplace(const std::string& from, const std::string& to) {
     return true;
 }
 
-std::optional<std::vector<FolderEntry>> listFolder(const std::string& path) {
+FolderListing listFolder(const std::string& path) {
+    FolderListing listing;
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        return std::nullopt;
+        listing.error = errno;
+        return listing;
     }
     DIR* folder = ::fdopendir(fd);
     if (folder == nullptr) {
+        listing.error = errno;
         ::close(fd);
-        return std::nullopt;
+        return listing;
     }
 
-    std::vector<FolderEntry> entries;
-    while (const dirent* item = ::readdir(folder)) {
+    for (;;) {
+        // readdir tells the end of the listing from a failure only through errno.
+        errno = 0;
+        const dirent* item = ::readdir(folder);
+        if (item == nullptr) {
+            listing.error = errno;
+            break;
+        }
         const std::string name = item->d_name;
         if (name == "." || name == "..") {
             continue;
         }
-        FolderEntry entry{name, EntryKind::Other, false};
+        FolderEntry entry{name, EntryKind::Other, false, false, {}};
         struct stat own {};
         if (::fstatat(fd, item->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0) {
+            entry.identity = {static_cast<std::uint64_t>(own.st_dev),
+                              static_cast<std::uint64_t>(own.st_ino)};
             if (S_ISLNK(own.st_mode)) {
                 entry.kind = EntryKind::Link;
                 struct stat target {};
-                entry.isFolderOrLinkToFolder =
-                    ::fstatat(fd, item->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+                const bool resolves = ::fstatat(fd, item->d_name, &target, 0) == 0;
+                entry.isFolderOrLinkToFolder = resolves && S_ISDIR(target.st_mode);
+                entry.isRegularFileOrLinkToOne = resolves && S_ISREG(target.st_mode);
             } else if (S_ISDIR(own.st_mode)) {
                 entry.kind = EntryKind::Folder;
                 entry.isFolderOrLinkToFolder = true;
             } else if (S_ISREG(own.st_mode)) {
                 entry.kind = EntryKind::File;
+                entry.isRegularFileOrLinkToOne = true;
             }
         }
-        entries.push_back(std::move(entry));
+        listing.entries.push_back(std::move(entry));
     }
     ::closedir(folder);
-    return entries;
+    return listing;
+}
+
+std::optional<FolderIdentity> folderIdentity(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return std::nullopt;
+    }
+    return FolderIdentity{static_cast<std::uint64_t>(st.st_dev),
+                          static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::string systemErrorText(int error) {
+    return std::strerror(error);
 }
 
 std::string joinPath(const std::string& folder, const std::string& name) {

@@ -2,8 +2,8 @@
 
 namespace sonvark::platform {
 
-// Linux file names and consoles speak UTF-8, so no character of a name is lost on the way to
-// the converter's command line.
+// Linux file names are bytes and consoles speak UTF-8, so no byte of a name is lost on the way
+// to the converter's command line.
 std::unique_ptr<CodePage> makeSystemCodePage() {
     return makeUtf8CodePage();
 }
