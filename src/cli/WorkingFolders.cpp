@@ -47,10 +47,7 @@ void WorkingFolders::removeLeftBehind() const {
     }
     const std::string parent = slash == 0 ? "/" : stem.substr(0, slash);
     const std::string prefix = stem.substr(slash + 1);
-    const auto entries = platform::listFolder(parent);
-    if (!entries) {
-        return;
-    }
+    const platform::FolderListing listing = platform::listFolder(parent);
     const pid_t self = ::getpid();
     // Without its own name the tool cannot tell its other runs from anything else, so it
     // removes nothing rather than the folder of a run that still goes on.
@@ -58,7 +55,7 @@ void WorkingFolders::removeLeftBehind() const {
     if (!toolName) {
         return;
     }
-    for (const platform::FolderEntry& entry : *entries) {
+    for (const platform::FolderEntry& entry : listing.entries) {
         if (entry.kind != platform::EntryKind::Folder || !entry.name.starts_with(prefix) ||
             !isDigits(entry.name.substr(prefix.size())) || entry.name.size() - prefix.size() > 9) {
             continue;

@@ -48,13 +48,10 @@ std::string PieceNames::choose(const std::string& folder, const std::string& bas
     if (protected_.empty()) {
         return baseName;
     }
-    const auto entries = platform::listFolder(folder);
-    if (!entries) {
-        return baseName; // a folder that cannot be listed holds nothing the run could replace
-    }
+    const platform::FolderListing listing = platform::listFolder(folder);
     std::string candidate = baseName;
     for (int number = 2; number <= kMostCandidates; ++number) {
-        if (isFree(*entries, folder, candidate, extension)) {
+        if (isFree(listing.entries, folder, candidate, extension)) {
             break;
         }
         candidate = baseName + " (" + std::to_string(number) + ")";

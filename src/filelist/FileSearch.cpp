@@ -32,7 +32,7 @@ private:
             report_.skippedFolders.push_back(
                 {folder, "could not be read: " + platform::systemErrorText(listing.error)});
         }
-        std::vector<std::pair<std::string, platform::FolderIdentity>> subfolders;
+        std::vector<std::pair<std::string, platform::FileIdentity>> subfolders;
         bool first = true;
         for (const auto& entry : listing.entries) {
             const std::string path = platform::joinPath(folder, TrimNulls(entry.name));
@@ -55,7 +55,7 @@ private:
         }
     }
 
-    void enter(const std::string& folder, const platform::FolderIdentity& identity) {
+    void enter(const std::string& folder, const platform::FileIdentity& identity) {
         if (std::find(chain_.begin(), chain_.end(), identity) != chain_.end()) {
             return; // a loop: the folder's files are being searched already
         }
@@ -71,7 +71,7 @@ private:
     std::vector<std::string>& list_;
     Host& host_;
     SearchReport report_;
-    std::vector<platform::FolderIdentity> chain_;
+    std::vector<platform::FileIdentity> chain_;
     std::uint64_t device_ = 0;
 };
 

@@ -52,21 +52,12 @@ bool copyFileReplace(const std::string& from, const std::string& to);
 
 enum class EntryKind { File, Folder, Link, Other };
 
-// Which folder a path is on which file system: two paths name the same folder exactly when
-// both numbers agree.
-struct FolderIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-
-    bool operator==(const FolderIdentity&) const = default;
-};
-
 struct FolderEntry {
     std::string name;
     EntryKind kind; // what the entry itself is; a link is reported as Link, never followed
     bool isFolderOrLinkToFolder = false;
     bool isRegularFileOrLinkToOne = false;
-    FolderIdentity identity; // of the entry itself (for a link: of the link, not its target)
+    FileIdentity identity; // of the entry itself (for a link: of the link, not its target)
 };
 
 // The entries of a folder in the order the file system yields them, without "." and "..".
@@ -82,7 +73,7 @@ struct [[nodiscard]] FolderListing {
 FolderListing listFolder(const std::string& path);
 
 // The identity of the folder a path names, links followed; nothing when it names no folder.
-std::optional<FolderIdentity> folderIdentity(const std::string& path);
+std::optional<FileIdentity> folderIdentity(const std::string& path);
 
 // The system's text for an error number, such as "Permission denied".
 std::string systemErrorText(int error);

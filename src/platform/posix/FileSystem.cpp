@@ -230,13 +230,13 @@ FolderListing listFolder(const std::string& path) {
     return listing;
 }
 
-std::optional<FolderIdentity> folderIdentity(const std::string& path) {
+std::optional<FileIdentity> folderIdentity(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         return std::nullopt;
     }
-    return FolderIdentity{static_cast<std::uint64_t>(st.st_dev),
-                          static_cast<std::uint64_t>(st.st_ino)};
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                        static_cast<std::uint64_t>(st.st_ino)};
 }
 
 std::string systemErrorText(int error) {
