@@ -55,7 +55,8 @@ while [ $((i * n)) -lt 5 ]; do
     echo "piece $i" > "$(printf "$pattern" $i)"
     i=$((i + 1))
 done
-printf 'size=N/A time=00:00:05.00 bitrate=N/A\n'
+# The last position is left out for "noduration", so that the bar ends where the total puts it.
+[ "$kind" = noduration ] || printf 'size=N/A time=00:00:05.00 bitrate=N/A\n'
 if [ "$kind" = failing ]; then
     echo "Error writing trailer of fake output"
     exit 1
@@ -331,8 +332,8 @@ TEST_F(ConversionRunTest, AFlacFileWithoutADurationIsDecodedToLearnIt) {
     EXPECT_NE(log.find("-i " + staging + "/tmp.wav\n"), std::string::npos) << log;
     EXPECT_TRUE(decodedSeen);
     EXPECT_FALSE(fs::exists(fs::path(staging) / "tmp.wav"));
-    // The duration learnt from the decoded copy drove the bar: 2 (2.5, halves to even) of 5
-    // seconds.
+    // The duration learnt from the decoded copy drove the bar: the last position, 2 (2.5,
+    // halves to even) of 5 seconds.
     EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), "40%"), view.captions.end())
         << ::testing::PrintToString(view.captions);
     EXPECT_EQ(run->lastReport().converted, 1);
