@@ -166,12 +166,12 @@ const std::vector<Placement>& placements() {
         {"cmdBrowse", layout::kCmdBrowse},
         {"imgConvert", layout::kImgConvert.place},
         {"lblPB", layout::kLblPB},
-        {"imgToolbar0", layout::kToolbar[0].place},
-        {"imgToolbar6", layout::kToolbar[1].place},
-        {"imgToolbar1", layout::kToolbar[2].place},
-        {"imgToolbar2", layout::kToolbar[3].place},
-        {"imgToolbar3", layout::kToolbar[4].place},
-        {"imgToolbar4", layout::kToolbar[5].place},
+        {"imgToolbar0", layout::kToolbar[0].image.place},
+        {"imgToolbar6", layout::kToolbar[1].image.place},
+        {"imgToolbar1", layout::kToolbar[2].image.place},
+        {"imgToolbar2", layout::kToolbar[3].image.place},
+        {"imgToolbar3", layout::kToolbar[4].image.place},
+        {"imgToolbar4", layout::kToolbar[5].image.place},
     };
     return all;
 }
