@@ -156,7 +156,9 @@ ConversionRun::State::HeadResult ConversionRun::State::convertHead(PieceLength p
     endConverters(converter.programPath);
     const std::string decoded = decodedWavePath(folders.stagingFolder);
     if (platform::isExistingNonFolder(decoded)) {
-        platform::deleteFile(decoded);
+        // A decoded file that stays is overwritten by the next decode, so its going is not
+        // waited for.
+        (void)platform::deleteFile(decoded);
     }
     if (!probeDuration(settings)) {
         return HeadResult::CannotStart;
@@ -222,7 +224,9 @@ void ConversionRun::State::finishFile() {
     }
 
     removeHead(current.input);
-    platform::deleteFile(decodedWavePath(folders.stagingFolder));
+    // A decoded file that stays is overwritten by the next decode and removed when the window
+    // closes, so the run goes on either way.
+    (void)platform::deleteFile(decodedWavePath(folders.stagingFolder));
     totalSeconds = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "filelist/FileExists.h"
 #include "filelist/GetFile.h"
+#include "filelist/NameCharacters.h"
 #include "platform/FileSystem.h"
 #include "platform/StagingFolder.h"
 #include "platform/Utf8.h"
@@ -16,24 +17,6 @@ constexpr size_t kLongestStageName = 200;
 // A file name may hold at most 255 bytes on the file systems Sonvark runs on; this leaves room
 // for a counter and ".tmp" when 200 characters take several bytes each.
 constexpr size_t kLongestStageNameBytes = 235;
-
-bool isReplacedInStageNames(char c) {
-    switch (c) {
-    case '\0': // the system would end the name there and find the staging folder itself
-    case '/':
-    case '\\':
-    case '<':
-    case '>':
-    case '?':
-    case '"':
-    case ':':
-    case '*':
-    case '|':
-        return true;
-    default:
-        return false;
-    }
-}
 
 // At most `characters` characters and `bytes` bytes of UTF-8 text, never cutting a character.
 std::string cutCharacters(const std::string& text, size_t characters, size_t bytes) {
@@ -69,7 +52,7 @@ PathStaging::PathStaging(std::string stagingFolder, const platform::CodePage& co
 std::string PathStaging::stageName(const std::string& path) const {
     std::string name = getBaseName(codePage_.eightBitForm(path));
     for (char& c : name) {
-        if (isReplacedInStageNames(c)) {
+        if (NameCharacters::replacedInStageNames(c)) {
             c = ' ';
         }
     }
@@ -108,7 +91,9 @@ std::string PathStaging::QueuePath(const std::string& path) {
     const std::string staged = uniqueStagedPath(stageName(path));
     // The folder is made when missing; one that others could reach is never written into.
     if (platform::prepareStagingFolder(stagingFolder_) == platform::StagingState::Ready) {
-        platform::copyFileReplace(path, staged);
+        // A failed copy leaves nothing at the staged name; the path is queued all the same, and
+        // the run then reports that file as failed instead of losing it from the list.
+        (void)platform::copyFileReplace(path, staged);
     }
     return staged;
 }

@@ -1,5 +1,6 @@
 #include "filelist/RowLabels.h"
 
+#include "filelist/NameCharacters.h"
 #include "platform/Utf8.h"
 
 #include <vector>
@@ -7,22 +8,6 @@
 namespace sonvark::filelist {
 
 namespace {
-
-bool isReplacedInNames(char c) {
-    switch (c) {
-    case '/':
-    case '<':
-    case '>':
-    case '?':
-    case '"':
-    case ':':
-    case '*':
-    case '|':
-        return true;
-    default:
-        return false;
-    }
-}
 
 std::string_view trimBlanks(std::string_view text) {
     while (!text.empty() && text.front() == ' ') {
@@ -77,7 +62,7 @@ std::string RowLabels::displayText(std::string_view path, const platform::CodePa
     const auto slash = text.rfind('/');
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     for (size_t i = nameStart; i < text.size(); ++i) {
-        if (isReplacedInNames(text[i])) {
+        if (NameCharacters::replacedInNames(text[i])) {
             text[i] = ' ';
         }
     }

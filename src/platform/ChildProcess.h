@@ -9,7 +9,7 @@
 namespace sonvark::platform {
 
 // Why a child could not be started.
-struct StartError {
+struct [[nodiscard]] StartError {
     enum class Kind {
         PipeFailed, // the output pipe could not be made; systemError is errno
         NotFound,   // the program is missing or cannot be executed; systemError is errno
@@ -19,14 +19,14 @@ struct StartError {
 };
 
 // How a child ended.
-struct ExitStatus {
+struct [[nodiscard]] ExitStatus {
     enum class Kind { Exited, Signalled };
     Kind kind;
     int value = 0; // the exit code, or the number of the signal that ended it
 };
 
 // What one non-blocking read of the output pipe gave.
-struct ReadResult {
+struct [[nodiscard]] ReadResult {
     enum class Kind {
         Data,      // bytes holds what was read
         Nothing,   // no byte was waiting
@@ -49,7 +49,8 @@ class ChildProcess {
 public:
     // arguments[0] names the program: a path when it holds a "/", otherwise it is looked up
     // in PATH.
-    static std::variant<ChildProcess, StartError> start(const std::vector<std::string>& arguments);
+    [[nodiscard]] static std::variant<ChildProcess, StartError>
+    start(const std::vector<std::string>& arguments);
 
     ChildProcess(ChildProcess&& other) noexcept;
     ChildProcess& operator=(ChildProcess&& other) noexcept;
@@ -60,21 +61,21 @@ public:
     pid_t pid() const { return pid_; }
 
     // How many bytes wait in the pipe; nothing when the system could not tell.
-    std::optional<size_t> bytesWaiting() const;
+    [[nodiscard]] std::optional<size_t> bytesWaiting() const;
 
     // Reads at most maxBytes without blocking.
-    ReadResult read(size_t maxBytes);
+    [[nodiscard]] ReadResult read(size_t maxBytes);
 
     // Collects the child's exit status if it has ended. True once the child has been reaped;
     // from then on it is gone from the process list and its status is kept.
-    bool tryReap();
+    [[nodiscard]] bool tryReap();
 
     // Blocks until the child has ended and returns its status. Meant for tools and tests that
     // do not have to keep a window responsive.
-    std::optional<ExitStatus> waitForExit();
+    [[nodiscard]] std::optional<ExitStatus> waitForExit();
 
-    bool reaped() const { return exitStatus_.has_value() || reapFailed_; }
-    const std::optional<ExitStatus>& exitStatus() const { return exitStatus_; }
+    [[nodiscard]] bool reaped() const { return exitStatus_.has_value() || reapFailed_; }
+    [[nodiscard]] const std::optional<ExitStatus>& exitStatus() const { return exitStatus_; }
 
 private:
     ChildProcess(pid_t pid, int readFd);

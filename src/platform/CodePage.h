@@ -22,7 +22,7 @@ public:
 
     // True when every path keeps its bytes on the way to the converter, so that a file never
     // needs a staged copy to be named.
-    virtual bool keepsEveryPath() const { return false; }
+    [[nodiscard]] virtual bool keepsEveryPath() const { return false; }
 
     // Bytes written in the code page (for example a child's console output) as UTF-8 text.
     virtual std::string decode(std::string_view bytes) const = 0;

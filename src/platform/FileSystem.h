@@ -10,17 +10,17 @@
 namespace sonvark::platform {
 
 // True when something of that name exists (file, folder, or a link that resolves).
-bool pathExists(const std::string& path);
+[[nodiscard]] bool pathExists(const std::string& path);
 
 // True when the path names a folder (links are followed, as the system's own test does).
-bool isDirectory(const std::string& path);
+[[nodiscard]] bool isDirectory(const std::string& path);
 
 // True when the path names an existing entry that is not a folder.
-bool isExistingNonFolder(const std::string& path);
+[[nodiscard]] bool isExistingNonFolder(const std::string& path);
 
 // True when the path names a regular file, links followed. Only the entry's status is asked:
 // the file is never opened, so a named pipe or a device cannot block the caller.
-bool isRegularFile(const std::string& path);
+[[nodiscard]] bool isRegularFile(const std::string& path);
 
 // What tells one file from another whatever name it is reached by: its device and inode,
 // links followed. Two names of one file (a link, a hard link) have the same identity.
@@ -34,21 +34,21 @@ struct FileIdentity {
 [[nodiscard]] std::optional<FileIdentity> fileIdentity(const std::string& path);
 
 // Whether this user may make files in the folder.
-bool canWriteInto(const std::string& folder);
+[[nodiscard]] bool canWriteInto(const std::string& folder);
 
 // Creates one folder level. False when it exists already or its parent is missing.
-bool createFolder(const std::string& path);
+[[nodiscard]] bool createFolder(const std::string& path);
 
 // Removes a file or a link (never what a link points to). False when nothing was removed.
-bool deleteFile(const std::string& path);
+[[nodiscard]] bool deleteFile(const std::string& path);
 
 // The size in bytes of an existing file that is not a folder (links are followed).
-std::optional<std::uint64_t> fileSize(const std::string& path);
+[[nodiscard]] std::optional<std::uint64_t> fileSize(const std::string& path);
 
 // Copies a file byte for byte, replacing the target. False when the copy failed; a failed copy
 // leaves no partial target behind. Only regular files are copied; a folder, a device or a
 // named pipe as source fails.
-bool copyFileReplace(const std::string& from, const std::string& to);
+[[nodiscard]] bool copyFileReplace(const std::string& from, const std::string& to);
 
 enum class EntryKind { File, Folder, Link, Other };
 
@@ -67,13 +67,13 @@ struct [[nodiscard]] FolderListing {
     std::vector<FolderEntry> entries;
     int error = 0;
 
-    bool complete() const { return error == 0; }
+    [[nodiscard]] bool complete() const { return error == 0; }
 };
 
 FolderListing listFolder(const std::string& path);
 
 // The identity of the folder a path names, links followed; nothing when it names no folder.
-std::optional<FileIdentity> folderIdentity(const std::string& path);
+[[nodiscard]] std::optional<FileIdentity> folderIdentity(const std::string& path);
 
 // The system's text for an error number, such as "Permission denied".
 std::string systemErrorText(int error);

@@ -10,7 +10,7 @@ namespace sonvark::platform {
 // way, so a crash never leaves a stale lock behind.
 class InstanceLock {
 public:
-    enum class Result {
+    enum class [[nodiscard]] Result{
         Acquired,      // this copy is the only one
         HeldByAnother, // another copy runs
         Unavailable,   // the lock file cannot be opened, so nothing can be told
@@ -19,10 +19,10 @@ public:
     struct Attempt;
 
     // The lock, or nothing when another holder has it or the lock file cannot be opened.
-    static std::optional<InstanceLock> acquire(const std::string& lockFilePath);
+    [[nodiscard]] static std::optional<InstanceLock> acquire(const std::string& lockFilePath);
 
     // Like acquire, and says why there is no lock.
-    static Attempt tryAcquire(const std::string& lockFilePath);
+    [[nodiscard]] static Attempt tryAcquire(const std::string& lockFilePath);
 
     InstanceLock(InstanceLock&& other) noexcept;
     InstanceLock& operator=(InstanceLock&& other) noexcept;
@@ -37,7 +37,7 @@ private:
     int fd_ = -1;
 };
 
-struct InstanceLock::Attempt {
+struct [[nodiscard]] InstanceLock::Attempt {
     std::optional<InstanceLock> lock;
     Result result;
 };

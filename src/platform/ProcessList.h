@@ -18,7 +18,7 @@ namespace sonvark::platform {
 
 // Whether a live process of the current user was started through this program path. The path
 // is compared whole, byte for byte.
-bool isProgramRunning(const std::string& programPath);
+[[nodiscard]] bool isProgramRunning(const std::string& programPath);
 
 // Ends every live process of the current user that was started through this program path,
 // never the calling process itself. Processes that cannot be ended are skipped; nothing is
@@ -27,6 +27,6 @@ void killProgram(const std::string& programPath);
 
 // The image name (the file name a process was started through, without its folder) of a live
 // process of the current user; nothing for a process that is gone, a zombie or somebody else's.
-std::optional<std::string> processImageName(pid_t pid);
+[[nodiscard]] std::optional<std::string> processImageName(pid_t pid);
 
 } // namespace sonvark::platform

@@ -10,7 +10,7 @@ namespace sonvark::platform {
 // <temporary folder>/sonvark-<user id>.
 std::string defaultStagingFolder();
 
-enum class StagingState {
+enum class [[nodiscard]] StagingState{
     Ready,       // a real folder, owned by the user, closed to everybody else
     Unsafe,      // something else is there: a link, a file, or a folder someone else may use
     CannotCreate // missing, and it could not be made
@@ -18,7 +18,7 @@ enum class StagingState {
 
 // Makes the staging folder (one level, mode 0700) when it is missing and tells whether it may
 // be used. A folder that is unsafe is reported and left exactly as it is.
-StagingState prepareStagingFolder(const std::string& path);
+[[nodiscard]] StagingState prepareStagingFolder(const std::string& path);
 
 // Which folder a process stages in, and whether it may.
 enum class StagingOrigin {
@@ -37,7 +37,7 @@ struct [[nodiscard]] StagingChoice {
 // fresh private folder is made instead: in the user's own runtime folder ($XDG_RUNTIME_DIR)
 // when there is one, otherwise in the temporary folder, where its random name keeps anybody
 // from making it first.
-StagingChoice chooseStagingFolder(const std::string& preferred);
+[[nodiscard]] StagingChoice chooseStagingFolder(const std::string& preferred);
 
 // Deletes everything in the staging folder but keeps the folder itself, and only when it is a
 // real folder owned by the user. A folder given up for a moment could be made by somebody else

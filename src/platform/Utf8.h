@@ -8,7 +8,7 @@
 namespace sonvark::platform {
 
 // One step through UTF-8 text: either a whole character or one ill-formed stretch of bytes.
-struct Utf8Step {
+struct [[nodiscard]] Utf8Step {
     char32_t codePoint = 0; // meaningful only when valid
     std::size_t length = 1; // bytes taken, at least 1
     bool valid = false;

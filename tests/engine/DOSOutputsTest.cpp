@@ -195,7 +195,7 @@ TEST_F(DOSOutputsTest, AnotherProcessOfTheWatchedConverterKeepsTheCommandRunning
     EXPECT_TRUE(strangerEnded);
     EXPECT_FALSE(overSeenBeforeStrangerEnded);
     EXPECT_GE(cyclesAfterOurChildEnded, 8);
-    stranger.waitForExit();
+    (void)stranger.waitForExit(); // only reaped, so that no zombie outlives the test
 }
 
 TEST_F(DOSOutputsTest, AProgramOfTheSameNameFromAnotherFolderDoesNotHoldTheEnd) {

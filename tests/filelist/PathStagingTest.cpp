@@ -21,7 +21,7 @@ class PathStagingTest : public ::testing::Test {
 protected:
     PathStagingTest() {
         makeFolder(root / "music");
-        platform::prepareStagingFolder(root / "staging");
+        EXPECT_EQ(platform::prepareStagingFolder(root / "staging"), platform::StagingState::Ready);
     }
 
     std::string music(const std::string& name, const std::string& content = "audio") {
@@ -84,6 +84,9 @@ TEST_F(PathStagingTest, StageNamesAreCutTo200Characters) {
     // Blanks at the ends of a usable name stay.
     EXPECT_EQ(staging.stageName("/x/" + kChinese + "b.mp3"), "  b");
     EXPECT_EQ(staging.stageName("/x/a<b>c.d.mp3"), "a b c.d");
+    // Beyond what a row label blanks, a stage name also drops the backslash and NUL.
+    EXPECT_EQ(staging.stageName("/x/a\\b?c.mp3"), "a b c");
+    EXPECT_EQ(staging.stageName(std::string("/x/a\0b.mp3", 10)), "a b");
 }
 
 TEST_F(PathStagingTest, DifferentFilesNeverShareAStagedCopy) {

@@ -42,6 +42,8 @@ TEST(RowLabels, DisplayTextBlanksUnsafeCharactersOfTheNameOnly) {
         {*cp1252, "/m/a<b>c?d\"e:f*g|h.mp3", "/m/a b c d e f g h.mp3"},
         {*utf8, "/music/\xe6\xad\x8c.mp3", "/music/\xe6\xad\x8c.mp3"},
         {*utf8, "no-folder?.mp3", "no-folder .mp3"},
+        // A backslash is an ordinary character of a name here; only stage names drop it.
+        {*utf8, "/m/a\\b.mp3", "/m/a\\b.mp3"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RowLabels::displayText(c.path, c.codePage), c.display) << c.path;

@@ -77,7 +77,7 @@ TEST(ChildProcessTest, KeepsExitCodeOrEndingSignal) {
 
 TEST(ChildProcessTest, BytesWaitingCountsUnreadOutputAndReadTakesAtMostTheLimit) {
     ChildProcess child = startFake({"fill:3000"});
-    child.waitForExit();
+    ASSERT_TRUE(child.waitForExit().has_value());
     const auto waiting = child.bytesWaiting();
     ASSERT_TRUE(waiting.has_value());
     EXPECT_EQ(*waiting, 3000u);
@@ -86,7 +86,7 @@ TEST(ChildProcessTest, BytesWaitingCountsUnreadOutputAndReadTakesAtMostTheLimit)
     EXPECT_EQ(first.bytes.size(), 1024u);
     EXPECT_EQ(first.bytes.substr(0, 12), "012345678901");
     EXPECT_EQ(child.bytesWaiting(), std::optional<size_t>(3000 - 1024));
-    child.read(4096);
+    EXPECT_EQ(child.read(4096).bytes.size(), 3000u - 1024u);
     EXPECT_EQ(child.bytesWaiting(), std::optional<size_t>(0));
     EXPECT_EQ(child.read(16).kind, ReadResult::Kind::EndOfFile);
 }
@@ -95,7 +95,7 @@ TEST(ChildProcessTest, EmptyPipeOfARunningChildReadsAsNothingWithoutBlocking) {
     ChildProcess child = startFake({"sleep:60000"});
     EXPECT_EQ(child.read(16).kind, ReadResult::Kind::Nothing);
     kill(child.pid(), SIGKILL);
-    child.waitForExit();
+    (void)child.waitForExit(); // only reaped, so that no zombie outlives the test
 }
 
 TEST(ChildProcessTest, DroppingARunningChildLeavesItRunningAndLeavesNoZombie) {

@@ -18,7 +18,7 @@ public:
     explicit Sleeper(const test::NamedFakeConv& program) : child_(program.start({"sleep:60000"})) {}
     ~Sleeper() {
         kill(child_.pid(), SIGKILL);
-        child_.waitForExit();
+        (void)child_.waitForExit(); // only reaped, so that no zombie outlives the test
     }
     ChildProcess& child() { return child_; }
 
@@ -104,7 +104,7 @@ TEST(ProcessListTest, AZombieDoesNotCount) {
     ASSERT_EQ(test::processState(child.pid()), std::optional<char>('Z'));
     EXPECT_FALSE(isProgramRunning(program.path()));
     EXPECT_FALSE(processImageName(child.pid()).has_value());
-    child.waitForExit();
+    (void)child.waitForExit(); // only reaped, so that no zombie outlives the test
 }
 
 TEST(ProcessListTest, ImageNamesAreKeptWholeBeyondWhatTheKernelKeeps) {

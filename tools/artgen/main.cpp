@@ -4,8 +4,11 @@
 //
 // Usage: artgen [OUTPUT_FOLDER]   (default: the source tree's assets folder)
 //
-// The windows place their controls in twips at 15 twips per pixel. Every place below is given
-// in the same twips as the window layouts, so a control and the picture under it cannot drift.
+// The windows place their controls in twips at 15 twips per pixel. Every place below is read
+// from the windows' own layout tables, so a control and the picture under it cannot drift.
+
+#include "app/gui/MainWindowLayout.h"
+#include "app/gui/OptionsDialogLayout.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -47,56 +50,58 @@ QPoint twipsCorner(double left, double top) {
             static_cast<int>(std::lround(top / kTwipsPerPixel))};
 }
 
+QRectF twips(const sonvark::app::layout::TwipsRect& place) {
+    return twips(place.left, place.top, place.width, place.height);
+}
+
+namespace layout = sonvark::app::layout;
+namespace optionsLayout = sonvark::app::optionsLayout;
+using layout::HoverImage;
+using layout::ToolbarCommand;
+
 constexpr QSize kSkinSize(720, 458);
-constexpr QSize kClientSize(699, 454);  // 10485 x 6810 twips
-constexpr QSize kOptionsSize(224, 116); // 3360 x 1740 twips
+const QSize kClientSize(static_cast<int>(layout::kClientWidth / kTwipsPerPixel),
+                        static_cast<int>(layout::kClientHeight / kTwipsPerPixel));
+const QSize kOptionsSize(static_cast<int>(optionsLayout::kClientWidth / kTwipsPerPixel),
+                         static_cast<int>(optionsLayout::kClientHeight / kTwipsPerPixel));
 constexpr double kCornerRadius = 10.0;
 const QColor kKeyColor(255, 0, 255);
 
-struct ImageButton {
-    const char* label;
-    const char* hoverFile;
-    QRectF place; // in pixels, from the twips of the layout
-    QSize hoverSize;
-};
-
 enum class Glyph { AddFile, AddFolder, Remove, Setting, Help, Exit };
 
-struct ToolbarButton {
-    ImageButton button;
-    Glyph glyph;
-};
-
-const ToolbarButton kToolbar[] = {
-    {{"Add", "hover_add.jpg", twips(285, 60, 720, 855), {48, 57}}, Glyph::AddFile},
-    {{"Add Folder", "hover_add_folder.jpg", twips(1230, 40, 1020, 900), {68, 60}},
-     Glyph::AddFolder},
-    {{"Remove", "hover_remove.jpg", twips(2540, 40, 900, 900), {60, 60}}, Glyph::Remove},
-    {{"Setting", "hover_setting.jpg", twips(3590, 50, 900, 900), {60, 60}}, Glyph::Setting},
-    {{"Help", "hover_help.jpg", twips(4700, 50, 900, 900), {60, 60}}, Glyph::Help},
-    {{"Exit", "hover_exit.jpg", twips(5610, 50, 900, 900), {60, 60}}, Glyph::Exit},
-};
-
-const ImageButton kConvert{
-    "Convert", "hover_convert.jpg", twips(7380, 5000, 2805, 1365), {185, 88}};
+Glyph glyphOf(ToolbarCommand command) {
+    switch (command) {
+    case ToolbarCommand::AddFile:
+        return Glyph::AddFile;
+    case ToolbarCommand::AddFolder:
+        return Glyph::AddFolder;
+    case ToolbarCommand::Remove:
+        return Glyph::Remove;
+    case ToolbarCommand::Options:
+        return Glyph::Setting;
+    case ToolbarCommand::Help:
+        return Glyph::Help;
+    case ToolbarCommand::Exit:
+        return Glyph::Exit;
+    }
+    return Glyph::AddFile;
+}
 
 // Controls of the main window that lie over the skin; captions must stay clear of them.
-const QRectF kFileList = twips(210, 1830, 6825, 4110);
-const QRectF kOutputFormat = twips(7230, 2340, 3105, 330);
-const QRectF kBitrate = twips(7230, 2970, 1395, 330);
-const QRectF kSampleRate = twips(9030, 3000, 1335, 330);
-const QRectF kChannels = twips(7230, 3660, 3105, 330);
-const QRectF kSplitLength = twips(8310, 1550, 645, 345);
-const QRectF kSplitUnit = twips(9000, 1550, 1335, 330);
-const QRectF kOutputPath = twips(7230, 4380, 2235, 345);
-const QRectF kBrowse = twips(9600, 4370, 735, 375);
-const QRectF kProgressBar = twips(1640, 6130, 5415, 195);
-const QRectF kProgressLabel = twips(3120, 6140, 2355, 195);
+const QRectF kFileList = twips(layout::kLV);
+const QRectF kOutputFormat = twips(layout::kCmbOF);
+const QRectF kBitrate = twips(layout::kCmbBR);
+const QRectF kSampleRate = twips(layout::kCmbR);
+const QRectF kChannels = twips(layout::kCmbChannel);
+const QRectF kSplitLength = twips(layout::kTxtSplit);
+const QRectF kSplitUnit = twips(layout::kCmbUnit);
+const QRectF kOutputPath = twips(layout::kTxtPath);
+const QRectF kBrowse = twips(layout::kCmdBrowse);
+const QRectF kProgressBar = twips(layout::kImgPB);
 
 // Controls of the options dialog.
-const QRectF kOptionsCombo = twips(480, 540, 2445, 300);
-const QRectF kOptionsOk = twips(480, 1050, 1065, 405);
-const QRectF kOptionsBack = twips(1830, 1050, 1095, 405);
+const QRectF kOptionsCombo = twips(optionsLayout::kCmbSR);
+const QRectF kOptionsOk = twips(optionsLayout::kCommand1);
 
 // ---------------------------------------------------------------------------------------------
 // Palette. A dark header carries the toolbar and the name; the working area below is light so
@@ -470,14 +475,13 @@ enum class Look { Normal, Highlighted };
 
 // The highlight of a toolbar button stays inside the button's hover picture, a little inset,
 // so that the hover picture's edges match the background around it exactly.
-QRectF hoverRect(const ImageButton& b) {
-    const QPoint corner =
-        twipsCorner(b.place.left() * kTwipsPerPixel, b.place.top() * kTwipsPerPixel);
-    return QRectF(corner, b.hoverSize);
+QRectF hoverRect(const HoverImage& b) {
+    const QPoint corner = twipsCorner(b.place.left, b.place.top);
+    return QRectF(corner, QSize(b.hoverWidth, b.hoverHeight));
 }
 
-void drawToolbarButton(QPainter& p, const Fonts& fonts, const ToolbarButton& t, Look look) {
-    const QRectF hover = hoverRect(t.button);
+void drawToolbarButton(QPainter& p, const Fonts& fonts, const layout::ToolbarEntry& t, Look look) {
+    const QRectF hover = hoverRect(t.image);
     const double cx = hover.center().x();
     if (look == Look::Highlighted) {
         const QRectF pill = hover.adjusted(2, 2, -2, -2);
@@ -492,13 +496,13 @@ void drawToolbarButton(QPainter& p, const Fonts& fonts, const ToolbarButton& t, 
         p.restore();
     }
     const bool lit = look == Look::Highlighted;
-    drawGlyph(p, t.glyph, QPointF(cx, 21.5), 24, lit ? kIconHover : kIconNormal);
+    drawGlyph(p, glyphOf(t.command), QPointF(cx, 21.5), 24, lit ? kIconHover : kIconNormal);
     drawText(p, font(fonts, 11, Weight::Regular), lit ? QColor(Qt::white) : kLabelNormal, cx, 49.5,
-             QString::fromLatin1(t.button.label), Align::Centre);
+             QString::fromLatin1(t.image.caption), Align::Centre);
 }
 
 void drawConvertButton(QPainter& p, const Fonts& fonts, Look look) {
-    const QRectF hover = hoverRect(kConvert);
+    const QRectF hover = hoverRect(layout::kImgConvert);
     const QRectF face = hover.adjusted(4, 4, -4, -4);
     const bool lit = look == Look::Highlighted;
     p.save();
@@ -571,7 +575,7 @@ QImage drawSkin(const Fonts& fonts, Look look, std::vector<Caption>* captions) {
     p.fillRect(QRectF(kSidebarLeft, kHeaderHeight, w - kSidebarLeft, h - kHeaderHeight), kSidebar);
     p.fillRect(QRectF(kSidebarLeft, kHeaderHeight, 1, h - kHeaderHeight), kSidebarEdge);
 
-    for (const ToolbarButton& t : kToolbar)
+    for (const layout::ToolbarEntry& t : layout::kToolbar)
         drawToolbarButton(p, fonts, t, look);
 
     // A thin divider between the file commands and the program commands.
@@ -874,18 +878,27 @@ int main(int argc, char** argv) {
     std::vector<Caption> captions;
     const QImage normal = drawSkin(fonts, Look::Normal, &captions);
     const QImage lit = drawSkin(fonts, Look::Highlighted, nullptr);
-    const std::vector<QRectF> controls = {kFileList, kOutputFormat, kBitrate,      kSampleRate,
-                                          kChannels, kSplitLength,  kSplitUnit,    kOutputPath,
-                                          kBrowse,   kProgressBar,  kConvert.place};
+    const std::vector<QRectF> controls = {kFileList,
+                                          kOutputFormat,
+                                          kBitrate,
+                                          kSampleRate,
+                                          kChannels,
+                                          kSplitLength,
+                                          kSplitUnit,
+                                          kOutputPath,
+                                          kBrowse,
+                                          kProgressBar,
+                                          twips(layout::kImgConvert.place)};
     if (!checkCaptions(captions, controls, QRectF(QPointF(0, 0), kClientSize)))
         ok = false;
 
     picture(normal, QStringLiteral("background.png"));
-    for (const ToolbarButton& t : kToolbar) {
-        const QRect r = hoverRect(t.button).toRect();
-        picture(lit.copy(r), QString::fromLatin1(t.button.hoverFile), 95);
+    for (const layout::ToolbarEntry& t : layout::kToolbar) {
+        const QRect r = hoverRect(t.image).toRect();
+        picture(lit.copy(r), QString::fromLatin1(t.image.hoverPicture), 95);
     }
-    picture(lit.copy(hoverRect(kConvert).toRect()), QString::fromLatin1(kConvert.hoverFile), 95);
+    picture(lit.copy(hoverRect(layout::kImgConvert).toRect()),
+            QString::fromLatin1(layout::kImgConvert.hoverPicture), 95);
 
     picture(drawOptions(), QStringLiteral("options_background.png"));
     picture(drawHandCursor(), QStringLiteral("hand_cursor.png"));

@@ -132,10 +132,10 @@ int MainWindow::designPixels(int twips, Qt::Orientation orientation) const {
     return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
 }
 
-void MainWindow::placeAtDesign(QWidget& control, const QRect& twips) const {
+void MainWindow::placeAtDesign(QWidget& control, const layout::TwipsRect& twips) const {
     control.setGeometry(
-        designPixels(twips.x(), Qt::Horizontal), designPixels(twips.y(), Qt::Vertical),
-        designPixels(twips.width(), Qt::Horizontal), designPixels(twips.height(), Qt::Vertical));
+        designPixels(twips.left, Qt::Horizontal), designPixels(twips.top, Qt::Vertical),
+        designPixels(twips.width, Qt::Horizontal), designPixels(twips.height, Qt::Vertical));
 }
 
 void MainWindow::buildControls() {
@@ -163,7 +163,8 @@ void MainWindow::buildControls() {
     grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
     lblText_->setPalette(grey);
 
-    const auto comboBox = [this](const char* name, const QRect& place, const char* tip) {
+    const auto comboBox = [this](const char* name, const layout::TwipsRect& place,
+                                 const char* tip) {
         auto* box = new QComboBox(this);
         box->setObjectName(QString::fromLatin1(name));
         box->setToolTip(QString::fromLatin1(tip));
@@ -225,30 +226,33 @@ void MainWindow::buildControls() {
 }
 
 void MainWindow::buildToolbar() {
+    const auto hoverPicture = [](const layout::HoverImage& image) {
+        return QPixmap(QStringLiteral(":/") + QString::fromLatin1(image.hoverPicture));
+    };
     skin_ = new chrome::ButtonSkin(this);
-    for (const auto& [index, place] : layout::kToolbar) {
+    for (const auto& [command, entry] : layout::kToolbar) {
+        const int number = layout::toolbarImageNumber(command);
         auto* image = new chrome::ImageButton(this);
-        image->setObjectName(QStringLiteral("imgToolbar%1").arg(index));
-        placeAtDesign(*image, place);
-        imgToolbar_[static_cast<size_t>(index)] = image;
-        skin_->addToolbarImage(index, *image,
-                               QPixmap(chrome::ButtonSkin::toolbarHoverResource(index)));
+        image->setObjectName(QStringLiteral("imgToolbar%1").arg(number));
+        placeAtDesign(*image, entry.place);
+        imgToolbar_[static_cast<size_t>(number)] = image;
+        skin_->addToolbarImage(number, *image, hoverPicture(entry));
     }
     imgConvert_ = new chrome::ImageButton(this);
     imgConvert_->setObjectName(QStringLiteral("imgConvert"));
-    placeAtDesign(*imgConvert_, layout::kImgConvert);
-    skin_->setConvertImage(*imgConvert_, QPixmap(chrome::ButtonSkin::convertHoverResource()));
+    placeAtDesign(*imgConvert_, layout::kImgConvert.place);
+    skin_->setConvertImage(*imgConvert_, hoverPicture(layout::kImgConvert));
 }
 
-chrome::ImageButton& MainWindow::toolbarImage(int index) const {
-    return *imgToolbar_.at(static_cast<size_t>(index));
+chrome::ImageButton& MainWindow::toolbarImage(layout::ToolbarCommand command) const {
+    return *imgToolbar_.at(static_cast<size_t>(layout::toolbarImageNumber(command)));
 }
 
 void MainWindow::connectControls() {
     for (const auto& toolbar : layout::kToolbar) {
-        const int index = toolbar.index;
-        connect(imgToolbar_[static_cast<size_t>(index)], &chrome::ImageButton::clicked, this,
-                [this, index] { runToolbarCommand(index); });
+        const layout::ToolbarCommand command = toolbar.command;
+        connect(&toolbarImage(command), &chrome::ImageButton::clicked, this,
+                [this, command] { runToolbarCommand(command); });
     }
     connect(imgConvert_, &chrome::ImageButton::clicked, this, &MainWindow::startCommand);
     connect(cmdBrowse_, &QPushButton::clicked, this, &MainWindow::browseForOutputFolder);
@@ -304,8 +308,8 @@ void MainWindow::runStartUpSequence() {
 
     scaler_.scaleWindow(*this, boxes_.txtPath);
     barFullPixels_ = scaler_
-                         .scaled(QRect(0, 0, designPixels(layout::kImgPB.width(), Qt::Horizontal),
-                                       designPixels(layout::kImgPB.height(), Qt::Vertical)))
+                         .scaled(QRect(0, 0, designPixels(layout::kImgPB.width, Qt::Horizontal),
+                                       designPixels(layout::kImgPB.height, Qt::Vertical)))
                          .width();
     setBarWidth(barWidthTwips_);
     // The Format column takes the rest of the list's width (about 1410 twips), so that no
@@ -346,7 +350,7 @@ void MainWindow::SaveSettingsAndExit() {
     }
     choices.outputFolder = std::move(stored.folder);
     // A folder that cannot be written keeps its earlier file; the program ends all the same.
-    settings::SetupFile::inFolder(context_.paths.programFolder).write(choices);
+    (void)settings::SetupFile::inFolder(context_.paths.programFolder).write(choices);
     close();
 }
 
@@ -359,7 +363,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     Timer1_.stop();
     Timer2_.stop();
     Timer3_.stop();
-    settings::deleteWorkingFiles(context_.paths.stagingFolder, context_.host);
+    // The program ends all the same; whatever stays behind is emptied at the next start.
+    (void)settings::deleteWorkingFiles(context_.paths.stagingFolder, context_.host);
     emit ended(run_ && run_->running() ? EndedDuring::Run : EndedDuring::Idle);
 }
 
@@ -374,15 +379,17 @@ void MainWindow::paintEvent(QPaintEvent*) {
 
 // ---- Commands ----
 
-void MainWindow::runToolbarCommand(int index) {
-    switch (index) {
-    case 0:
-        platform::prepareStagingFolder(context_.paths.stagingFolder);
+void MainWindow::runToolbarCommand(layout::ToolbarCommand command) {
+    switch (command) {
+    case layout::ToolbarCommand::AddFile:
+        // Made early so that the dialog can stage at once; the staging step asks again before
+        // it copies and never writes into a folder that is not ready.
+        (void)platform::prepareStagingFolder(context_.paths.stagingFolder);
         if (const auto refused = filelist::AddFileByDialog(files_, *dialogs_, staging_)) {
             tellNotAdded({*refused});
         }
         break;
-    case 6: {
+    case layout::ToolbarCommand::AddFolder: {
         const filelist::SearchReport report =
             filelist::AddFolder(files_, context_.host, context_.codePage);
         if (!report.empty()) {
@@ -391,20 +398,18 @@ void MainWindow::runToolbarCommand(int index) {
         }
         break;
     }
-    case 1:
+    case layout::ToolbarCommand::Remove:
         popUpRemoveMenu();
         break;
-    case 2:
+    case layout::ToolbarCommand::Options:
         showOptions();
         break;
-    case 3:
+    case layout::ToolbarCommand::Help:
         // The manual is installed beside the program, so it opens without a network.
         context_.host.openInShell(context_.paths.programFolder + "/sonvark.html");
         break;
-    case 4:
+    case layout::ToolbarCommand::Exit:
         SaveSettingsAndExit();
-        break;
-    default:
         break;
     }
 }
@@ -468,7 +473,9 @@ void MainWindow::showDropCover() {
 
 void MainWindow::dropOnCover(const std::vector<std::string>& files) {
     if (!files.empty()) {
-        platform::prepareStagingFolder(context_.paths.stagingFolder);
+        // Made early so that the dialog can stage at once; the staging step asks again before
+        // it copies and never writes into a folder that is not ready.
+        (void)platform::prepareStagingFolder(context_.paths.stagingFolder);
         const auto refused = filelist::DropOnOverlay(files_, files, context_.host, staging_);
         picDrop_->hide();
         tellNotAdded(refused);

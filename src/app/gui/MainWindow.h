@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/gui/MainWindowContext.h"
+#include "app/gui/MainWindowLayout.h"
 #include "app/gui/SettingsBoxes.h"
 #include "app/settings/OptionValues.h"
 #include "chrome/CommonDlgsW.h"
@@ -57,8 +58,8 @@ public:
     // The exit command: writes setup.ini from the settings boxes, then closes the window.
     void SaveSettingsAndExit();
 
-    // The toolbar's commands by image index (0, 1, 2, 3, 4 and 6), as a click runs them.
-    void runToolbarCommand(int index);
+    // A toolbar command, as a click on its image runs it.
+    void runToolbarCommand(layout::ToolbarCommand command);
 
     // The conversion run's view of the window.
     settings::ConversionChoices currentChoices() override;
@@ -72,7 +73,7 @@ public:
     filelist::FileList& fileList() { return files_; }
     const settings::OptionValues& optionValues() const { return options_; }
     const engine::ConversionRun& conversionRun() const { return *run_; }
-    chrome::ImageButton& toolbarImage(int index) const;
+    chrome::ImageButton& toolbarImage(layout::ToolbarCommand command) const;
     chrome::ImageButton& convertImage() const { return *imgConvert_; }
     chrome::ScaleFactors scaleFactors() const { return scaler_.factors(); }
 
@@ -89,7 +90,7 @@ private:
     void buildToolbar();
     void connectControls();
     void runStartUpSequence();
-    void placeAtDesign(QWidget& control, const QRect& twips) const;
+    void placeAtDesign(QWidget& control, const layout::TwipsRect& twips) const;
     int designPixels(int twips, Qt::Orientation orientation) const;
     void applyColourKeyAndCentre();
     void showPlaceholder();
@@ -132,7 +133,8 @@ private:
     ProgressBarWidget* imgPB_ = nullptr;
     QLabel* lblPB_ = nullptr;
     QLineEdit* txtAction_ = nullptr;
-    std::array<chrome::ImageButton*, 7> imgToolbar_{}; // index 5 does not exist
+    // By image number; there is no image 5.
+    std::array<chrome::ImageButton*, layout::kToolbarImageSlots> imgToolbar_{};
     chrome::ImageButton* imgConvert_ = nullptr;
     chrome::ButtonSkin* skin_ = nullptr;
     CommandDispatcher* dispatcher_ = nullptr;

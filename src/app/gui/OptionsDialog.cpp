@@ -1,6 +1,8 @@
 #include "app/gui/OptionsDialog.h"
 
+#include "app/gui/OptionsDialogLayout.h"
 #include "app/settings/OptionsFile.h"
+#include "app/settings/SettingLists.h"
 #include "chrome/gui/ColourKey.h"
 #include "chrome/gui/LayoutScaler.h"
 #include "chrome/gui/WindowDragger.h"
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -24,33 +27,21 @@ namespace {
 using chrome::LayoutScaler;
 using settings::TimeBox;
 
-// The layout in twips, at 15 twips per pixel.
-constexpr int kClientWidth = 3360;
-constexpr int kClientHeight = 1740;
-constexpr int kTimeBoxHeight = 270;
-constexpr int kHoursWidth = 285;
-constexpr int kMinutesWidth = 465;
-constexpr int kSecondsWidth = 645;
-constexpr int kHoursLeft = 5310;
-constexpr int kMinutesLeft = 6300;
-constexpr int kSecondsLeft = 7350;
-constexpr int kFromTop = 1215;
-constexpr int kToTop = 1575;
-
-void placeInTwips(QWidget& widget, int left, int top, int width, int height) {
-    widget.setGeometry(LayoutScaler::twipsToPixels(QRect(left, top, width, height)));
+void placeInTwips(QWidget& widget, const optionsLayout::TwipsRect& place) {
+    widget.setGeometry(
+        LayoutScaler::twipsToPixels(QRect(place.left, place.top, place.width, place.height)));
 }
 
 // Labels take the size of their caption, placed by their top-left corner.
-QLabel* makeLabel(QWidget& parent, const char* name, const char* caption, int left, int top) {
-    auto* label = new QLabel(QString::fromLatin1(caption), &parent);
-    label->setObjectName(QString::fromLatin1(name));
+QLabel* makeLabel(QWidget& parent, const optionsLayout::LabelPlace& place) {
+    auto* label = new QLabel(QString::fromLatin1(place.caption), &parent);
+    label->setObjectName(QString::fromLatin1(place.name));
     label->adjustSize();
-    label->move(LayoutScaler::twipsToPixels(left), LayoutScaler::twipsToPixels(top));
+    label->move(LayoutScaler::twipsToPixels(place.left), LayoutScaler::twipsToPixels(place.top));
     return label;
 }
 
-QLineEdit* makeTimeBox(QWidget& parent, const char* name, int left, int top, int width) {
+QLineEdit* makeTimeBox(QWidget& parent, const char* name, const optionsLayout::TwipsRect& place) {
     auto* box = new QLineEdit(QStringLiteral("0"), &parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -58,7 +49,7 @@ QLineEdit* makeTimeBox(QWidget& parent, const char* name, int left, int top, int
     font.setPointSizeF(7.5);
     box->setFont(font);
     box->setEnabled(false);
-    placeInTwips(*box, left, top, width, kTimeBoxHeight);
+    placeInTwips(*box, place);
     return box;
 }
 
@@ -73,8 +64,8 @@ OptionsDialog::OptionsDialog(Host& host, settings::OptionValues& values, std::st
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(QFont(QStringLiteral("Tahoma"), 9));
-    setFixedSize(LayoutScaler::twipsToPixels(kClientWidth),
-                 LayoutScaler::twipsToPixels(kClientHeight));
+    setFixedSize(LayoutScaler::twipsToPixels(optionsLayout::kClientWidth),
+                 LayoutScaler::twipsToPixels(optionsLayout::kClientHeight));
 
     buildControls();
     setTabOrderOfControls();
@@ -91,50 +82,48 @@ OptionsDialog::OptionsDialog(Host& host, settings::OptionValues& values, std::st
 }
 
 void OptionsDialog::buildControls() {
-    makeLabel(*this, "Label1", "Sound Reminder:", 480, 210);
+    namespace place = optionsLayout;
+    makeLabel(*this, place::kLabel1);
 
     cmbSR_ = new QComboBox(this);
     cmbSR_->setObjectName(QStringLiteral("cmbSR"));
-    cmbSR_->addItems({QStringLiteral("ON"), QStringLiteral("OFF")});
-    placeInTwips(*cmbSR_, 480, 540, 2445, 300);
+    for (const std::string_view item : settings::kSoundReminder) {
+        cmbSR_->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
+    }
+    placeInTwips(*cmbSR_, place::kCmbSR);
 
     command1_ = new QPushButton(QStringLiteral("OK"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
-    placeInTwips(*command1_, 480, 1050, 1065, 405);
+    placeInTwips(*command1_, place::kCommand1);
 
     command2_ = new QPushButton(QStringLiteral("Back"), this);
     command2_->setObjectName(QStringLiteral("Command2"));
-    placeInTwips(*command2_, 1830, 1050, 1095, 405);
+    placeInTwips(*command2_, place::kCommand2);
 
-    // The music-cutter group lies to the right of the client area, out of sight and out of
-    // the mouse's reach; the keyboard still reaches it.
-    makeLabel(*this, "Label2", "Cutter Setting:", 4575, 810);
+    makeLabel(*this, place::kLabel2);
 
     chkMC_ = new QCheckBox(QStringLiteral("Music Cutter"), this);
     chkMC_->setObjectName(QStringLiteral("chkMC"));
-    placeInTwips(*chkMC_, 5970, 840, 225, 190);
+    placeInTwips(*chkMC_, place::kChkMC);
 
-    makeLabel(*this, "Label3", "From:", 4710, 1260);
+    makeLabel(*this, place::kLabel3);
     timeBoxes_[static_cast<size_t>(TimeBox::FromH)] =
-        makeTimeBox(*this, "txtFromH", kHoursLeft, kFromTop, kHoursWidth);
+        makeTimeBox(*this, "txtFromH", place::kTxtFromH);
     timeBoxes_[static_cast<size_t>(TimeBox::FromM)] =
-        makeTimeBox(*this, "txtFromM", kMinutesLeft, kFromTop, kMinutesWidth);
+        makeTimeBox(*this, "txtFromM", place::kTxtFromM);
     timeBoxes_[static_cast<size_t>(TimeBox::FromS)] =
-        makeTimeBox(*this, "txtFromS", kSecondsLeft, kFromTop, kSecondsWidth);
-    makeLabel(*this, "Label4", "Hour", 5700, 1230);
-    makeLabel(*this, "Label5", "Min", 6840, 1230);
-    makeLabel(*this, "Label6", "Sec", 8070, 1230);
+        makeTimeBox(*this, "txtFromS", place::kTxtFromS);
+    makeLabel(*this, place::kLabel4);
+    makeLabel(*this, place::kLabel5);
+    makeLabel(*this, place::kLabel6);
 
-    makeLabel(*this, "Label7", "Duration:", 4470, 1620);
-    timeBoxes_[static_cast<size_t>(TimeBox::ToH)] =
-        makeTimeBox(*this, "txtToH", kHoursLeft, kToTop, kHoursWidth);
-    timeBoxes_[static_cast<size_t>(TimeBox::ToM)] =
-        makeTimeBox(*this, "txtToM", kMinutesLeft, kToTop, kMinutesWidth);
-    timeBoxes_[static_cast<size_t>(TimeBox::ToS)] =
-        makeTimeBox(*this, "txtToS", kSecondsLeft, kToTop, kSecondsWidth);
-    makeLabel(*this, "Label8", "Hour", 5700, 1620);
-    makeLabel(*this, "Label9", "Min", 6840, 1620);
-    makeLabel(*this, "Label10", "Sec", 8070, 1620);
+    makeLabel(*this, place::kLabel7);
+    timeBoxes_[static_cast<size_t>(TimeBox::ToH)] = makeTimeBox(*this, "txtToH", place::kTxtToH);
+    timeBoxes_[static_cast<size_t>(TimeBox::ToM)] = makeTimeBox(*this, "txtToM", place::kTxtToM);
+    timeBoxes_[static_cast<size_t>(TimeBox::ToS)] = makeTimeBox(*this, "txtToS", place::kTxtToS);
+    makeLabel(*this, place::kLabel8);
+    makeLabel(*this, place::kLabel9);
+    makeLabel(*this, place::kLabel10);
 }
 
 void OptionsDialog::setTabOrderOfControls() {
@@ -203,7 +192,7 @@ void OptionsDialog::onOk() {
     chkMC_->setChecked(values_.musicCutter != 0);
     // A file that cannot be written stays as it was; the values in memory are already changed
     // and the dialog closes all the same.
-    settings::OptionsFile::inFolder(programFolder_).write(values_);
+    (void)settings::OptionsFile::inFolder(programFolder_).write(values_);
     accept();
 }
 

@@ -19,15 +19,15 @@ public:
 
     // The next field, or nothing when the text has been read to its end. A file with fewer
     // fields than expected therefore leaves the remaining values as they were.
-    std::optional<std::string> next();
+    [[nodiscard]] std::optional<std::string> next();
 
     // The next field, read as next() reads it except that a quoted field runs to the last double
     // quote of its line, so that the quotes inside a value that holds them belong to it. Made for
     // a value that has a line of its own, such as a folder name.
-    std::optional<std::string> nextToLastQuote();
+    [[nodiscard]] std::optional<std::string> nextToLastQuote();
 
 private:
-    bool atLineEnd() const;
+    [[nodiscard]] bool atLineEnd() const;
     void skipSpaces();
     void skipLineEnd();
     void skipToSeparator();

@@ -4,10 +4,16 @@
 
 namespace sonvark::settings {
 
+// What options.ini stores for the sound reminder. The number is also the entry's place in the
+// options dialog's list ("ON", "OFF"), so the file and the list agree without a translation.
+// Any other stored number plays no sound and leaves the list without a selection.
+inline constexpr std::int16_t kSoundReminderOn = 0; // play sound.wav at the end of a run
+inline constexpr std::int16_t kSoundReminderOff = 1;
+
 // The options dialog's values, kept in options.ini. One instance lives for the program's life
 // and is handed by reference to whoever reads or changes it.
 struct OptionValues {
-    std::int16_t soundReminder = 0;  // 0 = "ON" (play sound.wav at the end of a run), 1 = "OFF"
+    std::int16_t soundReminder = kSoundReminderOn;
     std::int16_t musicCutter = 0;    // 0 = off, 1 = on
     std::int32_t cutterFrom = 0;     // seconds
     std::int32_t cutterDuration = 0; // seconds

@@ -48,7 +48,7 @@ void OptionsFile::parse(std::string_view text, OptionValues& values) {
 ReadResult OptionsFile::readInto(OptionValues& values) const {
     const auto text = readSmallFile(path_);
     if (!text) {
-        values.soundReminder = 0;
+        values.soundReminder = kSoundReminderOn;
         values.musicCutter = 0;
         return ReadResult::Missing;
     }

@@ -22,9 +22,9 @@ public:
     // Reads the four values. Each is the leading number of its field, rounded halves to even;
     // one that does not fit its variable leaves the variable as it was. A missing file turns
     // the sound reminder on and the cutter off and keeps the cutter times.
-    ReadResult readInto(OptionValues& values) const;
+    [[nodiscard]] ReadResult readInto(OptionValues& values) const;
 
-    WriteResult write(const OptionValues& values) const;
+    [[nodiscard]] WriteResult write(const OptionValues& values) const;
 
     static std::string render(const OptionValues& values);
     static void parse(std::string_view text, OptionValues& values);

@@ -45,8 +45,11 @@ std::optional<std::int32_t> composeSeconds(const OptionsFormState& state, TimeBo
 
 OptionsFormState openOptionsForm(const OptionValues& stored) {
     OptionsFormState state;
+    // The stored value is the entry's place in the list; any other number selects nothing.
     state.soundReminderIndex =
-        (stored.soundReminder == 0 || stored.soundReminder == 1) ? stored.soundReminder : -1;
+        (stored.soundReminder == kSoundReminderOn || stored.soundReminder == kSoundReminderOff)
+            ? stored.soundReminder
+            : -1;
     state.cutterChecked = stored.musicCutter == 1;
     state.timeBoxesEnabled = state.cutterChecked;
     if (state.cutterChecked) {
@@ -89,6 +92,7 @@ OptionsFormResult confirmOptionsForm(const OptionsFormState& entered, const Opti
     const bool cutterOn = entered.cutterChecked && !allZero;
 
     OptionValues values = stored;
+    // The list's place is what options.ini stores (kSoundReminderOn or kSoundReminderOff).
     values.soundReminder = static_cast<std::int16_t>(entered.soundReminderIndex);
     values.musicCutter = cutterOn ? 1 : 0;
     if (auto from = composeSeconds(entered, TimeBox::FromH, TimeBox::FromM, TimeBox::FromS)) {

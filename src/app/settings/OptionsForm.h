@@ -34,13 +34,14 @@ struct OptionsFormError {
 using OptionsFormResult = std::variant<OptionValues, OptionsFormError>;
 
 // The controls as the dialog opens on the stored values.
-OptionsFormState openOptionsForm(const OptionValues& stored);
+[[nodiscard]] OptionsFormState openOptionsForm(const OptionValues& stored);
 
 // The check box's click: the time boxes follow it, their texts stay.
 void setCutterChecked(OptionsFormState& state, bool checked);
 
 // OK: either the message of the first check that fails (nothing is to be changed or written)
 // or the new values, which the dialog stores and writes to options.ini.
-OptionsFormResult confirmOptionsForm(const OptionsFormState& entered, const OptionValues& stored);
+[[nodiscard]] OptionsFormResult confirmOptionsForm(const OptionsFormState& entered,
+                                                   const OptionValues& stored);
 
 } // namespace sonvark::settings

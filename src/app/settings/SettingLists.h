@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/settings/OptionValues.h"
+
 #include <array>
 #include <string_view>
 
@@ -21,6 +23,9 @@ inline constexpr std::array<std::string_view, 9> kFormats = {"MP3", "WMA", "OGG"
 
 inline constexpr std::array<std::string_view, 3> kUnits = {"Seconds", "Minutes", "Hours"};
 
+// Indexed by the stored values kSoundReminderOn and kSoundReminderOff.
 inline constexpr std::array<std::string_view, 2> kSoundReminder = {"ON", "OFF"};
+static_assert(kSoundReminder[kSoundReminderOn] == "ON" &&
+              kSoundReminder[kSoundReminderOff] == "OFF");
 
 } // namespace sonvark::settings

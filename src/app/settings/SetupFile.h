@@ -9,7 +9,7 @@
 
 namespace sonvark::settings {
 
-enum class ReadResult { Read, Missing };
+enum class [[nodiscard]] ReadResult{Read, Missing};
 
 // setup.ini in the program folder: the bitrate, sample rate and channel indices, the output
 // folder and the output format index, one quoted value per line. The folder is read from the
@@ -25,11 +25,11 @@ public:
     // Replaces the five stored values in `choices` with those of the file. A value that is not
     // a number or lies outside its list leaves the choice as it was; a short file leaves the
     // values it lacks. Nothing changes when the file is missing or unreadable.
-    ReadResult readInto(ConversionChoices& choices) const;
+    [[nodiscard]] ReadResult readInto(ConversionChoices& choices) const;
 
     // Writes the file whole. When the folder cannot be written nothing is written and the
     // earlier file, if any, stays as it was.
-    WriteResult write(const ConversionChoices& choices) const;
+    [[nodiscard]] WriteResult write(const ConversionChoices& choices) const;
 
     // The file's text for these choices, CR LF line ends.
     static std::string render(const ConversionChoices& choices);

@@ -9,11 +9,12 @@ StartupSettings loadStartupSettings(const std::string& programFolder,
                                     const std::string& defaultOutputFolder) {
     StartupSettings settings;
     settings.choices.outputFolder = defaultOutputFolder;
-    SetupFile::inFolder(programFolder).readInto(settings.choices);
+    // A missing file leaves the defaults, which is just what a first start shows.
+    (void)SetupFile::inFolder(programFolder).readInto(settings.choices);
     if (settings.choices.outputFolder.empty()) {
         settings.choices.outputFolder = defaultOutputFolder;
     }
-    OptionsFile::inFolder(programFolder).readInto(settings.options);
+    (void)OptionsFile::inFolder(programFolder).readInto(settings.options);
     return settings;
 }
 

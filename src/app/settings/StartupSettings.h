@@ -14,7 +14,7 @@ struct StartupSettings {
 
 // The settings the main window starts with: the defaults, then setup.ini where present, an
 // empty output folder replaced by the default one, and the values of options.ini.
-StartupSettings loadStartupSettings(const std::string& programFolder,
-                                    const std::string& defaultOutputFolder);
+[[nodiscard]] StartupSettings loadStartupSettings(const std::string& programFolder,
+                                                  const std::string& defaultOutputFolder);
 
 } // namespace sonvark::settings

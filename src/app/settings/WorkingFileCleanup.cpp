@@ -19,7 +19,8 @@ bool deleteWithRetries(const std::string& path, Host& host, int maximumTries,
         if (tries > 0) {
             host.waitProcessingEvents(waitMilliseconds);
         }
-        platform::deleteFile(path);
+        // Whether the file went is asked again at the top of the loop.
+        (void)platform::deleteFile(path);
         host.processEvents();
     }
     return true;

@@ -7,7 +7,7 @@
 
 namespace sonvark::settings {
 
-struct CleanupResult {
+struct [[nodiscard]] CleanupResult {
     // Working files that still existed when the tries ran out.
     std::vector<std::string> leftBehind;
 };

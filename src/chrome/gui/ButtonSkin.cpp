@@ -6,29 +6,6 @@ namespace sonvark::chrome {
 
 ButtonSkin::ButtonSkin(QObject* parent) : QObject(parent) {}
 
-QString ButtonSkin::toolbarHoverResource(int index) {
-    switch (index) {
-    case 0:
-        return QStringLiteral(":/hover_add.jpg");
-    case 1:
-        return QStringLiteral(":/hover_remove.jpg");
-    case 2:
-        return QStringLiteral(":/hover_setting.jpg");
-    case 3:
-        return QStringLiteral(":/hover_help.jpg");
-    case 4:
-        return QStringLiteral(":/hover_exit.jpg");
-    case 6:
-        return QStringLiteral(":/hover_add_folder.jpg");
-    default:
-        return {};
-    }
-}
-
-QString ButtonSkin::convertHoverResource() {
-    return QStringLiteral(":/hover_convert.jpg");
-}
-
 void ButtonSkin::addToolbarImage(int index, ImageButton& image, const QPixmap& hoverPicture) {
     toolbar_[index] = Entry{&image, hoverPicture};
     connect(&image, &ImageButton::mouseMoved, this, [this, index] { hoverToolbar(index); });

@@ -48,7 +48,7 @@ TEST(MainWindowCommands, AddOpensTheFileDialogAndAddsThePickedFile) {
     writeFile(song, "mp3");
     world.host.fileDialogAnswers.push_back(std::vector<std::string>{song});
 
-    click(window->toolbarImage(0));
+    click(window->toolbarImage(layout::ToolbarCommand::AddFile));
 
     ASSERT_EQ(world.host.fileDialogs.size(), 1u);
     EXPECT_EQ(world.host.fileDialogs.front().kind, FileDialogRequest::Kind::Open);
@@ -67,7 +67,7 @@ TEST(MainWindowCommands, AddFolderBrowsesAndAddsTheFolder) {
     writeFile(folder + "/b.flac", "2");
     world.host.folderAnswers.push_back(folder);
 
-    click(window->toolbarImage(6));
+    click(window->toolbarImage(layout::ToolbarCommand::AddFolder));
 
     EXPECT_EQ(world.host.browseCaptions, std::vector<std::string>{chrome::kBrowseCaption});
     EXPECT_EQ(window->fileList().count(), 2);
@@ -78,13 +78,14 @@ TEST(MainWindowCommands, SettingShowsTheOptionsDialogModally) {
     auto window = world.open();
     window->show();
     QString seenClass;
-    const bool shown = whileOpen(
-        [&] { click(window->toolbarImage(2)); }, [] { return QApplication::activeModalWidget(); },
-        [&](QWidget& dialog) {
-            seenClass = QString::fromLatin1(dialog.metaObject()->className());
-            EXPECT_TRUE(dialog.isModal());
-            static_cast<QDialog&>(dialog).reject();
-        });
+    const bool shown =
+        whileOpen([&] { click(window->toolbarImage(layout::ToolbarCommand::Options)); },
+                  [] { return QApplication::activeModalWidget(); },
+                  [&](QWidget& dialog) {
+                      seenClass = QString::fromLatin1(dialog.metaObject()->className());
+                      EXPECT_TRUE(dialog.isModal());
+                      static_cast<QDialog&>(dialog).reject();
+                  });
     EXPECT_TRUE(shown);
     EXPECT_EQ(seenClass, QStringLiteral("sonvark::app::OptionsDialog"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -95,16 +96,17 @@ TEST(MainWindowCommands, RemovePopsUpTheRemoveMenu) {
     auto window = world.open();
     window->show();
     QStringList items;
-    const bool shown = whileOpen([&] { click(window->toolbarImage(1)); },
-                                 [] { return QApplication::activePopupWidget(); },
-                                 [&](QWidget& popup) {
-                                     if (auto* menu = qobject_cast<QMenu*>(&popup)) {
-                                         for (QAction* action : menu->actions()) {
-                                             items << action->text();
-                                         }
-                                     }
-                                     popup.close();
-                                 });
+    const bool shown =
+        whileOpen([&] { click(window->toolbarImage(layout::ToolbarCommand::Remove)); },
+                  [] { return QApplication::activePopupWidget(); },
+                  [&](QWidget& popup) {
+                      if (auto* menu = qobject_cast<QMenu*>(&popup)) {
+                          for (QAction* action : menu->actions()) {
+                              items << action->text();
+                          }
+                      }
+                      popup.close();
+                  });
     EXPECT_TRUE(shown);
     EXPECT_TRUE(items.contains(QStringLiteral("Remove Selected")))
         << items.join(u',').toStdString();
@@ -128,7 +130,7 @@ TEST(MainWindowCommands, RemoveSelectedWordRemovesTheSelectedRow) {
 TEST(MainWindowCommands, HelpOpensTheManualBesideTheProgram) {
     WindowWorld world;
     auto window = world.open();
-    click(window->toolbarImage(3));
+    click(window->toolbarImage(layout::ToolbarCommand::Help));
     EXPECT_EQ(world.host.opened, std::vector<std::string>{world.programFolder + "/sonvark.html"});
 }
 
@@ -168,16 +170,16 @@ TEST(MainWindowCommands, StartingWithAnEmptyListAsksForAFileAndChangesNothing) {
     EXPECT_EQ(world.host.messages.front().title, "Add");
     EXPECT_EQ(world.host.messages.front().icon, MessageIcon::Exclamation);
     EXPECT_TRUE(window->convertImage().isEnabled());
-    EXPECT_TRUE(window->toolbarImage(0).isEnabled());
+    EXPECT_TRUE(window->toolbarImage(layout::ToolbarCommand::AddFile).isEnabled());
 }
 
 TEST(MainWindowCommands, DisabledCommandsDoNothing) {
     WindowWorld world;
     auto window = world.open();
     window->setCommands(engine::Commands::Disabled);
-    for (int index : {0, 1, 2, 3, 4, 6}) {
-        EXPECT_FALSE(window->toolbarImage(index).isEnabled()) << index;
-        click(window->toolbarImage(index));
+    for (const auto& [command, image] : layout::kToolbar) {
+        EXPECT_FALSE(window->toolbarImage(command).isEnabled()) << image.caption;
+        click(window->toolbarImage(command));
     }
     EXPECT_FALSE(window->convertImage().isEnabled());
     click(window->convertImage());
@@ -188,7 +190,7 @@ TEST(MainWindowCommands, DisabledCommandsDoNothing) {
     EXPECT_TRUE(world.endings.empty());
 
     window->setCommands(engine::Commands::Enabled);
-    click(window->toolbarImage(3));
+    click(window->toolbarImage(layout::ToolbarCommand::Help));
     EXPECT_EQ(world.host.opened.size(), 1u);
 }
 
@@ -238,15 +240,16 @@ TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEnds) {
     std::vector<bool> enabledDuringRun;
     world.host.onEvents = [&] {
         if (window->conversionRun().running()) {
-            enabledDuringRun.push_back(window->toolbarImage(0).isEnabled() ||
-                                       window->toolbarImage(4).isEnabled() ||
-                                       window->convertImage().isEnabled());
+            enabledDuringRun.push_back(
+                window->toolbarImage(layout::ToolbarCommand::AddFile).isEnabled() ||
+                window->toolbarImage(layout::ToolbarCommand::Exit).isEnabled() ||
+                window->convertImage().isEnabled());
         }
     };
 
     click(window->convertImage());
     EXPECT_FALSE(window->convertImage().isEnabled()) << "disabled as soon as it is armed";
-    EXPECT_FALSE(window->toolbarImage(2).isEnabled());
+    EXPECT_FALSE(window->toolbarImage(layout::ToolbarCommand::Options).isEnabled());
 
     ASSERT_TRUE(processEventsUntil([&] {
         return window->conversionRun().lastReport().ending != engine::RunReport::Ending::NotRun;
@@ -262,8 +265,8 @@ TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEnds) {
         EXPECT_FALSE(enabled);
     }
     EXPECT_TRUE(window->convertImage().isEnabled());
-    for (int index : {0, 1, 2, 3, 4, 6}) {
-        EXPECT_TRUE(window->toolbarImage(index).isEnabled()) << index;
+    for (const auto& [command, image] : layout::kToolbar) {
+        EXPECT_TRUE(window->toolbarImage(command).isEnabled()) << image.caption;
     }
 }
 

@@ -15,7 +15,7 @@ TEST(MainWindowExit, ExitCommandWritesTheUnchangedDefaultsExactly) {
     auto window = world.open();
     window->show();
 
-    click(window->toolbarImage(4));
+    click(window->toolbarImage(layout::ToolbarCommand::Exit));
 
     EXPECT_EQ(readFile(world.programFolder + "/setup.ini"),
               "\"7\"\r\n\"1\"\r\n\"1\"\r\n\"" + world.outputFolder + "\"\r\n\"0\"\r\n");

@@ -149,7 +149,7 @@ TEST(MainWindowStartup, OptionsIniSetsTheOptionValues) {
 // it lies on its part of the background picture whatever the screen's density.
 struct Placement {
     const char* name;
-    QRect twips;
+    layout::TwipsRect twips;
 };
 
 const std::vector<Placement>& placements() {
@@ -164,14 +164,14 @@ const std::vector<Placement>& placements() {
         {"cmbUnit", layout::kCmbUnit},
         {"txtPath", layout::kTxtPath},
         {"cmdBrowse", layout::kCmdBrowse},
-        {"imgConvert", layout::kImgConvert},
+        {"imgConvert", layout::kImgConvert.place},
         {"lblPB", layout::kLblPB},
-        {"imgToolbar0", layout::kToolbar[0].place},
-        {"imgToolbar6", layout::kToolbar[1].place},
-        {"imgToolbar1", layout::kToolbar[2].place},
-        {"imgToolbar2", layout::kToolbar[3].place},
-        {"imgToolbar3", layout::kToolbar[4].place},
-        {"imgToolbar4", layout::kToolbar[5].place},
+        {"imgToolbar0", layout::kToolbar[0].image.place},
+        {"imgToolbar6", layout::kToolbar[1].image.place},
+        {"imgToolbar1", layout::kToolbar[2].image.place},
+        {"imgToolbar2", layout::kToolbar[3].image.place},
+        {"imgToolbar3", layout::kToolbar[4].image.place},
+        {"imgToolbar4", layout::kToolbar[5].image.place},
     };
     return all;
 }
@@ -195,14 +195,16 @@ TEST(MainWindowLayout, ControlsLieOnTheirPixelsOfTheBackgroundAtEveryDensity) {
                 continue; // it may grow about its centre to fit its text
             }
             const QRect actual = child<QWidget>(*window, name).geometry();
-            expectNear(actual.x(), twips.x(), std::string(name) + " left" + at);
-            expectNear(actual.y(), twips.y(), std::string(name) + " top" + at);
-            expectNear(actual.width(), twips.width(), std::string(name) + " width" + at);
-            expectNear(actual.height(), twips.height(), std::string(name) + " height" + at);
+            expectNear(actual.x(), twips.left, std::string(name) + " left" + at);
+            expectNear(actual.y(), twips.top, std::string(name) + " top" + at);
+            expectNear(actual.width(), twips.width, std::string(name) + " width" + at);
+            expectNear(actual.height(), twips.height, std::string(name) + " height" + at);
         }
         const QRect picText = child<QWidget>(*window, "picText").geometry();
-        expectNear(picText.center().x(), layout::kPicText.center().x(), "picText centre" + at);
-        expectNear(picText.y(), layout::kPicText.y(), "picText top" + at);
+        const QRect designed(layout::kPicText.left, layout::kPicText.top, layout::kPicText.width,
+                             layout::kPicText.height);
+        expectNear(picText.center().x(), designed.center().x(), "picText centre" + at);
+        expectNear(picText.y(), designed.y(), "picText top" + at);
     }
 }
 

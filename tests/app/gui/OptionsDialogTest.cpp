@@ -42,7 +42,8 @@ protected:
 
     // Opens the dialog as the toolbar does, on the values read from options.ini.
     OptionsDialog& open() {
-        settings::OptionsFile::inFolder(programFolder()).readInto(values);
+        // Some cases open the dialog with no options.ini at all, as a first start does.
+        (void)settings::OptionsFile::inFolder(programFolder()).readInto(values);
         dialog = std::make_unique<OptionsDialog>(host, values, programFolder());
         dialog->show();
         dialog->activateWindow();

@@ -31,7 +31,8 @@ TEST(WorkingFileCleanup, LinkInPlaceOfTheStagingFolderIsNotFollowed) {
     writeFile(root / "other/tmp.wav", "not ours");
     platform::testing::makeLink(root / "other", root / "staging");
     test::TestHost host;
-    deleteWorkingFiles(root / "staging", host);
+    // Only the other folder's file matters here, not what the clean-up reports.
+    (void)deleteWorkingFiles(root / "staging", host);
     EXPECT_TRUE(entryExists(root / "other/tmp.wav"));
 }
 

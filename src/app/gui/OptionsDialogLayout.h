@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/gui/TwipsRect.h"
+
+// The options dialog's layout as designed, in twips. The dialog and the artwork generator (which
+// draws the background under the controls) both read it from here.
+namespace sonvark::app::optionsLayout {
+
+using layout::TwipsRect;
+
+inline constexpr int kClientWidth = 3360;
+inline constexpr int kClientHeight = 1740;
+
+// A label takes the size of its caption and is placed by its top-left corner.
+struct LabelPlace {
+    const char* name;
+    const char* caption;
+    int left;
+    int top;
+};
+
+inline constexpr LabelPlace kLabel1{"Label1", "Sound Reminder:", 480, 210};
+inline constexpr TwipsRect kCmbSR{480, 540, 2445, 300};
+inline constexpr TwipsRect kCommand1{480, 1050, 1065, 405};
+inline constexpr TwipsRect kCommand2{1830, 1050, 1095, 405};
+
+// The music-cutter group lies to the right of the client area, out of sight and out of the
+// mouse's reach; the keyboard still reaches it.
+inline constexpr LabelPlace kLabel2{"Label2", "Cutter Setting:", 4575, 810};
+inline constexpr TwipsRect kChkMC{5970, 840, 225, 190};
+
+inline constexpr int kTimeBoxHeight = 270;
+inline constexpr int kHoursWidth = 285;
+inline constexpr int kMinutesWidth = 465;
+inline constexpr int kSecondsWidth = 645;
+inline constexpr int kHoursLeft = 5310;
+inline constexpr int kMinutesLeft = 6300;
+inline constexpr int kSecondsLeft = 7350;
+inline constexpr int kFromTop = 1215;
+inline constexpr int kToTop = 1575;
+
+inline constexpr LabelPlace kLabel3{"Label3", "From:", 4710, 1260};
+inline constexpr TwipsRect kTxtFromH{kHoursLeft, kFromTop, kHoursWidth, kTimeBoxHeight};
+inline constexpr TwipsRect kTxtFromM{kMinutesLeft, kFromTop, kMinutesWidth, kTimeBoxHeight};
+inline constexpr TwipsRect kTxtFromS{kSecondsLeft, kFromTop, kSecondsWidth, kTimeBoxHeight};
+inline constexpr LabelPlace kLabel4{"Label4", "Hour", 5700, 1230};
+inline constexpr LabelPlace kLabel5{"Label5", "Min", 6840, 1230};
+inline constexpr LabelPlace kLabel6{"Label6", "Sec", 8070, 1230};
+
+inline constexpr LabelPlace kLabel7{"Label7", "Duration:", 4470, 1620};
+inline constexpr TwipsRect kTxtToH{kHoursLeft, kToTop, kHoursWidth, kTimeBoxHeight};
+inline constexpr TwipsRect kTxtToM{kMinutesLeft, kToTop, kMinutesWidth, kTimeBoxHeight};
+inline constexpr TwipsRect kTxtToS{kSecondsLeft, kToTop, kSecondsWidth, kTimeBoxHeight};
+inline constexpr LabelPlace kLabel8{"Label8", "Hour", 5700, 1620};
+inline constexpr LabelPlace kLabel9{"Label9", "Min", 6840, 1620};
+inline constexpr LabelPlace kLabel10{"Label10", "Sec", 8070, 1620};
+
+} // namespace sonvark::app::optionsLayout
