@@ -319,7 +319,7 @@ void ConversionRun::run() {
     }
 
     s.host.openInShell(s.view.currentChoices().outputFolder);
-    if (s.options.soundReminder == 0) {
+    if (s.options.soundReminder == settings::kSoundReminderOn) {
         s.host.playSound(s.folders.programFolder + "/sound.wav");
     }
     s.endRun(RunReport::Ending::Finished);

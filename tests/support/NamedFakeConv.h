@@ -18,14 +18,19 @@ namespace sonvark::test {
 
 // The kernel lets the starting process go on before the new program's name is in place, so a
 // test that looks for the name (or the program's arguments) at once could miss its own
-// process. Waits until the name shows (or the child has ended).
+// process. The name is set a moment before the arguments, so both are waited for (or the
+// child's end).
 inline void waitUntilNamed(pid_t pid, const std::string& name) {
     const std::string expected = name.substr(0, 15);
-    const std::string commPath = "/proc/" + std::to_string(pid) + "/comm";
+    const std::string folder = "/proc/" + std::to_string(pid);
     for (int attempt = 0; attempt < 5000; ++attempt) {
-        std::ifstream in(commPath);
+        std::ifstream in(folder + "/comm");
         std::string comm;
-        if (!in || !std::getline(in, comm) || comm == expected) {
+        if (!in || !std::getline(in, comm)) {
+            return;
+        }
+        std::ifstream arguments(folder + "/cmdline");
+        if (comm == expected && arguments.peek() != std::ifstream::traits_type::eof()) {
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
