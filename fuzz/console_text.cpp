@@ -242,19 +242,35 @@ void checkProgress(std::string_view text, const std::vector<std::string_view>& p
 
 bool isProgressLine(std::string_view line) {
     return line.find("time=") != std::string_view::npos || line.starts_with("size=") ||
-           line.starts_with("frame=");
+           line.starts_with("frame=") ||
+           (line.starts_with("video:") && line.find(" audio:") != std::string_view::npos);
 }
 
 // FFmpeg closes a failed run with generic lines ("Conversion failed!", a step name ending in
-// "--") after the line that names the cause.
+// "--", "Last message repeated 3 times") after the line that names the cause.
 bool isGenericClosingLine(std::string_view line) {
-    return line == "Conversion failed!" || line.ends_with("--");
+    return line == "Conversion failed!" || line.ends_with("--") ||
+           (line.starts_with("Last message repeated ") && line.ends_with(" times"));
 }
 
-// The last word is the last line, blanks trimmed, that is neither empty nor progress nor a
-// generic closing line; failing that the last generic closing line; failing that nothing.
+// A system error that causes everything printed after it, such as a full disk.
+bool namesARootCause(std::string_view line) {
+    for (const std::string_view cause :
+         {"No space left on device", "Disk quota exceeded", "File too large",
+          "Read-only file system", "Permission denied", "Input/output error"}) {
+        if (line.ends_with(cause)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The last word is the first line, blanks trimmed, that names a root cause; failing that the
+// last line that is neither empty nor progress nor a generic closing line; failing that the
+// last generic closing line; failing that nothing.
 void checkLastErrorLine(std::string_view text) {
     const std::string found = lastErrorLine(text);
+    std::string rootCause;
     std::string cause;
     std::string generic;
     std::string current;
@@ -265,6 +281,9 @@ void checkLastErrorLine(std::string_view text) {
             const std::string line = current.substr(first, last - first + 1);
             if (!isProgressLine(line)) {
                 (isGenericClosingLine(line) ? generic : cause) = line;
+                if (rootCause.empty() && namesARootCause(line)) {
+                    rootCause = line;
+                }
             }
         }
         current.clear();
@@ -277,6 +296,10 @@ void checkLastErrorLine(std::string_view text) {
         }
     }
     take();
+    if (!rootCause.empty()) {
+        FUZZ_CHECK(found == rootCause, found);
+        return;
+    }
     FUZZ_CHECK(found == (cause.empty() ? generic : cause), found);
     FUZZ_CHECK(found.find_first_of("\r\n") == std::string::npos, found);
 }

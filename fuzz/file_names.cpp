@@ -123,13 +123,12 @@ void checkPathHelpers(const std::string& path) {
 
     const std::string base = getBaseName(path);
     const size_t lastStop = name.rfind('.');
-    if (base.empty()) {
-        FUZZ_CHECK(lastStop == std::string::npos || lastStop == 0, name);
+    if (lastStop == std::string::npos || lastStop == 0) {
+        // A name without an extension ("interview", ".profile") is its own base name.
+        FUZZ_CHECK(base == name, name);
     } else {
         // The base is the name up to its last full stop.
-        FUZZ_CHECK(lastStop != std::string::npos && name.compare(0, lastStop, base) == 0 &&
-                       base.size() == lastStop,
-                   name);
+        FUZZ_CHECK(name.compare(0, lastStop, base) == 0 && base.size() == lastStop, name);
     }
 }
 
