@@ -3,7 +3,7 @@
 // Pieces the benchmarks share: a host without a window, running a command directly, and the
 // median of a series of timings.
 
-#include "engine/Host.h"
+#include "base/Host.h"
 
 #include <fcntl.h>
 #include <spawn.h>

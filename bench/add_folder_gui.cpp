@@ -1,7 +1,7 @@
 // How long the add-a-folder command takes to bring a tree of 20,000 files into the list view,
 // against `find` listing the same tree, and how long the window goes without processing events
 // meanwhile. The goal is every row shown within one second.
-#include "engine/Host.h"
+#include "base/Host.h"
 #include "filelist/AddFolder.h"
 #include "filelist/gui/FileListTableModel.h"
 #include "platform/CodePage.h"

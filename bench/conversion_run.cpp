@@ -6,7 +6,7 @@
 #include "BenchSupport.h"
 #include "engine/ConversionRun.h"
 #include "engine/ConverterCommands.h"
-#include "engine/Host.h"
+#include "base/Host.h"
 #include "engine/RunView.h"
 #include "filelist/FileList.h"
 #include "platform/CodePage.h"

@@ -4,7 +4,7 @@
 #include "BenchSupport.h"
 #include "engine/ConverterCommands.h"
 #include "engine/DOSOutputs.h"
-#include "engine/Host.h"
+#include "base/Host.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>

@@ -8,12 +8,12 @@
 #include "../tests/support/WindowsArguments.h"
 #include "FuzzCheck.h"
 
-#include "app/settings/ConversionChoices.h"
-#include "app/settings/SettingLists.h"
+#include "settings/ConversionChoices.h"
+#include "settings/SettingLists.h"
 #include "engine/CommandLine.h"
 #include "engine/ConverterCommands.h"
 #include "engine/StartCommand.h"
-#include "filelist/GetFile.h"
+#include "base/GetFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -86,7 +86,7 @@ void checkOutputPattern(const engine::ConverterSettings& settings, const std::st
     FUZZ_CHECK(plain.has_value(), pattern);
     const std::string& folder = settings.choices.outputFolder;
     const std::string expected =
-        folder + (folder.ends_with('/') ? "" : "/") + filelist::getBaseName(settings.input);
+        folder + (folder.ends_with('/') ? "" : "/") + getBaseName(settings.input);
     FUZZ_CHECK(*plain == expected, pattern);
 
     const std::string folderPattern = outputFolderPattern(folder);

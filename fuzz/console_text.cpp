@@ -7,10 +7,10 @@
 
 #include "FuzzCheck.h"
 
-#include "app/settings/OptionValues.h"
+#include "settings/OptionValues.h"
 #include "engine/ConsoleLines.h"
 #include "engine/DurationReader.h"
-#include "engine/Host.h"
+#include "base/Host.h"
 #include "engine/LastErrorLine.h"
 #include "engine/ProgressCaption.h"
 #include "engine/ProgressReader.h"

@@ -7,7 +7,7 @@
 
 #include "FuzzCheck.h"
 
-#include "filelist/GetFile.h"
+#include "base/GetFile.h"
 #include "filelist/PathStaging.h"
 #include "filelist/RowLabels.h"
 #include "platform/CodePage.h"

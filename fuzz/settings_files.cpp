@@ -4,10 +4,10 @@
 
 #include "FuzzCheck.h"
 
-#include "app/settings/FieldReader.h"
-#include "app/settings/OptionsFile.h"
-#include "app/settings/SettingLists.h"
-#include "app/settings/SetupFile.h"
+#include "settings/FieldReader.h"
+#include "settings/OptionsFile.h"
+#include "settings/SettingLists.h"
+#include "settings/SetupFile.h"
 
 #include <cstdint>
 #include <limits>

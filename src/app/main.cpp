@@ -1,6 +1,6 @@
 // The Qt front end's entry point: one copy of the program at a time, one main window.
 #include "app/gui/MainWindow.h"
-#include "app/gui/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 #include "app/gui/QtHost.h"
 #include "platform/CodePage.h"
 #include "platform/InstanceLock.h"
@@ -14,7 +14,7 @@
 using namespace sonvark;
 
 int main(int argc, char** argv) {
-    app::ProgramPaths paths = app::ProgramPaths::standard().withOverrides(
+    ProgramPaths paths = ProgramPaths::standard().withOverrides(
         [](const char* name) { return std::getenv(name); });
 
     // A second copy ends at once, before any window is made or any file is touched. The lock

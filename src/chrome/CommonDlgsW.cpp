@@ -1,6 +1,6 @@
 #include "chrome/CommonDlgsW.h"
 
-#include "filelist/GetFile.h"
+#include "base/GetFile.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ std::string multipleSelectionBuffer(const std::vector<std::string>& paths) {
     }
     buffer += '\0';
     for (const auto& path : paths) {
-        buffer += filelist::getFileName(path);
+        buffer += getFileName(path);
         buffer += '\0';
     }
     buffer += '\0';
@@ -131,7 +131,7 @@ bool CommonDlgsW::showFileDialog(FileDialogRequest::Kind kind) {
     if (!multiple) {
         FileName = chosen->front();
         if ((Flags & kOfnNoValidate) == 0) {
-            FileTitle = filelist::getFileName(FileName);
+            FileTitle = getFileName(FileName);
             Title = FileTitle;
         }
     }

@@ -1,6 +1,6 @@
 #include "cli/CliOptions.h"
 
-#include "app/settings/SettingLists.h"
+#include "settings/SettingLists.h"
 
 #include <algorithm>
 #include <cctype>

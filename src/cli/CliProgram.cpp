@@ -1,7 +1,7 @@
 #include "cli/CliProgram.h"
 
-#include "app/settings/SetupFile.h"
-#include "app/settings/StartupSettings.h"
+#include "settings/SetupFile.h"
+#include "settings/StartupSettings.h"
 #include "cli/CliOptions.h"
 #include "cli/ConsoleHost.h"
 #include "cli/HelpText.h"

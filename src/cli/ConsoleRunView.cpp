@@ -1,6 +1,6 @@
 #include "cli/ConsoleRunView.h"
 
-#include "filelist/GetFile.h"
+#include "base/GetFile.h"
 
 #include <ostream>
 
@@ -97,7 +97,7 @@ void ConsoleRunView::endFile(const std::string& outcome) {
     if (style_ == ProgressStyle::RedrawnLine) {
         // The finished line replaces the bar; the rest of the old line is blanked out.
         const std::string line = ProgressLine::fitted(
-            ProgressLine::printable(filelist::getFileName(current_->givenName)) + "  " +
+            ProgressLine::printable(getFileName(current_->givenName)) + "  " +
                 ProgressLine::printable(outcome) + "  " + elapsed,
             columns_ - 1);
         out_ << "\r" << line
@@ -116,7 +116,7 @@ void ConsoleRunView::redraw() {
     if (style_ != ProgressStyle::RedrawnLine || !current_) {
         return;
     }
-    const ProgressState state{filelist::getFileName(current_->givenName), caption_, barWidth_,
+    const ProgressState state{getFileName(current_->givenName), caption_, barWidth_,
                               elapsedSeconds()};
     const std::string line = ProgressLine::render(state, columns_);
     out_ << "\r" << line

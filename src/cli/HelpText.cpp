@@ -1,6 +1,6 @@
 #include "cli/HelpText.h"
 
-#include "app/gui/ProgramVersion.h"
+#include "base/ProgramVersion.h"
 
 namespace sonvark::cli {
 
@@ -59,7 +59,7 @@ std::string helpText(const std::string& setupFile) {
 }
 
 std::string versionText() {
-    return "sonvark-cli " + app::kProgramVersion.text() + "\n";
+    return "sonvark-cli " + kProgramVersion.text() + "\n";
 }
 
 } // namespace sonvark::cli

@@ -10,7 +10,7 @@
 #include "engine/ProcessControl.h"
 #include "engine/ProgressReader.h"
 #include "engine/WatchedConverter.h"
-#include "filelist/GetFile.h"
+#include "base/GetFile.h"
 #include "platform/FileSystem.h"
 #include "platform/StagingFolder.h"
 
@@ -167,7 +167,7 @@ ConversionRun::State::HeadResult ConversionRun::State::convertHead(PieceLength p
     const std::string folder = withSlash(choices.outputFolder);
     const std::string extension = pieceExtension(choices);
     settings.pieceBaseName =
-        pieceNames.choose(folder, filelist::getBaseName(settings.input), extension);
+        pieceNames.choose(folder, getBaseName(settings.input), extension);
     current.pieces.emplace(folder, settings.pieceBaseName, extension);
     const CommandLine conversion = conversionCommand(settings, pieceLength);
     progressReader.begin();

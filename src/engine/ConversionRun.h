@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/settings/OptionValues.h"
-#include "engine/Host.h"
+#include "settings/OptionValues.h"
+#include "base/Host.h"
 #include "engine/RunReport.h"
 #include "engine/RunView.h"
 #include "engine/StartCommand.h"

@@ -1,8 +1,8 @@
 #include "engine/ConverterCommands.h"
 
-#include "app/settings/SettingLists.h"
-#include "engine/NumberText.h"
-#include "filelist/GetFile.h"
+#include "settings/SettingLists.h"
+#include "base/NumberText.h"
+#include "base/GetFile.h"
 
 #include <cctype>
 #include <limits>
@@ -143,7 +143,7 @@ std::string pieceExtension(const settings::ConversionChoices& choices) {
 }
 
 std::string pieceBaseName(const ConverterSettings& settings) {
-    return settings.pieceBaseName.empty() ? filelist::getBaseName(settings.input)
+    return settings.pieceBaseName.empty() ? getBaseName(settings.input)
                                           : settings.pieceBaseName;
 }
 

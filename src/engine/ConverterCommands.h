@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/ConversionChoices.h"
+#include "settings/ConversionChoices.h"
 #include "engine/CommandLine.h"
 
 #include <cstdint>

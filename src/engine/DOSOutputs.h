@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/CommandLine.h"
-#include "engine/Host.h"
+#include "base/Host.h"
 #include "engine/WatchedConverter.h"
 #include "platform/CodePage.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ConsoleLines.h"
-#include "engine/Host.h"
+#include "base/Host.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/OptionValues.h"
+#include "settings/OptionValues.h"
 #include "engine/ConsoleLines.h"
 #include "engine/RunView.h"
 

@@ -1,6 +1,6 @@
 #include "engine/StartCommand.h"
 
-#include "engine/NumberText.h"
+#include "base/NumberText.h"
 
 #include <limits>
 

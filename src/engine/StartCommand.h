@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/settings/ConversionChoices.h"
+#include "settings/ConversionChoices.h"
 #include "engine/ConverterCommands.h"
-#include "engine/Host.h"
+#include "base/Host.h"
 #include "engine/RunView.h"
 #include "filelist/FileList.h"
 

@@ -1,6 +1,6 @@
 #include "engine/TimeText.h"
 
-#include "engine/NumberText.h"
+#include "base/NumberText.h"
 
 #include <charconv>
 #include <cmath>

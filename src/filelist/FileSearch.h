@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Host.h"
+#include "base/Host.h"
 #include "filelist/NotAdded.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "cli/CliOptions.h"
-#include "app/settings/SetupFile.h"
-#include "app/settings/StartupSettings.h"
+#include "settings/SetupFile.h"
+#include "settings/StartupSettings.h"
 #include "cli/HelpText.h"
 
 #include "../platform/TemporaryFolder.h"

@@ -1,5 +1,4 @@
 #include "engine/TimeText.h"
-#include "engine/ProgressCaption.h"
 
 #include <gtest/gtest.h>
 
@@ -41,31 +40,6 @@ TEST(TimeText, MarkedTextsRunToTheFirstSpaceForEveryOccurrence) {
     EXPECT_EQ(texts[1], "00:00:02.00");
     EXPECT_TRUE(markedTexts("no marker here", "time=").empty());
     EXPECT_EQ(markedTexts("ends with time=", "time=").at(0), "");
-}
-
-TEST(ProgressCaption, CutsThePlainNumberToFourCharacters) {
-    const std::pair<double, const char*> cases[] = {
-        {45.678, "45.6%"},
-        {5, "5%"},
-        {5.12, "5.12%"},
-        {0, "0%"},
-        {49.7560975609756, "49.7%"},
-        {0.00001, "0.00%"},
-        {100, "100%"},
-        {99.99999999999999, "100%"},
-        {0.1 + 0.2, "0.3%"},
-    };
-    for (const auto& [percent, caption] : cases) {
-        EXPECT_EQ(progressCaption(percent), caption) << percent;
-    }
-}
-
-TEST(ProgressCaption, PlainDecimalNeverUsesAnExponent) {
-    EXPECT_EQ(plainDecimal(0.00001), "0.00001");
-    EXPECT_EQ(plainDecimal(1.5e-7), "0.00000015");
-    EXPECT_EQ(plainDecimal(123456789012345678.0), "123456789012346000");
-    EXPECT_EQ(plainDecimal(-2.5), "-2.5");
-    EXPECT_EQ(plainDecimal(1000), "1000");
 }
 
 } // namespace

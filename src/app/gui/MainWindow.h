@@ -3,7 +3,7 @@
 #include "app/gui/MainWindowContext.h"
 #include "app/gui/MainWindowLayout.h"
 #include "app/gui/SettingsBoxes.h"
-#include "app/settings/OptionValues.h"
+#include "settings/OptionValues.h"
 #include "chrome/CommonDlgsW.h"
 #include "chrome/gui/LayoutScaler.h"
 #include "engine/ConversionRun.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/gui/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 #include "engine/ConversionRun.h"
-#include "engine/Host.h"
+#include "base/Host.h"
 #include "platform/CodePage.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 #include "app/gui/OptionsDialog.h"
 
 #include "app/gui/OptionsDialogLayout.h"
-#include "app/settings/OptionsFile.h"
-#include "app/settings/SettingLists.h"
+#include "settings/OptionsFile.h"
+#include "settings/SettingLists.h"
 #include "chrome/gui/ColourKey.h"
 #include "chrome/gui/LayoutScaler.h"
 #include "chrome/gui/WindowDragger.h"

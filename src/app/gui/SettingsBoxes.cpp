@@ -1,6 +1,6 @@
 #include "app/gui/SettingsBoxes.h"
 
-#include "app/settings/SettingLists.h"
+#include "settings/SettingLists.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "app/gui/OptionsDialog.h"
 #include "../../support/DecimalCommaLocale.h"
 #include "../../support/TestHost.h"
-#include "app/settings/OptionsFile.h"
+#include "settings/OptionsFile.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "app/settings/WholeFile.h"
+#include "settings/WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "filelist/GetFile.h"
+#include "base/GetFile.h"
 
 #include <gtest/gtest.h>
 
-namespace sonvark::filelist {
+namespace sonvark {
 namespace {
 
 struct PathCase {
@@ -36,4 +36,4 @@ TEST(GetFileTest, NameAndBaseNameOfPaths) {
 }
 
 } // namespace
-} // namespace sonvark::filelist
+} // namespace sonvark

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/settings/ConversionChoices.h"
-#include "app/settings/OptionValues.h"
+#include "settings/ConversionChoices.h"
+#include "settings/OptionValues.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace sonvark::app {
+namespace sonvark {
 
 // The folders and files the program works with. Tests give every window a set of their own,
 // so that nothing of a real user's settings, staging folder or running copy is touched.
@@ -23,4 +23,4 @@ struct ProgramPaths {
     ProgramPaths withOverrides(const Lookup& lookup) const;
 };
 
-} // namespace sonvark::app
+} // namespace sonvark

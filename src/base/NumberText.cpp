@@ -1,4 +1,4 @@
-#include "engine/NumberText.h"
+#include "base/NumberText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-namespace sonvark::engine {
+namespace sonvark {
 
 namespace {
 
@@ -156,4 +156,4 @@ std::optional<std::int64_t> roundToInteger(double value, std::int64_t minimum,
     return static_cast<std::int64_t>(rounded);
 }
 
-} // namespace sonvark::engine
+} // namespace sonvark

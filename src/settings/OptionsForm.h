@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/settings/OptionValues.h"
-#include "engine/Host.h"
+#include "settings/OptionValues.h"
+#include "base/Host.h"
 
 #include <array>
 #include <string>

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // Numbers typed by users or stored in text files.
-namespace sonvark::engine {
+namespace sonvark {
 
 // The whole text as a decimal number ("." as decimal point, optional sign and exponent, blanks
 // around it allowed). Nothing when the text is not a number.
@@ -22,4 +22,4 @@ double roundHalfEven(double value);
 std::optional<std::int64_t> roundToInteger(double value, std::int64_t minimum,
                                            std::int64_t maximum);
 
-} // namespace sonvark::engine
+} // namespace sonvark

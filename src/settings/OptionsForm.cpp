@@ -1,6 +1,6 @@
-#include "app/settings/OptionsForm.h"
+#include "settings/OptionsForm.h"
 
-#include "engine/NumberText.h"
+#include "base/NumberText.h"
 
 #include <cmath>
 #include <cstdint>
@@ -25,7 +25,7 @@ std::array<std::string, 3> splitSeconds(std::int32_t total) {
 }
 
 double boxNumber(const OptionsFormState& state, TimeBox box) {
-    return engine::leadingNumber(state.time(box));
+    return leadingNumber(state.time(box));
 }
 
 // Hours x 3600 + minutes x 60 + seconds, rounded; nothing when it does not fit 32 bits.
@@ -33,7 +33,7 @@ std::optional<std::int32_t> composeSeconds(const OptionsFormState& state, TimeBo
                                            TimeBox minutes, TimeBox seconds) {
     const double total = boxNumber(state, hours) * 3600.0 + boxNumber(state, minutes) * 60.0 +
                          boxNumber(state, seconds);
-    const auto rounded = engine::roundToInteger(total, std::numeric_limits<std::int32_t>::min(),
+    const auto rounded = roundToInteger(total, std::numeric_limits<std::int32_t>::min(),
                                                 std::numeric_limits<std::int32_t>::max());
     if (!rounded) {
         return std::nullopt;

@@ -1,6 +1,6 @@
-#include "filelist/GetFile.h"
+#include "base/GetFile.h"
 
-namespace sonvark::filelist {
+namespace sonvark {
 
 std::string getFileName(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -13,4 +13,4 @@ std::string getBaseName(const std::string& path) {
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-} // namespace sonvark::filelist
+} // namespace sonvark

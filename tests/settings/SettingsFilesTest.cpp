@@ -1,11 +1,11 @@
-#include "app/settings/FieldReader.h"
-#include "app/settings/OptionsFile.h"
-#include "app/settings/SetupFile.h"
-#include "app/settings/StartupSettings.h"
-#include "app/settings/StoredFolder.h"
+#include "settings/FieldReader.h"
+#include "settings/OptionsFile.h"
+#include "settings/SetupFile.h"
+#include "settings/StartupSettings.h"
+#include "settings/StoredFolder.h"
 
-#include "../../platform/TemporaryFolder.h"
-#include "../../support/DecimalCommaLocale.h"
+#include "../platform/TemporaryFolder.h"
+#include "../support/DecimalCommaLocale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "app/settings/WorkingFileCleanup.h"
+#include "settings/WorkingFileCleanup.h"
 
-#include "../../platform/TemporaryFolder.h"
-#include "../../support/TestHost.h"
+#include "../platform/TemporaryFolder.h"
+#include "../support/TestHost.h"
 
 #include <gtest/gtest.h>
 

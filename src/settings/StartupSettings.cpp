@@ -1,7 +1,7 @@
-#include "app/settings/StartupSettings.h"
+#include "settings/StartupSettings.h"
 
-#include "app/settings/OptionsFile.h"
-#include "app/settings/SetupFile.h"
+#include "settings/OptionsFile.h"
+#include "settings/SetupFile.h"
 
 namespace sonvark::settings {
 

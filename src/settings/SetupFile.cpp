@@ -1,8 +1,8 @@
-#include "app/settings/SetupFile.h"
+#include "settings/SetupFile.h"
 
-#include "app/settings/FieldReader.h"
-#include "app/settings/SettingLists.h"
-#include "engine/NumberText.h"
+#include "settings/FieldReader.h"
+#include "settings/SettingLists.h"
+#include "base/NumberText.h"
 
 #include <optional>
 
@@ -16,12 +16,12 @@ void readIndex(const std::optional<std::string>& field, size_t listSize, int& in
     if (!field) {
         return;
     }
-    const auto number = engine::parseNumber(*field);
+    const auto number = parseNumber(*field);
     if (!number) {
         return;
     }
     const auto rounded =
-        engine::roundToInteger(*number, -1, static_cast<std::int64_t>(listSize) - 1);
+        roundToInteger(*number, -1, static_cast<std::int64_t>(listSize) - 1);
     if (rounded) {
         index = static_cast<int>(*rounded);
     }

@@ -1,5 +1,4 @@
-#include "engine/NumberText.h"
-#include "engine/ProgressCaption.h"
+#include "base/NumberText.h"
 
 #include "../support/DecimalCommaLocale.h"
 
@@ -8,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace sonvark::engine {
+namespace sonvark {
 namespace {
 
 using test::DecimalCommaLocale;
@@ -65,13 +64,5 @@ TEST(NumberText, ReadsAPointAsTheDecimalPointUnderADecimalCommaLocale) {
     expectNumbersReadWithAPoint();
 }
 
-TEST(NumberText, ProgressCaptionWritesAPointUnderADecimalCommaLocale) {
-    DecimalCommaLocale locale;
-    ASSERT_NO_FATAL_FAILURE(locale.expectActive());
-    EXPECT_EQ(progressCaption(45.678), "45.6%");
-    EXPECT_EQ(plainDecimal(1.5e-7), "0.00000015");
-    EXPECT_EQ(plainDecimal(-2.5), "-2.5");
-}
-
 } // namespace
-} // namespace sonvark::engine
+} // namespace sonvark

@@ -1,4 +1,4 @@
-#include "app/settings/FieldReader.h"
+#include "settings/FieldReader.h"
 
 #include <algorithm>
 

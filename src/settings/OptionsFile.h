@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/settings/OptionValues.h"
-#include "app/settings/SetupFile.h"
-#include "app/settings/WholeFile.h"
+#include "settings/OptionValues.h"
+#include "settings/SetupFile.h"
+#include "settings/WholeFile.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
-#include "app/gui/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 
 #include "platform/InstanceLock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/StagingFolder.h"
 
-namespace sonvark::app {
+namespace sonvark {
 
 ProgramPaths ProgramPaths::standard() {
     return {platform::programFolder(), platform::defaultStagingFolder(),
@@ -26,4 +26,4 @@ ProgramPaths ProgramPaths::withOverrides(const Lookup& lookup) const {
     return result;
 }
 
-} // namespace sonvark::app
+} // namespace sonvark

@@ -3,7 +3,7 @@
 #include <string>
 
 // Path helpers. Paths use "/" as their separator.
-namespace sonvark::filelist {
+namespace sonvark {
 
 // The text after the last "/": the whole path when it has none, empty when it ends with one.
 std::string getFileName(const std::string& path);
@@ -13,4 +13,4 @@ std::string getFileName(const std::string& path);
 // "interview" must be "interview00000.mp3", never "00000.mp3" shared with every other such file.
 std::string getBaseName(const std::string& path);
 
-} // namespace sonvark::filelist
+} // namespace sonvark

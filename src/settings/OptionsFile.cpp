@@ -1,7 +1,7 @@
-#include "app/settings/OptionsFile.h"
+#include "settings/OptionsFile.h"
 
-#include "app/settings/FieldReader.h"
-#include "engine/NumberText.h"
+#include "settings/FieldReader.h"
+#include "base/NumberText.h"
 
 #include <limits>
 #include <optional>
@@ -18,7 +18,7 @@ void readValue(const std::optional<std::string>& field, Integer& value) {
         return;
     }
     const auto rounded =
-        engine::roundToInteger(engine::leadingNumber(*field), std::numeric_limits<Integer>::min(),
+        roundToInteger(leadingNumber(*field), std::numeric_limits<Integer>::min(),
                                std::numeric_limits<Integer>::max());
     if (rounded) {
         value = static_cast<Integer>(*rounded);

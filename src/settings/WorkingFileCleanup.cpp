@@ -1,4 +1,4 @@
-#include "app/settings/WorkingFileCleanup.h"
+#include "settings/WorkingFileCleanup.h"
 
 #include "platform/FileSystem.h"
 

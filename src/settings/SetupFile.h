@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/settings/ConversionChoices.h"
-#include "app/settings/WholeFile.h"
+#include "settings/ConversionChoices.h"
+#include "settings/WholeFile.h"
 
 #include <string>
 #include <string_view>

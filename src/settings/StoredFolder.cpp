@@ -1,4 +1,4 @@
-#include "app/settings/StoredFolder.h"
+#include "settings/StoredFolder.h"
 
 namespace sonvark::settings {
 

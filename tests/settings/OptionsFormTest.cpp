@@ -1,4 +1,4 @@
-#include "app/settings/OptionsForm.h"
+#include "settings/OptionsForm.h"
 
 #include <gtest/gtest.h>
 

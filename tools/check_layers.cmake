@@ -1,0 +1,70 @@
+# Checks that the folders of src/ form layers: every include of a project header goes to the
+# folder itself or to a folder below it, and no Qt-free folder includes Qt. Run as
+#   cmake -DSOURCE_DIR=<repository> -P tools/check_layers.cmake
+# It prints the folder graph it found and fails on the first wrong-way include it lists.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT SOURCE_DIR)
+    get_filename_component(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+endif()
+
+# The folders each folder may include from, besides itself. The order is the build's: platform,
+# base, then settings and the dialog wrappers (chrome), the file list, the engine, and last the
+# front ends.
+set(allowed_platform "")
+set(allowed_platform/posix "platform")
+set(allowed_base "platform")
+set(allowed_settings "base;platform")
+set(allowed_chrome "base;platform")
+set(allowed_filelist "chrome;base;platform")
+set(allowed_engine "filelist;settings;chrome;base;platform")
+set(allowed_chrome/gui "chrome;base;platform")
+set(allowed_filelist/gui "filelist;chrome;base;platform")
+set(allowed_app/gui "app/gui;chrome/gui;filelist/gui;engine;filelist;settings;chrome;base;platform")
+set(allowed_app "app/gui;engine;filelist;settings;chrome;base;platform")
+set(allowed_cli "engine;filelist;settings;chrome;base;platform")
+# Folders whose code must build without Qt.
+set(qt_free "platform;platform/posix;base;settings;chrome;filelist;engine;cli")
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*.h"
+     "${SOURCE_DIR}/src/*.cpp" "${SOURCE_DIR}/src/*.h.in")
+set(faults "")
+set(edges "")
+foreach(source IN LISTS sources)
+    get_filename_component(folder "${source}" DIRECTORY)
+    if(NOT DEFINED allowed_${folder})
+        list(APPEND faults "src/${source}: the folder ${folder} has no place in the layers")
+        continue()
+    endif()
+    file(STRINGS "${SOURCE_DIR}/src/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS includes)
+        if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)/[^/\"]+\"")
+            set(target "${CMAKE_MATCH_1}")
+            if(target STREQUAL folder)
+                continue()
+            endif()
+            list(APPEND edges "${folder} -> ${target}")
+            if(NOT target IN_LIST allowed_${folder})
+                list(APPEND faults "src/${source}: ${folder} must not include ${target} (${line})")
+            endif()
+        elseif(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*|qt[a-z]*)[/>]")
+            if(folder IN_LIST qt_free)
+                list(APPEND faults "src/${source}: ${folder} must build without Qt (${line})")
+            endif()
+        endif()
+    endforeach()
+endforeach()
+
+list(REMOVE_DUPLICATES edges)
+list(SORT edges)
+message(STATUS "Folder graph of src/:")
+foreach(edge IN LISTS edges)
+    message(STATUS "  ${edge}")
+endforeach()
+if(faults)
+    foreach(fault IN LISTS faults)
+        message(SEND_ERROR "${fault}")
+    endforeach()
+    message(FATAL_ERROR "The folders of src/ do not form layers.")
+endif()
+message(STATUS "The folders of src/ form layers.")
