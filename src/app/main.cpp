@@ -8,7 +8,6 @@
 
 #include <QApplication>
 
-#include <cstdio>
 #include <cstdlib>
 
 using namespace sonvark;
@@ -43,16 +42,10 @@ int main(int argc, char** argv) {
                             std::nullopt});
     host.setOwner(&window);
 
-    QObject::connect(&window, &app::MainWindow::ended, &application, [](app::EndedDuring during) {
-        if (during == app::EndedDuring::Run) {
-            // The window closed while a conversion run was waiting for the
-            // converter inside the event loop. The program ends here and
-            // now; the converter is left to finish on its own.
-            std::fflush(nullptr);
-            std::_Exit(0);
-        }
-        QCoreApplication::exit(0);
-    });
+    // Also during a run: the run only goes on from the window's timer, so the event loop can
+    // end and main return; a converter still running is left to finish on its own.
+    QObject::connect(&window, &app::MainWindow::ended, &application,
+                     [] { QCoreApplication::exit(0); });
 
     window.show();
     const int status = application.exec();

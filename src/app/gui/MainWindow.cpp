@@ -13,6 +13,7 @@
 #include "app/settings/StartupSettings.h"
 #include "app/settings/StoredFolder.h"
 #include "app/settings/WorkingFileCleanup.h"
+#include "chrome/BrowseForFolder.h"
 #include "chrome/OutputFolderSelection.h"
 #include "chrome/gui/ButtonSkin.h"
 #include "chrome/gui/ColourKey.h"
@@ -20,7 +21,6 @@
 #include "chrome/gui/WindowDragger.h"
 #include "engine/MovingBar.h"
 #include "filelist/AddFileByDialog.h"
-#include "filelist/AddFolder.h"
 #include "filelist/DropHandling.h"
 #include "filelist/FileListOperations.h"
 #include "filelist/gui/FileListTableModel.h"
@@ -28,6 +28,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QHeaderView>
 #include <QLabel>
@@ -218,6 +219,10 @@ void MainWindow::buildControls() {
     Timer3_.setObjectName(QStringLiteral("Timer3"));
     Timer3_.setSingleShot(true);
     Timer3_.setInterval(kTimer3Milliseconds);
+    runTimer_.setObjectName(QStringLiteral("runTimer"));
+    runTimer_.setSingleShot(true);
+    folderAddTimer_.setObjectName(QStringLiteral("folderAddTimer"));
+    folderAddTimer_.setInterval(0);
 
     // What is drawn later lies on top: the bar under its label, the placeholder over the list.
     lblPB_->raise();
@@ -272,6 +277,8 @@ void MainWindow::connectControls() {
     connect(&Timer2_, &QTimer::timeout, this,
             [this] { setBarWidth(engine::MovingBar::next(barWidth())); });
     connect(&Timer3_, &QTimer::timeout, this, &MainWindow::applyColourKeyAndCentre);
+    connect(&runTimer_, &QTimer::timeout, this, [this] { followRun(run_->tick()); });
+    connect(&folderAddTimer_, &QTimer::timeout, this, &MainWindow::addFolderStep);
 }
 
 // ---- Start-up and end ----
@@ -285,7 +292,7 @@ void MainWindow::runStartUpSequence() {
          designPixels(kParkedCornerTwips, Qt::Vertical) - height());
 
     dialogs_ = std::make_unique<chrome::CommonDlgsW>(host);
-    host.processEvents();
+    QCoreApplication::processEvents();
 
     setBarWidth(0);
 
@@ -322,7 +329,7 @@ void MainWindow::runStartUpSequence() {
     picDrop_->setGeometry(LV_->geometry());
 
     // Emptied rather than deleted: the folder stays ours for as long as the program runs.
-    platform::emptyStagingFolder(paths.stagingFolder, [&host] { host.processEvents(); });
+    platform::emptyStagingFolder(paths.stagingFolder);
 }
 
 void MainWindow::applyColourKeyAndCentre() {
@@ -334,7 +341,7 @@ void MainWindow::applyColourKeyAndCentre() {
         move(area.x() + (area.width() - outer.width()) / 2,
              area.y() + (area.height() - outer.height()) / 2);
     }
-    context_.host.processEvents();
+    QCoreApplication::processEvents();
 }
 
 void MainWindow::SaveSettingsAndExit() {
@@ -359,7 +366,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     Timer1_.stop();
     Timer2_.stop();
     Timer3_.stop();
-    settings::deleteWorkingFiles(context_.paths.stagingFolder, context_.host);
+    // A run is not stepped any more: its converter is left to finish on its own, and the run
+    // ends with the window.
+    runTimer_.stop();
+    folderAddTimer_.stop();
+    (void)settings::deleteWorkingFiles(context_.paths.stagingFolder);
     emit ended(run_ && run_->running() ? EndedDuring::Run : EndedDuring::Idle);
 }
 
@@ -382,15 +393,9 @@ void MainWindow::runToolbarCommand(int index) {
             tellNotAdded({*refused});
         }
         break;
-    case 6: {
-        const filelist::SearchReport report =
-            filelist::AddFolder(files_, context_.host, context_.codePage);
-        if (!report.empty()) {
-            context_.host.showMessage(filelist::searchReportMessage(report), "Add Folder",
-                                      MessageIcon::Exclamation);
-        }
+    case 6:
+        addFolder();
         break;
-    }
     case 1:
         popUpRemoveMenu();
         break;
@@ -427,8 +432,38 @@ void MainWindow::startCommand() {
 
 void MainWindow::startRunOnTimer() {
     Timer1_.stop();
-    context_.host.processEvents();
-    run_->run();
+    followRun(run_->begin());
+}
+
+// The run goes on from the run timer, step by step, and the window answers in between.
+void MainWindow::followRun(engine::RunStep step) {
+    if (step.running && !closed_) {
+        runTimer_.start(step.nextTickMilliseconds);
+    }
+}
+
+// The folder is asked for at once; its tree joins the list in slices, one per pass of the
+// event loop, so that a tree of many thousand files never keeps the window from answering.
+void MainWindow::addFolder() {
+    if (folderAdding_) {
+        return; // the folder chosen before is still being added
+    }
+    folderAdding_ = std::make_unique<filelist::FolderAdding>(
+        files_, chrome::BrowseForFolder(context_.host, context_.codePage));
+    folderAddTimer_.start();
+}
+
+void MainWindow::addFolderStep() {
+    if (folderAdding_->step()) {
+        return;
+    }
+    folderAddTimer_.stop();
+    const filelist::SearchReport report = folderAdding_->takeReport();
+    folderAdding_.reset();
+    if (!report.empty()) {
+        context_.host.showMessage(filelist::searchReportMessage(report), "Add Folder",
+                                  MessageIcon::Exclamation);
+    }
 }
 
 void MainWindow::browseForOutputFolder() {
@@ -469,7 +504,7 @@ void MainWindow::showDropCover() {
 void MainWindow::dropOnCover(const std::vector<std::string>& files) {
     if (!files.empty()) {
         platform::prepareStagingFolder(context_.paths.stagingFolder);
-        const auto refused = filelist::DropOnOverlay(files_, files, context_.host, staging_);
+        const auto refused = filelist::DropOnOverlay(files_, files, staging_);
         picDrop_->hide();
         tellNotAdded(refused);
         return;
@@ -479,7 +514,7 @@ void MainWindow::dropOnCover(const std::vector<std::string>& files) {
 
 void MainWindow::dropOnList(const std::vector<std::string>& files) {
     if (!files.empty()) {
-        tellNotAdded(filelist::DropOnListView(files_, files, context_.host));
+        tellNotAdded(filelist::DropOnListView(files_, files));
     }
 }
 
@@ -506,6 +541,20 @@ void MainWindow::setBarWidth(int twips) {
         std::lround(static_cast<double>(barWidthTwips_) * barFullPixels_ / engine::kFullBarWidth));
     imgPB_->resize(pixels, imgPB_->height());
 }
+
+void MainWindow::progress(double fraction, const std::string& caption) {
+    setBarWidth(engine::barWidthFor(fraction));
+    setProgressCaption(caption);
+}
+
+// The window shows a file by its progress alone; the list shows which file is the head.
+void MainWindow::fileStarted(const filelist::FileEntry& /*entry*/) {}
+
+// A failed file is named in the run's closing message, all failures together.
+void MainWindow::fileFinished(const engine::FileOutcome& /*outcome*/) {}
+
+// The closing caption, the controls and the messages show how the run ended.
+void MainWindow::runFinished(const engine::RunReport& /*report*/) {}
 
 void MainWindow::setMovingBar(engine::BarAnimation state) {
     if (state == engine::BarAnimation::On) {
