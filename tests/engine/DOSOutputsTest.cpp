@@ -213,7 +213,7 @@ TEST_F(DOSOutputsTest, AnotherProcessOfTheWatchedConverterKeepsTheCommandRunning
 
     int looksAfterOurChildSpoke = 0;
     bool strangerEnded = false;
-    drive(fake({"print:done\\n"}), [&](const CommandLook&) {
+    const CommandResult result = drive(fake({"print:done\\n"}), [&](const CommandLook&) {
         if (receivedText().find("done") == std::string::npos || strangerEnded) {
             return;
         }
@@ -223,6 +223,7 @@ TEST_F(DOSOutputsTest, AnotherProcessOfTheWatchedConverterKeepsTheCommandRunning
         }
     });
     // The end came only after the stranger had been ended.
+    EXPECT_EQ(result.exitStatus, std::optional<int>(0));
     EXPECT_TRUE(strangerEnded);
     EXPECT_GE(looksAfterOurChildSpoke, 8);
     stranger.waitForExit();
