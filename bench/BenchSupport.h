@@ -22,14 +22,9 @@ extern char** environ;
 
 namespace sonvark::bench {
 
-// A window that does nothing but wait: its waits sleep, as an idle event loop would, and its
-// messages go to standard error.
+// A host without a window: its messages go to standard error.
 class SleepingHost : public Host {
 public:
-    void processEvents() override {}
-    void waitProcessingEvents(int milliseconds) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
     void showMessage(const std::string& text, const std::string&, MessageIcon) override {
         std::fprintf(stderr, "message: %s\n", text.c_str());
     }

@@ -1,14 +1,19 @@
 // How long the add-a-folder command takes to bring a tree of 20,000 files into the list view,
 // against `find` listing the same tree, and how long the window goes without processing events
-// meanwhile. The goal is every row shown within one second.
+// meanwhile. The goal is every row shown within one second. The folder is added as the window
+// adds it: in slices, one per pass of the event loop, from a zero-interval timer.
 #include "base/Host.h"
+#include "chrome/BrowseForFolder.h"
 #include "filelist/AddFolder.h"
 #include "filelist/gui/FileListTableModel.h"
 #include "platform/CodePage.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTableView>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,23 +32,11 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// Answers the folder browser with the tree and lets Qt process its events, noting the longest
-// stretch between two such moments.
+// Answers the folder browser with the tree.
 class BenchHost : public sonvark::Host {
 public:
     explicit BenchHost(std::string folder) : folder_(std::move(folder)) {}
 
-    void start() { last_ = Clock::now(); }
-    void processEvents() override {
-        const auto now = Clock::now();
-        longestGap = std::max(longestGap, millisecondsBetween(last_, now));
-        QCoreApplication::processEvents();
-        last_ = Clock::now();
-        ++calls;
-    }
-    void finish() { longestGap = std::max(longestGap, millisecondsBetween(last_, Clock::now())); }
-
-    void waitProcessingEvents(int) override { processEvents(); }
     void showMessage(const std::string&, const std::string&, sonvark::MessageIcon) override {}
     void openInShell(const std::string&) override {}
     void playSound(const std::string&) override {}
@@ -55,12 +48,8 @@ public:
     std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return std::nullopt; }
     std::uint32_t systemColor(int) override { return 0; }
 
-    double longestGap = 0;
-    long calls = 0;
-
 private:
     std::string folder_;
-    Clock::time_point last_;
 };
 
 std::string makeTree() {
@@ -123,10 +112,27 @@ int main(int argc, char** argv) {
     const auto codePage = sonvark::platform::makeSystemCodePage();
     BenchHost host(root);
     const auto addStart = Clock::now();
-    host.start();
-    const sonvark::filelist::SearchReport report =
-        sonvark::filelist::AddFolder(list, host, *codePage);
-    host.finish();
+    // As the window does it: the folder is asked for, then each slice runs from the event loop.
+    // The longest slice is the longest stretch in which the window processes no event.
+    double longestGap = 0;
+    long slices = 0;
+    sonvark::filelist::FolderAdding adding(list, sonvark::chrome::BrowseForFolder(host, *codePage));
+    QEventLoop loop;
+    QTimer sliceTimer;
+    sliceTimer.setInterval(0);
+    QObject::connect(&sliceTimer, &QTimer::timeout, [&] {
+        const auto sliceStart = Clock::now();
+        const bool more = adding.step();
+        longestGap = std::max(longestGap, millisecondsBetween(sliceStart, Clock::now()));
+        ++slices;
+        if (!more) {
+            sliceTimer.stop();
+            loop.quit();
+        }
+    });
+    sliceTimer.start();
+    loop.exec();
+    const sonvark::filelist::SearchReport report = adding.takeReport();
     QCoreApplication::processEvents();
     view.viewport()->repaint();
     const auto addEnd = Clock::now();
@@ -148,8 +154,8 @@ int main(int argc, char** argv) {
                 millisecondsBetween(addStart, firstRows));
     std::printf("  of which adding and showing the rows:   %.1f ms\n",
                 millisecondsBetween(firstRows, addEnd));
-    std::printf("longest stretch without processing events: %.2f ms (%ld event passes)\n",
-                host.longestGap, host.calls);
+    std::printf("longest stretch without processing events: %.2f ms (%ld slices)\n", longestGap,
+                slices);
     std::printf("goal, rows shown within 1000 ms:          %s\n", addMs <= 1000 ? "met" : "missed");
     return rows == kFolders * kFilesPerFolder ? 0 : 1;
 }

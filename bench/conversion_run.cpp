@@ -4,9 +4,9 @@
 // run back to back with posix_spawn and waitpid. The goal is a ratio of at most 1.10. The peak
 // memory of this program during the runs is printed as well.
 #include "BenchSupport.h"
+#include "base/Host.h"
 #include "engine/ConversionRun.h"
 #include "engine/ConverterCommands.h"
-#include "base/Host.h"
 #include "engine/RunView.h"
 #include "filelist/FileList.h"
 #include "platform/CodePage.h"
@@ -50,15 +50,17 @@ public:
         : choices_(std::move(choices)) {}
     sonvark::settings::ConversionChoices currentChoices() override { return choices_; }
     void setProgressCaption(const std::string&) override {}
-    void setBarWidth(int twips) override { width_ = twips; }
-    int barWidth() const override { return width_; }
     void setMovingBar(sonvark::engine::BarAnimation) override {}
     void setCommands(sonvark::engine::Commands) override {}
     void armStart() override {}
+    void fileStarted(const sonvark::filelist::FileEntry&) override {}
+    void progress(double fraction, const std::string&) override { fraction_ = fraction; }
+    void fileFinished(const sonvark::engine::FileOutcome&) override {}
+    void runFinished(const sonvark::engine::RunReport&) override {}
 
 private:
     sonvark::settings::ConversionChoices choices_;
-    int width_ = 0;
+    double fraction_ = 0;
 };
 
 // Processor time so far, user and system, of the ended children or of this program.
@@ -158,7 +160,7 @@ int main() {
             const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
             const double ownBefore = cpuSeconds(RUSAGE_SELF);
             const auto start = Clock::now();
-            run.run();
+            run.runToEnd();
             runOwnCpu += cpuSeconds(RUSAGE_SELF) - ownBefore;
             viaRun.push_back(secondsBetween(start, Clock::now()));
             runChildCpu += cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;

@@ -2,9 +2,9 @@
 // through DOSOutputs (looking at the pipe as the window does) and directly with posix_spawn and
 // waitpid, and the median wall times are compared.
 #include "BenchSupport.h"
+#include "base/Host.h"
 #include "engine/ConverterCommands.h"
 #include "engine/DOSOutputs.h"
-#include "base/Host.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ Comparison compare(engine::DOSOutputs& runner, const engine::CommandLine& comman
     std::vector<double> throughRunner;
     std::vector<double> direct;
     for (int round = 0; round < rounds; ++round) {
-        throughRunner.push_back(millisecondsOf([&] { runner.executeCommand(command); }));
+        throughRunner.push_back(millisecondsOf([&] { (void)runner.runToEnd(command); }));
         direct.push_back(millisecondsOf([&] { bench::runDirect(command.arguments); }));
     }
     return {bench::median(throughRunner), bench::median(direct)};
@@ -62,10 +62,9 @@ int main() {
     }
     fs::create_directories(folder / "out");
 
-    bench::SleepingHost host;
     const auto codePage = platform::makeUtf8CodePage();
     engine::WatchedConverter watched;
-    engine::DOSOutputs runner(host, *codePage, watched);
+    engine::DOSOutputs runner(*codePage, watched);
 
     engine::ConverterSettings settings;
     settings.programFolder = SONVARK_PROGRAM_DIR;

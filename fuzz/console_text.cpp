@@ -7,15 +7,14 @@
 
 #include "FuzzCheck.h"
 
-#include "settings/OptionValues.h"
 #include "engine/ConsoleLines.h"
 #include "engine/DurationReader.h"
-#include "base/Host.h"
 #include "engine/LastErrorLine.h"
+#include "engine/MovingBar.h"
 #include "engine/ProgressCaption.h"
 #include "engine/ProgressReader.h"
-#include "engine/RunView.h"
 #include "engine/TimeText.h"
+#include "settings/OptionValues.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -33,43 +32,24 @@ namespace {
 using namespace sonvark;
 using namespace sonvark::engine;
 
-class CountingHost : public Host {
+// Records the progress display and checks every value the reader gives.
+class RecordingView {
 public:
-    void processEvents() override { ++processEventsCalls; }
-    void waitProcessingEvents(int) override {}
-    void showMessage(const std::string&, const std::string&, MessageIcon) override {}
-    void openInShell(const std::string&) override {}
-    void playSound(const std::string&) override {}
-    std::optional<std::string> browseForFolder(const std::string&) override { return {}; }
-    std::optional<std::vector<std::string>> showFileDialog(const FileDialogRequest&) override {
-        return {};
-    }
-    std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return {}; }
-    std::uint32_t systemColor(int) override { return 0; }
-
-    int processEventsCalls = 0;
-};
-
-// Records the progress display and checks every value the reader sets.
-class RecordingView : public RunView {
-public:
-    settings::ConversionChoices currentChoices() override { return {}; }
-    void setProgressCaption(const std::string& text) override {
+    void show(const std::optional<Progress>& progress) {
+        if (!progress) {
+            return;
+        }
+        const std::string& text = progress->caption;
         FUZZ_CHECK(text.ends_with('%'), text);
         FUZZ_CHECK(text.size() >= 2 && text.size() <= 5, text);
         const double shown = std::strtod(text.c_str(), nullptr);
         FUZZ_CHECK(shown >= 0 && shown <= 100, text);
+        FUZZ_CHECK(progress->fraction >= 0 && progress->fraction <= 1,
+                   std::to_string(progress->fraction));
         caption = text;
         ++captionUpdates;
+        bar = barWidthFor(progress->fraction);
     }
-    void setBarWidth(int twips) override {
-        FUZZ_CHECK(twips >= 0 && twips <= kFullBarWidth, std::to_string(twips));
-        bar = twips;
-    }
-    int barWidth() const override { return bar; }
-    void setMovingBar(BarAnimation) override {}
-    void setCommands(Commands) override {}
-    void armStart() override {}
 
     std::string caption;
     int bar = -1;
@@ -142,16 +122,9 @@ void checkLines(std::string_view text, const std::vector<std::string_view>& piec
     FUZZ_CHECK(!reader.takeRest().has_value());
 }
 
-struct DurationOutcome {
+std::int32_t probeDuration(const std::vector<std::string_view>& pieces, std::string_view leftover) {
     std::int32_t totalSeconds = 0;
-    int processEventsCalls = 0;
-};
-
-DurationOutcome probeDuration(const std::vector<std::string_view>& pieces,
-                              std::string_view leftover) {
-    CountingHost host;
-    std::int32_t totalSeconds = 0;
-    DurationReader reader(host, totalSeconds);
+    DurationReader reader(totalSeconds);
     // The unfinished line of an earlier probe must not reach this one.
     reader.read(leftover);
     reader.begin();
@@ -159,14 +132,12 @@ DurationOutcome probeDuration(const std::vector<std::string_view>& pieces,
         reader.read(piece);
     }
     reader.finish();
-    return {totalSeconds, host.processEventsCalls};
+    return totalSeconds;
 }
 
 void checkDuration(std::string_view text, const std::vector<std::string_view>& pieces) {
-    // The first duration found that is not zero is the file's, and every line up to it gives
-    // way to the window once.
+    // The first duration found that is not zero is the file's.
     std::int32_t expected = 0;
-    int examined = 0;
     for (const std::string& line : expectedLines(text)) {
         if (expected != 0) {
             break;
@@ -174,13 +145,9 @@ void checkDuration(std::string_view text, const std::vector<std::string_view>& p
         if (const auto seconds = durationInLine(line)) {
             expected = *seconds;
         }
-        ++examined;
     }
-    const DurationOutcome whole = probeDuration({text}, "");
-    const DurationOutcome cut = probeDuration(pieces, "Duration: 00:00:07.00");
-    FUZZ_CHECK(whole.totalSeconds == expected, text);
-    FUZZ_CHECK(cut.totalSeconds == expected, text);
-    FUZZ_CHECK(whole.processEventsCalls == examined && cut.processEventsCalls == examined, text);
+    FUZZ_CHECK(probeDuration({text}, "") == expected, text);
+    FUZZ_CHECK(probeDuration(pieces, "Duration: 00:00:07.00") == expected, text);
 }
 
 struct ProgressOutcome {
@@ -194,17 +161,14 @@ ProgressOutcome showProgress(const std::vector<std::string_view>& pieces,
                              const settings::OptionValues& options, std::int32_t totalSeconds,
                              std::string_view leftover) {
     RecordingView view;
-    ProgressReader reader(view, options, totalSeconds);
+    ProgressReader reader(options, totalSeconds);
     // The unfinished line of an earlier conversion must not reach this one.
-    reader.read(leftover);
+    (void)reader.read(leftover);
     reader.begin();
-    view.captionUpdates = 0;
-    view.caption.clear();
-    view.bar = -1;
     for (const std::string_view piece : pieces) {
-        reader.read(piece);
+        view.show(reader.read(piece));
     }
-    reader.finish();
+    view.show(reader.finish());
     FUZZ_CHECK(view.captionUpdates <= static_cast<int>(pieces.size()) + 1);
     if (view.caption == "100%") {
         FUZZ_CHECK(view.bar == kFullBarWidth, std::to_string(view.bar));
@@ -343,9 +307,9 @@ void checkWrittenTime(FuzzedDataProvider& provider) {
     RecordingView view;
     const settings::OptionValues options;
     std::int32_t total = expected + 1;
-    ProgressReader reader(view, options, total);
-    reader.read(std::string("size=     512kB time=") + text +
-                " bitrate= 128.0kbits/s speed= 50x\r");
+    ProgressReader reader(options, total);
+    view.show(reader.read(std::string("size=     512kB time=") + text +
+                          " bitrate= 128.0kbits/s speed= 50x\r"));
     FUZZ_CHECK(view.captionUpdates == 1 && view.caption != "100%", view.caption);
 }
 

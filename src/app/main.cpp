@@ -1,21 +1,20 @@
 // The Qt front end's entry point: one copy of the program at a time, one main window.
 #include "app/gui/MainWindow.h"
-#include "base/ProgramPaths.h"
 #include "app/gui/QtHost.h"
+#include "base/ProgramPaths.h"
 #include "platform/CodePage.h"
 #include "platform/InstanceLock.h"
 #include "platform/StagingFolder.h"
 
 #include <QApplication>
 
-#include <cstdio>
 #include <cstdlib>
 
 using namespace sonvark;
 
 int main(int argc, char** argv) {
-    ProgramPaths paths = ProgramPaths::standard().withOverrides(
-        [](const char* name) { return std::getenv(name); });
+    ProgramPaths paths =
+        ProgramPaths::standard().withOverrides([](const char* name) { return std::getenv(name); });
 
     // A second copy ends at once, before any window is made or any file is touched. The lock
     // is held until this process ends, however it ends. When the lock file cannot be opened at
@@ -43,16 +42,10 @@ int main(int argc, char** argv) {
                             std::nullopt});
     host.setOwner(&window);
 
-    QObject::connect(&window, &app::MainWindow::ended, &application, [](app::EndedDuring during) {
-        if (during == app::EndedDuring::Run) {
-            // The window closed while a conversion run was waiting for the
-            // converter inside the event loop. The program ends here and
-            // now; the converter is left to finish on its own.
-            std::fflush(nullptr);
-            std::_Exit(0);
-        }
-        QCoreApplication::exit(0);
-    });
+    // Also during a run: the run only goes on from the window's timer, so the event loop can
+    // end and main return; a converter still running is left to finish on its own.
+    QObject::connect(&window, &app::MainWindow::ended, &application,
+                     [] { QCoreApplication::exit(0); });
 
     window.show();
     const int status = application.exec();

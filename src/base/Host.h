@@ -29,12 +29,6 @@ class Host {
 public:
     virtual ~Host() = default;
 
-    // Lets pending window events be processed, then returns.
-    virtual void processEvents() = 0;
-
-    // Returns after the time has passed; window events go on being processed meanwhile.
-    virtual void waitProcessingEvents(int milliseconds) = 0;
-
     // A modal message box with an OK button.
     virtual void showMessage(const std::string& text, const std::string& title,
                              MessageIcon icon) = 0;

@@ -1,7 +1,5 @@
 #include "cli/CliProgram.h"
 
-#include "settings/SetupFile.h"
-#include "settings/StartupSettings.h"
 #include "cli/CliOptions.h"
 #include "cli/ConsoleHost.h"
 #include "cli/HelpText.h"
@@ -15,9 +13,12 @@
 #include "filelist/PathStaging.h"
 #include "platform/FileSystem.h"
 #include "platform/StagingFolder.h"
+#include "settings/SetupFile.h"
+#include "settings/StartupSettings.h"
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <unistd.h>
 
@@ -57,21 +58,20 @@ std::string notQueuedReason(const filelist::NotAdded& refused) {
                                                    : "Not a regular file.";
 }
 
-// Puts the files and folders of the command line on the list. A folder is searched by the
-// window's own Add Folder command, a file is queued as a drop would queue it, staging
+// Puts the files and folders of the command line on the list. A folder's tree is added as the
+// window's Add Folder command adds it, a file is queued as a drop would queue it, staging
 // included. A name that names nothing, or anything but a regular file or a folder, is kept
 // aside as a failure, and so is each folder the search could not read.
-void fillList(const std::vector<std::string>& names, filelist::FileList& files, ConsoleHost& host,
+void fillList(const std::vector<std::string>& names, filelist::FileList& files,
               filelist::PathStaging& staging, QueuedInputs& inputs, std::ostream& err,
-              Leftovers& leftovers) {
+              Leftovers& leftovers, const std::function<void()>& betweenNames) {
     for (const std::string& name : names) {
         // Staging a large file takes a while; a request to end is heeded between two files.
-        host.processEvents();
+        betweenNames();
         const std::string full = fullName(name);
         if (platform::isDirectory(full)) {
             // Entries found by the search are queued as they are, under their own names.
-            host.answerFolderBrowser(full);
-            filelist::SearchReport report = filelist::AddFolder(files, host, staging.codePage());
+            filelist::SearchReport report = filelist::AddFolderTree(files, full);
             for (auto& folder : report.skippedFolders) {
                 tell(err, folder);
                 leftovers.skippedFolders.push_back(std::move(folder));
@@ -82,7 +82,7 @@ void fillList(const std::vector<std::string>& names, filelist::FileList& files, 
             }
             continue;
         }
-        const auto refused = filelist::DropOnOverlay(files, {full}, host, staging);
+        const auto refused = filelist::DropOnOverlay(files, {full}, staging);
         if (refused.empty()) {
             inputs.remember(files.entries().back().queuePath, full);
         } else {
@@ -174,20 +174,20 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
         return kSomeFailed;
     }
     const engine::ConverterLocation converter = ownConverterName(env.programFolder, stagingFolder);
-    host.onEvents = [&] { endIfRequested(converter.programPath, stagingFolder, env.err); };
+    const auto heedEndRequests = [&] {
+        endIfRequested(converter.programPath, stagingFolder, env.err);
+    };
 
     const auto codePage = platform::makeSystemCodePage();
     filelist::FileList files;
     filelist::PathStaging staging(stagingFolder, *codePage);
     QueuedInputs inputs;
     Leftovers leftovers;
-    fillList(options.inputs, files, host, staging, inputs, env.err, leftovers);
+    fillList(options.inputs, files, staging, inputs, env.err, leftovers, heedEndRequests);
 
-    ConsoleRunView view(choices, files, inputs, env.style, env.out, env.columns);
-    files.setObserver(&view);
+    ConsoleRunView view(choices, inputs, env.style, env.out, env.columns);
     engine::ConversionRun run(host, view, files, startup.options, *codePage,
                               {env.programFolder, stagingFolder}, converter);
-    view.follow(run.lastReport());
 
     int status = kSomeFailed;
     if (files.empty() && leftovers.notQueued.empty() && leftovers.skippedFolders.empty()) {
@@ -196,18 +196,18 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     } else {
         if (!files.empty()) {
             // The start command's checks are the window's; with the list filled and the
-            // length checked above it arms the start, and the run follows at once.
+            // length checked above it arms the start, and the run follows at once. A request
+            // to end is heeded between two steps of the run.
             if (run.start() == engine::StartResult::Armed) {
-                run.run();
+                run.runToEnd(heedEndRequests);
             }
         }
-        host.processEvents();
+        heedEndRequests();
         const RunSummary summary{run.lastReport(),     inputs,        leftovers.notQueued,
                                  choices.outputFolder, files.count(), leftovers.skippedFolders};
         env.out << "\n" << summary.text();
         status = summary.exitStatus();
     }
-    files.setObserver(nullptr);
     platform::clearStagingFolder(stagingFolder);
     return status;
 }

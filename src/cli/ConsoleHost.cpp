@@ -2,29 +2,11 @@
 
 #include "cli/ProgressLine.h"
 
-#include <chrono>
 #include <ostream>
-#include <thread>
 
 namespace sonvark::cli {
 
 ConsoleHost::ConsoleHost(std::ostream& messages) : messages_(messages) {}
-
-void ConsoleHost::answerFolderBrowser(std::string folder) {
-    folderAnswer_ = std::move(folder);
-}
-
-void ConsoleHost::processEvents() {
-    if (onEvents) {
-        onEvents();
-    }
-}
-
-void ConsoleHost::waitProcessingEvents(int milliseconds) {
-    if (milliseconds > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
-}
 
 void ConsoleHost::showMessage(const std::string& text, const std::string& title,
                               MessageIcon /*icon*/) {
@@ -42,7 +24,7 @@ void ConsoleHost::openInShell(const std::string& /*path*/) {}
 void ConsoleHost::playSound(const std::string& /*wavPath*/) {}
 
 std::optional<std::string> ConsoleHost::browseForFolder(const std::string& /*caption*/) {
-    return std::exchange(folderAnswer_, std::nullopt);
+    return std::nullopt;
 }
 
 std::optional<std::vector<std::string>>

@@ -1,20 +1,15 @@
 #include "cli/ConsoleRunView.h"
 
 #include "base/GetFile.h"
+#include "engine/MovingBar.h"
 
 #include <ostream>
 
 namespace sonvark::cli {
 
-ConsoleRunView::ConsoleRunView(settings::ConversionChoices choices, const filelist::FileList& files,
-                               const QueuedInputs& inputs, ProgressStyle style, std::ostream& out,
-                               int columns)
-    : choices_(std::move(choices)), files_(files), inputs_(inputs), style_(style), out_(out),
-      columns_(columns) {}
-
-void ConsoleRunView::follow(const engine::RunReport& report) {
-    report_ = &report;
-}
+ConsoleRunView::ConsoleRunView(settings::ConversionChoices choices, const QueuedInputs& inputs,
+                               ProgressStyle style, std::ostream& out, int columns)
+    : choices_(std::move(choices)), inputs_(inputs), style_(style), out_(out), columns_(columns) {}
 
 settings::ConversionChoices ConsoleRunView::currentChoices() {
     return choices_;
@@ -25,70 +20,52 @@ void ConsoleRunView::setProgressCaption(const std::string& text) {
     redraw();
 }
 
-void ConsoleRunView::setBarWidth(int twips) {
-    barWidth_ = twips;
+void ConsoleRunView::progress(double fraction, const std::string& caption) {
+    barWidth_ = engine::barWidthFor(fraction);
+    setProgressCaption(caption);
 }
 
-int ConsoleRunView::barWidth() const {
-    return barWidth_;
-}
+// The animation is left out; the caption says what happens.
+void ConsoleRunView::setMovingBar(engine::BarAnimation /*state*/) {}
 
-// The run switches the moving bar on when it begins to prepare the head of the list: that is
-// where a file begins. The animation itself is left out; the caption says what happens.
-void ConsoleRunView::setMovingBar(engine::BarAnimation state) {
-    if (state == engine::BarAnimation::On && !files_.empty()) {
-        beginFile();
-    }
-}
-
-// The commands come back when the run is over. A file still open then was not finished: the
-// converter could not be started, and the run has said why.
-void ConsoleRunView::setCommands(engine::Commands state) {
-    if (state == engine::Commands::Enabled && current_) {
-        endFile("stopped");
-    }
-}
+// Nothing on a console can start a second run.
+void ConsoleRunView::setCommands(engine::Commands /*state*/) {}
 
 // The command-line front end runs the conversion itself right after the start command, so
 // there is no timer to arm.
 void ConsoleRunView::armStart() {}
 
-void ConsoleRunView::entriesAboutToBeInserted(int, int) {}
-void ConsoleRunView::entriesInserted() {}
-void ConsoleRunView::entriesRemoved() {}
-void ConsoleRunView::placeholderChanged() {}
-
-// The run takes the head off the list when its conversion has ended, after it has written the
-// outcome into its report.
-void ConsoleRunView::entriesAboutToBeRemoved(int first, int /*last*/) {
-    if (first != 0 || !current_ || report_ == nullptr) {
-        return;
-    }
-    if (report_->failed.size() > current_->failedBefore) {
-        endFile("failed: " + report_->failed.back().reason);
-    } else if (static_cast<size_t>(report_->converted) > current_->convertedBefore) {
-        const size_t pieces = report_->pieces.size() - current_->piecesBefore;
-        endFile("converted, " + std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces"));
-    } else {
-        endFile("removed");
-    }
-}
-
-void ConsoleRunView::beginFile() {
+void ConsoleRunView::fileStarted(const filelist::FileEntry& entry) {
     if (current_) {
         endFile("stopped");
     }
     CurrentFile file;
-    file.givenName = inputs_.givenName(files_.at(0).queuePath);
+    file.givenName = inputs_.givenName(entry.queuePath);
     file.started = std::chrono::steady_clock::now();
-    if (report_ != nullptr) {
-        file.convertedBefore = static_cast<size_t>(report_->converted);
-        file.failedBefore = report_->failed.size();
-        file.piecesBefore = report_->pieces.size();
-    }
     current_ = std::move(file);
     barWidth_ = 0;
     redraw();
+}
+
+// A file refused before it was prepared has no line of its own; the summary names it.
+void ConsoleRunView::fileFinished(const engine::FileOutcome& outcome) {
+    if (!current_) {
+        return;
+    }
+    if (outcome.kind == engine::FileOutcome::Kind::Failed) {
+        endFile("failed: " + outcome.reason);
+    } else {
+        const size_t pieces = outcome.pieces.size();
+        endFile("converted, " + std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces"));
+    }
+}
+
+// A file still open when the run ends was not finished: the converter could not be started,
+// and the run has said why.
+void ConsoleRunView::runFinished(const engine::RunReport& /*report*/) {
+    if (current_) {
+        endFile("stopped");
+    }
 }
 
 void ConsoleRunView::endFile(const std::string& outcome) {
@@ -96,10 +73,10 @@ void ConsoleRunView::endFile(const std::string& outcome) {
     const std::string elapsed = ProgressLine::elapsed(elapsedSeconds());
     if (style_ == ProgressStyle::RedrawnLine) {
         // The finished line replaces the bar; the rest of the old line is blanked out.
-        const std::string line = ProgressLine::fitted(
-            ProgressLine::printable(getFileName(current_->givenName)) + "  " +
-                ProgressLine::printable(outcome) + "  " + elapsed,
-            columns_ - 1);
+        const std::string line =
+            ProgressLine::fitted(ProgressLine::printable(getFileName(current_->givenName)) + "  " +
+                                     ProgressLine::printable(outcome) + "  " + elapsed,
+                                 columns_ - 1);
         out_ << "\r" << line
              << std::string(
                     static_cast<size_t>(std::max(0, columns_ - 1 - ProgressLine::columnsOf(line))),

@@ -17,52 +17,42 @@ enum class ProgressStyle {
     OneLinePerFile, // a pipe or a file: one finished line per file, nothing redrawn
 };
 
-// The run's view on a console. The choices are fixed by the command line. A file begins when
-// the run starts preparing it and ends when the run takes it off the list; what became of it
-// is read from the run's report at that moment.
-class ConsoleRunView : public engine::RunView, public filelist::FileListObserver {
+// The run's view on a console. The choices are fixed by the command line. A line per file
+// follows the run's events: it begins when the run starts preparing the file and is finished
+// with what became of it.
+class ConsoleRunView : public engine::RunView {
 public:
-    ConsoleRunView(settings::ConversionChoices choices, const filelist::FileList& files,
-                   const QueuedInputs& inputs, ProgressStyle style, std::ostream& out, int columns);
-
-    // The report of the run this view shows; it is read as each file ends.
-    void follow(const engine::RunReport& report);
+    ConsoleRunView(settings::ConversionChoices choices, const QueuedInputs& inputs,
+                   ProgressStyle style, std::ostream& out, int columns);
 
     settings::ConversionChoices currentChoices() override;
     void setProgressCaption(const std::string& text) override;
-    void setBarWidth(int twips) override;
-    int barWidth() const override;
     void setMovingBar(engine::BarAnimation state) override;
     void setCommands(engine::Commands state) override;
     void armStart() override;
+    void fileStarted(const filelist::FileEntry& entry) override;
+    void progress(double fraction, const std::string& caption) override;
+    void fileFinished(const engine::FileOutcome& outcome) override;
+    void runFinished(const engine::RunReport& report) override;
 
-    void entriesAboutToBeInserted(int first, int last) override;
-    void entriesInserted() override;
-    void entriesAboutToBeRemoved(int first, int last) override;
-    void entriesRemoved() override;
-    void placeholderChanged() override;
+    // The bar's length in layout units, as the progress line draws it.
+    int barWidth() const { return barWidth_; }
 
 private:
     struct CurrentFile {
         std::string givenName;
         std::chrono::steady_clock::time_point started;
-        size_t convertedBefore = 0;
-        size_t failedBefore = 0;
-        size_t piecesBefore = 0;
     };
 
-    void beginFile();
     void endFile(const std::string& outcome);
     void redraw();
     int elapsedSeconds() const;
 
     settings::ConversionChoices choices_;
-    const filelist::FileList& files_;
     const QueuedInputs& inputs_;
     ProgressStyle style_;
     std::ostream& out_;
     int columns_;
-    const engine::RunReport* report_ = nullptr;
     std::optional<CurrentFile> current_;
     std::string caption_;
     int barWidth_ = 0;

@@ -1,6 +1,6 @@
 #include "cli/ProgressLine.h"
 
-#include "engine/RunView.h"
+#include "engine/MovingBar.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "engine/ConversionRun.h"
 
+#include "base/GetFile.h"
 #include "engine/ConverterCommands.h"
 #include "engine/DOSOutputs.h"
 #include "engine/DurationReader.h"
@@ -10,11 +11,12 @@
 #include "engine/ProcessControl.h"
 #include "engine/ProgressReader.h"
 #include "engine/WatchedConverter.h"
-#include "base/GetFile.h"
 #include "platform/FileSystem.h"
 #include "platform/StagingFolder.h"
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <unordered_set>
 
 namespace sonvark::engine {
@@ -45,25 +47,30 @@ struct ConversionRun::State {
           RunFolders folders, ConverterLocation converter)
         : host(host), view(view), files(files), options(options), folders(std::move(folders)),
           converter(std::move(converter)), watched{this->converter.programPath},
-          dos(host, codePage, watched), duration(host, codePage, watched),
-          sox(host, codePage, watched), durationReader(host, totalSeconds),
-          progressReader(view, options, totalSeconds) {}
+          runner(codePage, watched), durationReader(totalSeconds),
+          progressReader(options, totalSeconds) {}
 
-    enum class HeadResult {
-        Converted,   // the converter ran; finishFile has taken the file off the list
-        Failed,      // the file could not be converted and is off the list, with its reason
-        CannotStart, // the converter could not be started at all
+    // Which command of the current file runs, or what comes next when none does.
+    enum class Phase {
+        Idle,         // no run
+        NextFile,     // the head of the list is to be prepared, or the run to be finished
+        Probe,        // the input's duration is probed
+        Decode,       // a FLAC input without a duration is decoded into the staging folder
+        DecodedProbe, // the decoded copy's duration is probed
+        Convert,      // the input is converted into pieces
     };
 
-    // Runs a command on a runner and tells whether it ran; when it could not be started the
-    // runner has already told the user why.
-    bool runOn(DOSOutputs& runner, CommandLine command);
-    bool probeDuration(const ConverterSettings& settings);
+    RunStep nextFile();
+    bool prepareHead();
+    RunStep startCommand(Phase phase, CommandLine command);
+    RunStep handle(CommandLook look);
+    RunStep commandOver(const CommandResult& result);
+    RunStep startConversion();
     void protectInputs();
-    HeadResult convertHead(PieceLength pieceLength);
     void failHead(const std::string& input, std::string reason);
     void removeHead(const std::string& input);
-    void finishFile();
+    void finishFile(const CommandResult& result);
+    void finishRun();
     void endRun(RunReport::Ending ending);
 
     Host& host;
@@ -73,26 +80,18 @@ struct ConversionRun::State {
     RunFolders folders;
     ConverterLocation converter;
     WatchedConverter watched;
-    DOSOutputs dos;
-    DOSOutputs duration;
-    DOSOutputs sox;
+    DOSOutputs runner;
     std::int32_t totalSeconds = 0;
     DurationReader durationReader;
     ProgressReader progressReader;
+    Phase phase = Phase::Idle;
+    std::optional<PieceLength> pieceLength;
+    ConverterSettings fileSettings;
     CurrentFile current;
     PieceNames pieceNames;
     std::unordered_set<std::string> protectedInputs; // queue paths already given to pieceNames
     RunReport report;
-    bool running = false;
 };
-
-bool ConversionRun::State::runOn(DOSOutputs& runner, CommandLine command) {
-    command.arguments.front() = converter.programPath;
-    watched.programPath = converter.programPath;
-    runner.setCommandLine(std::move(command));
-    runner.executeCommand();
-    return runner.lastOutcome() == DOSOutputs::Outcome::Ended;
-}
 
 // Notes every file on the list as an input of the run, so that no piece replaces it. Files
 // added during the run are inputs too, so the list is looked at again before every file; a
@@ -106,52 +105,53 @@ void ConversionRun::State::protectInputs() {
     }
 }
 
-// Probes the input's duration into totalSeconds. A FLAC file is probed itself; only when that
-// gives no duration is it decoded whole into the staging folder and the decoded copy probed,
-// since a decode of a long FLAC file writes gigabytes. False when a command could not start.
-bool ConversionRun::State::probeDuration(const ConverterSettings& settings) {
+// Takes up the head of the list, or ends the run when the list is empty.
+RunStep ConversionRun::State::nextFile() {
+    if (files.empty()) {
+        finishRun();
+        return {};
+    }
+    // Only a usable length replaces the last one: a split box changed to 0 during the run
+    // must not make the converter write one piece per audio frame.
+    const settings::ConversionChoices choices = view.currentChoices();
+    const PieceLength next = pieceLength->next(choices.splitText, choices.unitIndex);
+    if (next.seconds() >= 1) {
+        pieceLength = next;
+    }
+    if (!prepareHead()) {
+        // The head is off the list with its reason; the next one follows at the next step.
+        return {true, 0};
+    }
+    // A FLAC file is probed itself; only when that gives no duration is it decoded whole into
+    // the staging folder and the decoded copy probed, since a decode of a long FLAC file writes
+    // gigabytes.
     durationReader.begin();
-    if (!runOn(duration, probeCommand(settings))) {
-        return false;
-    }
-    durationReader.finish();
-    if (totalSeconds != 0 || !isFlacInput(settings.input)) {
-        return true;
-    }
-    endConverters(converter.programPath);
-    if (!runOn(sox, decodeCommand(settings))) {
-        return false;
-    }
-    endConverters(converter.programPath);
-    durationReader.begin();
-    if (!runOn(duration, decodedProbeCommand(settings))) {
-        return false;
-    }
-    durationReader.finish();
-    return true;
+    return startCommand(Phase::Probe, probeCommand(fileSettings));
 }
 
-// Prepares, probes and converts the head of the list.
-ConversionRun::State::HeadResult ConversionRun::State::convertHead(PieceLength pieceLength) {
+// Checks the head of the list and announces it. False when it cannot be converted; it is then
+// off the list, with its reason in the report.
+bool ConversionRun::State::prepareHead() {
     const settings::ConversionChoices choices = view.currentChoices();
-    ConverterSettings settings{
+    fileSettings = ConverterSettings{
         choices, folders.programFolder, folders.stagingFolder, files.at(0).queuePath, {}};
-    current = CurrentFile{settings.input, std::nullopt};
+    current = CurrentFile{fileSettings.input, std::nullopt};
     protectInputs();
 
     // The output folder is made again for every file, since it may have been changed during
     // the run.
     if (const auto problem = prepareOutputFolder(choices.outputFolder, folders.stagingFolder)) {
-        failHead(settings.input, outputFolderProblemText(choices.outputFolder, *problem));
-        return HeadResult::Failed;
+        failHead(fileSettings.input, outputFolderProblemText(choices.outputFolder, *problem));
+        return false;
     }
     // A pipe or a device would block the converter for ever or feed it without end.
-    if (platform::pathExists(settings.input) && !platform::isRegularFile(settings.input)) {
-        failHead(settings.input, "Not a regular file.");
-        return HeadResult::Failed;
+    if (platform::pathExists(fileSettings.input) && !platform::isRegularFile(fileSettings.input)) {
+        failHead(fileSettings.input, "Not a regular file.");
+        return false;
     }
 
     view.setProgressCaption("Preparing Files...");
+    view.fileStarted(files.at(0));
     view.setMovingBar(BarAnimation::On);
     endConverters(converter.programPath);
     const std::string decoded = decodedWavePath(folders.stagingFolder);
@@ -160,23 +160,84 @@ ConversionRun::State::HeadResult ConversionRun::State::convertHead(PieceLength p
         // waited for.
         (void)platform::deleteFile(decoded);
     }
-    if (!probeDuration(settings)) {
-        return HeadResult::CannotStart;
-    }
+    return true;
+}
 
+RunStep ConversionRun::State::startCommand(Phase next, CommandLine command) {
+    command.arguments.front() = converter.programPath;
+    watched.programPath = converter.programPath;
+    phase = next;
+    return handle(runner.start(command));
+}
+
+// Hands what one look gave to the reader of the running command, and goes on when the command
+// is over.
+RunStep ConversionRun::State::handle(CommandLook look) {
+    if (!look.output.empty()) {
+        if (phase == Phase::Probe || phase == Phase::DecodedProbe) {
+            durationReader.read(look.output);
+        } else if (phase == Phase::Convert) {
+            if (const auto shown = progressReader.read(look.output)) {
+                view.progress(shown->fraction, shown->caption);
+            }
+        }
+    }
+    if (!look.result) {
+        return {true, look.nextLookMilliseconds};
+    }
+    if (const auto message = startFailureMessage(*look.result)) {
+        // The converter cannot be started; trying the same file again would only repeat the
+        // message, so the run stops and the list stays as it is.
+        host.showMessage(message->text, message->title, message->icon);
+        endRun(RunReport::Ending::Stopped);
+        return {};
+    }
+    return commandOver(*look.result);
+}
+
+RunStep ConversionRun::State::commandOver(const CommandResult& result) {
+    switch (phase) {
+    case Phase::Probe:
+        durationReader.finish();
+        if (totalSeconds != 0 || !isFlacInput(fileSettings.input)) {
+            return startConversion();
+        }
+        endConverters(converter.programPath);
+        return startCommand(Phase::Decode, decodeCommand(fileSettings));
+    case Phase::Decode:
+        endConverters(converter.programPath);
+        durationReader.begin();
+        return startCommand(Phase::DecodedProbe, decodedProbeCommand(fileSettings));
+    case Phase::DecodedProbe:
+        durationReader.finish();
+        return startConversion();
+    case Phase::Convert:
+        finishFile(result);
+        phase = Phase::NextFile;
+        return {true, 0};
+    case Phase::Idle:
+    case Phase::NextFile:
+        break;
+    }
+    return {phase != Phase::Idle, 0};
+}
+
+RunStep ConversionRun::State::startConversion() {
+    const settings::ConversionChoices& choices = fileSettings.choices;
     const std::string folder = withSlash(choices.outputFolder);
     const std::string extension = pieceExtension(choices);
-    settings.pieceBaseName =
-        pieceNames.choose(folder, getBaseName(settings.input), extension);
-    current.pieces.emplace(folder, settings.pieceBaseName, extension);
-    const CommandLine conversion = conversionCommand(settings, pieceLength);
+    fileSettings.pieceBaseName =
+        pieceNames.choose(folder, getBaseName(fileSettings.input), extension);
+    current.pieces.emplace(folder, fileSettings.pieceBaseName, extension);
+    const CommandLine conversion = conversionCommand(fileSettings, *pieceLength);
     progressReader.begin();
     view.setMovingBar(BarAnimation::Off);
-    return runOn(dos, conversion) ? HeadResult::Converted : HeadResult::CannotStart;
+    return startCommand(Phase::Convert, conversion);
 }
 
 void ConversionRun::State::failHead(const std::string& input, std::string reason) {
-    report.failed.push_back({input, std::move(reason)});
+    report.failed.push_back({input, reason});
+    view.fileFinished({FileOutcome::Kind::Failed, input, std::move(reason), {}});
     removeHead(input);
 }
 
@@ -189,10 +250,12 @@ void ConversionRun::State::removeHead(const std::string& input) {
 }
 
 // CommandOver of the conversion: the file is done, whether it succeeded or not.
-void ConversionRun::State::finishFile() {
-    progressReader.finish();
+void ConversionRun::State::finishFile(const CommandResult& result) {
+    if (const auto shown = progressReader.finish()) {
+        view.progress(shown->fraction, shown->caption);
+    }
 
-    const std::optional<int> status = dos.lastExitStatus();
+    const std::optional<int>& status = result.exitStatus;
     std::vector<std::string> written;
     if (current.pieces) {
         written = current.pieces->writtenPieces();
@@ -204,6 +267,7 @@ void ConversionRun::State::finishFile() {
         written.pop_back();
     }
     report.pieces.insert(report.pieces.end(), written.begin(), written.end());
+    FileOutcome outcome{FileOutcome::Kind::Converted, current.input, {}, written};
     if (status == 0 && !written.empty()) {
         ++report.converted;
     } else {
@@ -215,13 +279,16 @@ void ConversionRun::State::finishFile() {
         } else if (*status == 0) {
             reason = "The converter wrote no piece.";
         } else {
-            reason = lastErrorLine(dos.outputs());
+            reason = lastErrorLine(result.output);
             if (reason.empty()) {
                 reason = "The converter ended with exit status " + std::to_string(*status) + ".";
             }
         }
-        report.failed.push_back({current.input, std::move(reason)});
+        report.failed.push_back({current.input, reason});
+        outcome.kind = FileOutcome::Kind::Failed;
+        outcome.reason = std::move(reason);
     }
+    view.fileFinished(outcome);
 
     removeHead(current.input);
     // A decoded file that stays is overwritten by the next decode and removed when the window
@@ -230,18 +297,30 @@ void ConversionRun::State::finishFile() {
     totalSeconds = 0;
 }
 
+// The list has been worked through.
+void ConversionRun::State::finishRun() {
+    host.openInShell(view.currentChoices().outputFolder);
+    if (options.soundReminder == settings::kSoundReminderOn) {
+        host.playSound(folders.programFolder + "/sound.wav");
+    }
+    endRun(RunReport::Ending::Finished);
+    if (!report.failed.empty()) {
+        host.showMessage(failureMessage(report), kReportTitle, MessageIcon::Exclamation);
+    }
+}
+
 void ConversionRun::State::endRun(RunReport::Ending ending) {
     report.ending = ending;
     // Only pieces that are really there at the end are reported: something outside the run
     // may have removed one meanwhile.
     std::erase_if(report.pieces,
                   [](const std::string& piece) { return !platform::isExistingNonFolder(piece); });
+    phase = Phase::Idle;
     view.setMovingBar(BarAnimation::Off);
     view.setCommands(Commands::Enabled);
-    view.setBarWidth(0);
-    view.setProgressCaption(ending == RunReport::Ending::Finished ? finishedCaption(report)
-                                                                  : "Stopped.");
-    running = false;
+    view.runFinished(report);
+    view.progress(0.0,
+                  ending == RunReport::Ending::Finished ? finishedCaption(report) : "Stopped.");
 }
 
 ConversionRun::ConversionRun(Host& host, RunView& view, filelist::FileList& files,
@@ -249,15 +328,7 @@ ConversionRun::ConversionRun(Host& host, RunView& view, filelist::FileList& file
                              const platform::CodePage& codePage, RunFolders folders,
                              ConverterLocation converter)
     : state_(std::make_unique<State>(host, view, files, options, codePage, std::move(folders),
-                                     std::move(converter))) {
-    state_->dos.onReceiveOutputs = [this](const std::string& piece) {
-        state_->progressReader.read(piece);
-    };
-    state_->dos.onCommandOver = [this] { state_->finishFile(); };
-    state_->duration.onReceiveOutputs = [this](const std::string& piece) {
-        state_->durationReader.read(piece);
-    };
-}
+                                     std::move(converter))) {}
 
 ConversionRun::~ConversionRun() = default;
 
@@ -265,23 +336,22 @@ StartResult ConversionRun::start() {
     return startCommand(state_->host, state_->view, state_->files);
 }
 
-void ConversionRun::run() {
+RunStep ConversionRun::begin() {
     State& s = *state_;
-    if (s.running) {
-        return;
+    if (s.phase != State::Phase::Idle) {
+        return {};
     }
-    s.running = true;
     s.report = RunReport{};
     s.totalSeconds = 0;
     s.pieceNames.clear();
     s.protectedInputs.clear();
 
     // The length is checked again: the split box may have changed since the click.
-    std::optional<PieceLength> pieceLength = usablePieceLength(s.view.currentChoices());
-    if (!pieceLength) {
+    s.pieceLength = usablePieceLength(s.view.currentChoices());
+    if (!s.pieceLength) {
         showPieceLengthRefusal(s.host, s.view.currentChoices());
         s.endRun(RunReport::Ending::Refused);
-        return;
+        return {};
     }
 
     const std::string outputFolder = s.view.currentChoices().outputFolder;
@@ -290,7 +360,7 @@ void ConversionRun::run() {
                                " Nothing was converted.",
                            kReportTitle, MessageIcon::Error);
         s.endRun(RunReport::Ending::Refused);
-        return;
+        return {};
     }
     if (platform::prepareStagingFolder(s.folders.stagingFolder) == platform::StagingState::Unsafe) {
         s.host.showMessage("Sonvark's working folder " + s.folders.stagingFolder +
@@ -298,38 +368,37 @@ void ConversionRun::run() {
                                "Nothing was converted.",
                            kReportTitle, MessageIcon::Error);
         s.endRun(RunReport::Ending::Refused);
-        return;
+        return {};
     }
+    s.phase = State::Phase::NextFile;
+    return s.nextFile();
+}
 
-    while (!s.files.empty()) {
-        // Only a usable length replaces the last one: a split box changed to 0 during the run
-        // must not make the converter write one piece per audio frame.
-        const settings::ConversionChoices choices = s.view.currentChoices();
-        const PieceLength next = pieceLength->next(choices.splitText, choices.unitIndex);
-        if (next.seconds() >= 1) {
-            pieceLength = next;
-        }
-        if (s.convertHead(*pieceLength) == State::HeadResult::CannotStart) {
-            // The converter cannot be started; trying the same file again would only repeat
-            // the runner's message, so the run stops and the list stays as it is.
-            s.endRun(RunReport::Ending::Stopped);
-            return;
-        }
-        s.host.processEvents();
+RunStep ConversionRun::tick() {
+    State& s = *state_;
+    switch (s.phase) {
+    case State::Phase::Idle:
+        return {};
+    case State::Phase::NextFile:
+        return s.nextFile();
+    default:
+        return s.handle(s.runner.tick());
     }
+}
 
-    s.host.openInShell(s.view.currentChoices().outputFolder);
-    if (s.options.soundReminder == settings::kSoundReminderOn) {
-        s.host.playSound(s.folders.programFolder + "/sound.wav");
-    }
-    s.endRun(RunReport::Ending::Finished);
-    if (!s.report.failed.empty()) {
-        s.host.showMessage(failureMessage(s.report), kReportTitle, MessageIcon::Exclamation);
+void ConversionRun::runToEnd(const std::function<void()>& betweenSteps) {
+    for (RunStep step = begin(); step.running; step = tick()) {
+        if (betweenSteps) {
+            betweenSteps();
+        }
+        if (step.nextTickMilliseconds > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(step.nextTickMilliseconds));
+        }
     }
 }
 
 bool ConversionRun::running() const {
-    return state_->running;
+    return state_->phase != State::Phase::Idle;
 }
 
 int ConversionRun::totalSeconds() const {

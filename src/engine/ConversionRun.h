@@ -1,13 +1,14 @@
 #pragma once
 
-#include "settings/OptionValues.h"
 #include "base/Host.h"
 #include "engine/RunReport.h"
 #include "engine/RunView.h"
 #include "engine/StartCommand.h"
 #include "filelist/FileList.h"
 #include "platform/CodePage.h"
+#include "settings/OptionValues.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,11 +30,19 @@ struct RunFolders {
     std::string stagingFolder; // Sonvark's own working folder; the FLAC decode target lives here
 };
 
+// What the front end is to do after one step of a run.
+struct [[nodiscard]] RunStep {
+    bool running = false;         // false: the run is over, or this call started none
+    int nextTickMilliseconds = 0; // when to call tick() again while it runs
+};
+
 // Converts every file of the list, one after another, into numbered pieces in the output
-// folder. The start command only arms the window's start timer; the run itself happens in
-// run(), on the window's thread, and keeps the window alive by letting events be processed
-// while it waits for the converter. Files added to the list during the run are converted in
-// the same run; settings changed during the run apply from the next file on.
+// folder. The start command only arms the front end's start timer; the run itself is a series
+// of short steps on the front end's thread: begin() when the start timer fires, then tick()
+// after the time each step asks for, from the window's timer or a plain loop. No step waits for
+// the converter, so the window answers between any two of them. Files added to the list during
+// the run are converted in the same run; settings changed during the run apply from the next
+// file on.
 class ConversionRun {
 public:
     ConversionRun(Host& host, RunView& view, filelist::FileList& files,
@@ -47,10 +56,18 @@ public:
     // The click on the start image.
     StartResult start();
 
-    // The tick of the start timer: converts the list until it is empty, then opens the output
-    // folder, plays the reminder sound and gives the controls back. A call while a run is
-    // going on does nothing.
-    void run();
+    // The tick of the start timer: checks the settings and folders and begins with the head of
+    // the list. A call while a run is going on starts nothing.
+    RunStep begin();
+
+    // One step: looks at the converter, or goes on to the next command or file. When the list
+    // is empty the run opens the output folder, plays the reminder sound and gives the controls
+    // back.
+    RunStep tick();
+
+    // Runs from begin() to the end in a plain loop that sleeps between steps, for front ends
+    // without a window and for tests. betweenSteps runs after every step.
+    void runToEnd(const std::function<void()>& betweenSteps = {});
 
     bool running() const;
 

@@ -1,10 +1,9 @@
 #include "engine/DOSOutputs.h"
 
-#include "engine/WaitableTimer.h"
-#include "platform/ChildProcess.h"
 #include "platform/ProcessList.h"
 
 #include <algorithm>
+#include <thread>
 #include <variant>
 
 namespace sonvark::engine {
@@ -14,11 +13,11 @@ namespace {
 // At most this much output is taken from the pipe in one look.
 constexpr size_t kPieceBytes = 1024;
 // The longest pause between two looks at the pipe, and the slices it is waited in.
-constexpr int kPollMilliseconds = 50;
+constexpr auto kPollPeriod = std::chrono::milliseconds(50);
 constexpr int kSliceMilliseconds = 10;
 
 // Whether the next look at the pipe has something to find: output waits, the pipe can no
-// longer be asked, or the child has ended since the look began.
+// longer be asked, or the child has ended since the last look.
 bool somethingArrived(platform::ChildProcess& child, bool childEndedBefore) {
     const auto waiting = child.bytesWaiting();
     if (!waiting || *waiting > 0) {
@@ -50,50 +49,32 @@ size_t unfinishedUtf8Tail(const std::string& bytes) {
     return 0;
 }
 
+CommandLook notStarted(CommandOutcome outcome, int systemError = 0) {
+    CommandLook look;
+    look.result = CommandResult{outcome, std::nullopt, {}, systemError};
+    return look;
+}
+
 } // namespace
 
-DOSOutputs::DOSOutputs(Host& host, const platform::CodePage& codePage, WatchedConverter& watched)
-    : host_(host), codePage_(codePage), watched_(watched) {}
-
-void DOSOutputs::setCommandLine(CommandLine commandLine) {
-    commandLine_ = std::move(commandLine);
-}
+DOSOutputs::DOSOutputs(const platform::CodePage& codePage, WatchedConverter& watched)
+    : codePage_(codePage), watched_(watched) {}
 
 const CommandLine& DOSOutputs::commandLine() const {
     return commandLine_;
 }
 
-const std::string& DOSOutputs::outputs() const {
-    return outputs_;
+bool DOSOutputs::running() const {
+    return child_.has_value();
 }
 
-DOSOutputs::Outcome DOSOutputs::lastOutcome() const {
-    return lastOutcome_;
-}
-
-std::optional<int> DOSOutputs::lastExitStatus() const {
-    return lastExitStatus_;
-}
-
-void DOSOutputs::deliver(const std::string& bytes) {
-    const std::string piece = codePage_.decode(bytes);
-    outputs_ += piece;
-    if (onReceiveOutputs) {
-        onReceiveOutputs(piece);
-    }
-}
-
-std::string DOSOutputs::executeCommand(const CommandLine& commandLine) {
-    if (!commandLine.empty()) {
-        commandLine_ = commandLine;
-    }
-    lastExitStatus_.reset();
+CommandLook DOSOutputs::start(const CommandLine& commandLine) {
+    // A command still running is let go: its process is left to end on its own.
+    child_.reset();
+    commandLine_ = commandLine;
     if (commandLine_.empty()) {
-        host_.showMessage("Command Line empty", kMessageTitle, MessageIcon::Error);
-        lastOutcome_ = Outcome::EmptyCommand;
-        return {};
+        return notStarted(CommandOutcome::EmptyCommand);
     }
-
     // The command line is handed over in the code page, and keeps the form it was handed over
     // in, so that what is shown afterwards is what the child really got.
     for (std::string& argument : commandLine_.arguments) {
@@ -101,85 +82,122 @@ std::string DOSOutputs::executeCommand(const CommandLine& commandLine) {
     }
     auto started = platform::ChildProcess::start(commandLine_.arguments);
     if (const auto* error = std::get_if<platform::StartError>(&started)) {
-        if (error->kind == platform::StartError::Kind::PipeFailed) {
-            host_.showMessage("CreatePipe failed. Error: " + std::to_string(error->systemError),
-                              kMessageTitle, MessageIcon::Error);
-            lastOutcome_ = Outcome::PipeFailed;
-        } else {
-            host_.showMessage("File or command not found", kMessageTitle, MessageIcon::Error);
-            lastOutcome_ = Outcome::NotFound;
-        }
+        return error->kind == platform::StartError::Kind::PipeFailed
+                   ? notStarted(CommandOutcome::PipeFailed, error->systemError)
+                   : notStarted(CommandOutcome::NotFound, error->systemError);
+    }
+    child_.emplace(std::get<platform::ChildProcess>(std::move(started)));
+    outputs_.clear();
+    heldBack_.clear();
+    // The first look comes at once, as it always did.
+    return look();
+}
+
+CommandLook DOSOutputs::tick() {
+    if (!child_) {
         return {};
     }
-    platform::ChildProcess child = std::get<platform::ChildProcess>(std::move(started));
-    outputs_.clear();
+    const bool due = std::chrono::steady_clock::now() - lastLook_ >= kPollPeriod;
+    if (!due && !somethingArrived(*child_, childEndedAtLastLook_)) {
+        CommandLook wait;
+        wait.nextLookMilliseconds = kSliceMilliseconds;
+        return wait;
+    }
+    return look();
+}
 
-    const bool holdBackUnfinishedCharacters = codePage_.name() == "UTF-8";
-    std::string heldBack;
-    std::optional<WaitableTimer> timer;
-    for (;;) {
-        // Whether the child has ended is asked before the pipe is looked at: all that an ended
-        // child wrote is in the pipe by then, so an empty pipe means nothing is on its way.
-        const bool childEnded = child.tryReap();
-        bool lastCycle = false;
-        const auto waiting = child.bytesWaiting();
-        if (!waiting) {
-            lastCycle = true;
-        } else if (*waiting > 0) {
-            platform::ReadResult read = child.read(kPieceBytes);
-            if (read.kind == platform::ReadResult::Kind::Data) {
-                std::string bytes = heldBack + read.bytes;
-                heldBack.clear();
-                if (holdBackUnfinishedCharacters) {
-                    const size_t tail = unfinishedUtf8Tail(bytes);
-                    heldBack = bytes.substr(bytes.size() - tail);
-                    bytes.resize(bytes.size() - tail);
-                }
-                if (!bytes.empty()) {
-                    deliver(bytes);
-                }
-            } else if (read.kind == platform::ReadResult::Kind::Failed) {
-                lastCycle = true;
+std::string DOSOutputs::decodeAndKeep(const std::string& bytes) {
+    std::string piece = codePage_.decode(bytes);
+    outputs_ += piece;
+    return piece;
+}
+
+CommandLook DOSOutputs::look() {
+    platform::ChildProcess& child = *child_;
+    lastLook_ = std::chrono::steady_clock::now();
+    CommandLook result;
+    // Whether the child has ended is asked before the pipe is looked at: all that an ended
+    // child wrote is in the pipe by then, so an empty pipe means nothing is on its way.
+    const bool childEnded = child.tryReap();
+    childEndedAtLastLook_ = childEnded;
+    bool over = false;
+    const auto waiting = child.bytesWaiting();
+    if (!waiting) {
+        over = true;
+    } else if (*waiting > 0) {
+        platform::ReadResult read = child.read(kPieceBytes);
+        if (read.kind == platform::ReadResult::Kind::Data) {
+            std::string bytes = heldBack_ + read.bytes;
+            heldBack_.clear();
+            if (codePage_.name() == "UTF-8") {
+                const size_t tail = unfinishedUtf8Tail(bytes);
+                heldBack_ = bytes.substr(bytes.size() - tail);
+                bytes.resize(bytes.size() - tail);
             }
-        } else if (childEnded && !platform::isProgramRunning(watched_.programPath)) {
-            // The command counts as running while our own child runs and while any process
-            // started through the watched converter's path runs, whether this run started it
-            // or an earlier one did.
-            lastCycle = true;
+            if (!bytes.empty()) {
+                result.output = decodeAndKeep(bytes);
+            }
+        } else if (read.kind == platform::ReadResult::Kind::Failed) {
+            over = true;
         }
-        host_.processEvents();
-        if (lastCycle) {
-            break;
-        }
-        if (!timer) {
-            timer.emplace(host_);
-        }
-        // The pause lets the window's events go on being processed. It ends early as soon as
-        // output waits or the child has ended: a fixed pause made every command's end late by
-        // up to a whole period and paced a banner larger than one piece out over several
-        // periods, which added a tenth to the time of a short conversion.
-        for (int waited = 0; waited < kPollMilliseconds && !somethingArrived(child, childEnded);
-             waited += kSliceMilliseconds) {
-            timer->wait(kSliceMilliseconds);
-        }
+    } else if (childEnded && !platform::isProgramRunning(watched_.programPath)) {
+        // The command counts as running while our own child runs and while any process
+        // started through the watched converter's path runs, whether this run started it or
+        // an earlier one did.
+        over = true;
     }
-    if (!heldBack.empty()) {
-        deliver(heldBack);
+    if (!over) {
+        result.nextLookMilliseconds = somethingArrived(child, childEnded) ? 0 : kSliceMilliseconds;
+        return result;
     }
 
+    if (!heldBack_.empty()) {
+        result.output += decodeAndKeep(heldBack_);
+        heldBack_.clear();
+    }
+    CommandResult ended{CommandOutcome::Ended, std::nullopt, std::move(outputs_), 0};
+    outputs_.clear();
     if (const auto& status = child.exitStatus();
         status && status->kind == platform::ExitStatus::Kind::Exited) {
-        lastExitStatus_ = status->value;
+        ended.exitStatus = status->value;
     }
-    lastOutcome_ = Outcome::Ended;
-    {
-        // The pipe is closed before the owner hears of the end, as the handles were before.
-        platform::ChildProcess finished = std::move(child);
+    // The pipe is closed before the owner hears of the end.
+    child_.reset();
+    result.result = std::move(ended);
+    return result;
+}
+
+CommandResult DOSOutputs::runToEnd(const CommandLine& commandLine,
+                                   const std::function<void(const std::string&)>& onOutput) {
+    CommandLook step = start(commandLine);
+    for (;;) {
+        if (!step.output.empty() && onOutput) {
+            onOutput(step.output);
+        }
+        if (step.result) {
+            return std::move(*step.result);
+        }
+        if (step.nextLookMilliseconds > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(step.nextLookMilliseconds));
+        }
+        step = tick();
     }
-    if (onCommandOver) {
-        onCommandOver();
+}
+
+std::optional<RunnerMessage> startFailureMessage(const CommandResult& result) {
+    switch (result.outcome) {
+    case CommandOutcome::EmptyCommand:
+        return RunnerMessage{"Command Line empty", DOSOutputs::kMessageTitle, MessageIcon::Error};
+    case CommandOutcome::PipeFailed:
+        return RunnerMessage{"CreatePipe failed. Error: " + std::to_string(result.systemError),
+                             DOSOutputs::kMessageTitle, MessageIcon::Error};
+    case CommandOutcome::NotFound:
+        return RunnerMessage{"File or command not found", DOSOutputs::kMessageTitle,
+                             MessageIcon::Error};
+    case CommandOutcome::Ended:
+        break;
     }
-    return outputs_;
+    return std::nullopt;
 }
 
 } // namespace sonvark::engine

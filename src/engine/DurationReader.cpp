@@ -23,8 +23,7 @@ std::optional<std::int32_t> durationInLine(std::string_view line) {
     return readTimeText(markedTexts(line.substr(start), kDurationMarker).front());
 }
 
-DurationReader::DurationReader(Host& host, std::int32_t& totalSeconds)
-    : host_(host), totalSeconds_(totalSeconds) {}
+DurationReader::DurationReader(std::int32_t& totalSeconds) : totalSeconds_(totalSeconds) {}
 
 void DurationReader::begin() {
     lines_.clear();
@@ -50,7 +49,6 @@ void DurationReader::readLine(std::string_view line) {
     if (const auto seconds = durationInLine(line)) {
         totalSeconds_ = *seconds;
     }
-    host_.processEvents();
 }
 
 } // namespace sonvark::engine

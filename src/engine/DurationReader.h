@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/ConsoleLines.h"
-#include "base/Host.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,11 +12,11 @@ namespace sonvark::engine {
 // whole seconds; nothing when the line holds no readable duration ("Duration: N/A, ...").
 std::optional<std::int32_t> durationInLine(std::string_view line);
 
-// Reads the duration probe's console text into the run's TotalSeconds. It gives way to the
-// window after every line it examines, so that the moving bar keeps moving during the probe.
+// Reads the duration probe's console text into the run's TotalSeconds. It only parses: the
+// text comes in pieces from whoever runs the probe, and nothing else is asked of anybody.
 class DurationReader {
 public:
-    DurationReader(Host& host, std::int32_t& totalSeconds);
+    explicit DurationReader(std::int32_t& totalSeconds);
 
     // A new probe begins: an unfinished line of the previous one is forgotten.
     void begin();
@@ -31,7 +30,6 @@ public:
 private:
     void readLine(std::string_view line);
 
-    Host& host_;
     std::int32_t& totalSeconds_;
     ConsoleLines lines_;
 };

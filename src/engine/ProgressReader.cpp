@@ -4,41 +4,41 @@
 #include "engine/ProgressCaption.h"
 #include "engine/TimeText.h"
 
-#include <cmath>
-
 namespace sonvark::engine {
 
 namespace {
 constexpr std::string_view kTimeMarker = "time=";
 } // namespace
 
-ProgressReader::ProgressReader(RunView& view, const settings::OptionValues& options,
-                               std::int32_t& totalSeconds)
-    : view_(view), options_(options), totalSeconds_(totalSeconds) {}
+ProgressReader::ProgressReader(const settings::OptionValues& options, std::int32_t& totalSeconds)
+    : options_(options), totalSeconds_(totalSeconds) {}
 
 void ProgressReader::begin() {
     lines_.clear();
 }
 
-void ProgressReader::read(std::string_view piece) {
+std::optional<Progress> ProgressReader::read(std::string_view piece) {
     position_.reset();
     for (const std::string& line : lines_.add(piece)) {
         readLine(line);
     }
     // Several progress lines in one piece: only the latest is shown.
-    if (position_) {
-        show(*position_);
-    }
+    return latest();
 }
 
-void ProgressReader::finish() {
+std::optional<Progress> ProgressReader::finish() {
     position_.reset();
     if (const auto rest = lines_.takeRest()) {
         readLine(*rest);
     }
-    if (position_) {
-        show(*position_);
+    return latest();
+}
+
+std::optional<Progress> ProgressReader::latest() const {
+    if (!position_) {
+        return std::nullopt;
     }
+    return progressAt(*position_);
 }
 
 void ProgressReader::readLine(std::string_view line) {
@@ -65,18 +65,15 @@ void ProgressReader::readLine(std::string_view line) {
     position_ = readTimeText(latest).value_or(0);
 }
 
-void ProgressReader::show(std::int32_t position) {
+Progress ProgressReader::progressAt(std::int32_t position) const {
     if (totalSeconds_ <= 0 || position >= totalSeconds_) {
-        view_.setBarWidth(kFullBarWidth);
-        view_.setProgressCaption("100%");
-        return;
+        return {1.0, "100%"};
     }
     // A position before the start (the converter prints small negative times at first)
     // counts as the start.
     const double ratio =
         position > 0 ? static_cast<double>(position) / static_cast<double>(totalSeconds_) : 0.0;
-    view_.setBarWidth(static_cast<int>(std::lround(ratio * kFullBarWidth)));
-    view_.setProgressCaption(progressCaption(ratio * 100));
+    return {ratio, progressCaption(ratio * 100)};
 }
 
 } // namespace sonvark::engine

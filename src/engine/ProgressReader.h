@@ -1,38 +1,47 @@
 #pragma once
 
-#include "settings/OptionValues.h"
 #include "engine/ConsoleLines.h"
-#include "engine/RunView.h"
+#include "settings/OptionValues.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace sonvark::engine {
 
-// Turns the conversion's console text into the bar and the percentage. The position is the
-// latest "time=" the converter printed; the total is TotalSeconds, found by the probe, or the
-// music cutter's duration, or the "Duration: " of the conversion's own text.
+// How far the conversion of a file has come: the share done, 0 to 1, and the text under the
+// bar ("49.7%").
+struct Progress {
+    double fraction = 0;
+    std::string caption;
+
+    bool operator==(const Progress&) const = default;
+};
+
+// Turns the conversion's console text into the progress shown. The position is the latest
+// "time=" the converter printed; the total is TotalSeconds, found by the probe, or the music
+// cutter's duration, or the "Duration: " of the conversion's own text. It only parses: the
+// caller shows what it gives.
 class ProgressReader {
 public:
-    ProgressReader(RunView& view, const settings::OptionValues& options,
-                   std::int32_t& totalSeconds);
+    ProgressReader(const settings::OptionValues& options, std::int32_t& totalSeconds);
 
     // A new conversion begins: an unfinished line of the previous one is forgotten.
     void begin();
 
-    // One piece of the conversion's output, as the runner delivers it. The display changes
+    // One piece of the conversion's output, as the runner delivers it. Something comes back
     // only when the piece completes a line with a readable "time=".
-    void read(std::string_view piece);
+    [[nodiscard]] std::optional<Progress> read(std::string_view piece);
 
     // The conversion has ended: its last line is read even when no line end followed it.
-    void finish();
+    [[nodiscard]] std::optional<Progress> finish();
 
 private:
     void readLine(std::string_view line);
-    void show(std::int32_t position);
+    [[nodiscard]] Progress progressAt(std::int32_t position) const;
+    [[nodiscard]] std::optional<Progress> latest() const;
 
-    RunView& view_;
     const settings::OptionValues& options_;
     std::int32_t& totalSeconds_;
     ConsoleLines lines_;

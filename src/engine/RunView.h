@@ -1,20 +1,30 @@
 #pragma once
 
+#include "engine/RunReport.h"
+#include "filelist/FileList.h"
 #include "settings/ConversionChoices.h"
 
 #include <string>
+#include <vector>
 
 namespace sonvark::engine {
-
-// The bar's full length in layout units (twips). The window scales it to pixels.
-inline constexpr int kFullBarWidth = 5415;
 
 enum class BarAnimation { Off, On };
 enum class Commands { Disabled, Enabled };
 
-// What the conversion run needs of the main window: the settings boxes, the progress display,
-// the controls that keep a second start away, and the one-shot timer that starts the run
-// outside the click that asked for it. The Qt window implements it; tests use a recording stub.
+// What became of one file of the run.
+struct FileOutcome {
+    enum class Kind { Converted, Failed };
+    Kind kind = Kind::Converted;
+    std::string input;               // the queue path
+    std::string reason;              // why it failed; empty when it was converted
+    std::vector<std::string> pieces; // the pieces counted for it, in order
+};
+
+// What the conversion run needs of its front end: the settings boxes, the progress display, the
+// controls that keep a second start away, the one-shot timer that starts the run outside the
+// click that asked for it, and the run's events. The Qt window implements it, the command line
+// once more, and tests use a recording stub.
 class RunView {
 public:
     virtual ~RunView() = default;
@@ -23,24 +33,34 @@ public:
     // during a run applies from the next file on.
     virtual settings::ConversionChoices currentChoices() = 0;
 
-    // The label under the bar (lblPB).
+    // The label under the bar (lblPB) while no percentage is shown: "Preparing Files...".
     virtual void setProgressCaption(const std::string& text) = 0;
 
-    // The bar's length (imgPB) in layout units, 0 to kFullBarWidth.
-    virtual void setBarWidth(int twips) = 0;
-    virtual int barWidth() const = 0;
-
-    // The moving bar shown while a file is prepared (Timer2). While it is on, the window calls
-    // MovingBar::next(barWidth()) (engine/MovingBar.h) every 50 ms and sets the result as the bar's
-    // length.
+    // The moving bar shown while a file is prepared (Timer2). While it is on, the window moves
+    // the bar every 50 ms by MovingBar::next (engine/MovingBar.h).
     virtual void setMovingBar(BarAnimation state) = 0;
 
     // The toolbar images and the start image.
     virtual void setCommands(Commands state) = 0;
 
-    // Arms the one-shot start timer (Timer1): about 100 ms later the window lets pending events
-    // be processed and calls ConversionRun::run().
+    // Arms the one-shot start timer (Timer1): about 100 ms later the front end calls
+    // ConversionRun::begin() and then keeps ticking the run.
     virtual void armStart() = 0;
+
+    // The run begins to prepare the head of the list; "Preparing Files..." is the caption now.
+    virtual void fileStarted(const filelist::FileEntry& entry) = 0;
+
+    // The share of the current step that is done (0 to 1) and the text under the bar. At the
+    // end of a run the bar is emptied this way, with "Done." or "Stopped." as the text.
+    virtual void progress(double fraction, const std::string& caption) = 0;
+
+    // A file is over: converted, or failed with its reason. A file refused before it was
+    // prepared (an output folder that went away, a named pipe) ends without having started.
+    virtual void fileFinished(const FileOutcome& outcome) = 0;
+
+    // The run is over; the report says how it ended. A file that started and did not finish was
+    // stopped. The bar is emptied and the closing caption shown right after.
+    virtual void runFinished(const RunReport& report) = 0;
 };
 
 } // namespace sonvark::engine

@@ -1,7 +1,6 @@
 #include "filelist/AddFolder.h"
 
 #include "chrome/BrowseForFolder.h"
-#include "filelist/FileSearch.h"
 #include "filelist/RowLabels.h"
 
 #include <algorithm>
@@ -12,40 +11,62 @@ namespace sonvark::filelist {
 
 namespace {
 
-// Rows join the list in batches, with pending events processed in between, so that a tree of
-// many thousand files does not keep the window from answering while its rows are made.
+// Rows join the list in batches, one batch per step, so that a tree of many thousand files
+// does not keep the window from answering while its rows are made.
 constexpr size_t kRowsPerBatch = 1000;
-
-void appendFound(FileList& list, std::vector<std::string>& found, Host& host) {
-    for (size_t start = 0; start < found.size(); start += kRowsPerBatch) {
-        const size_t end = std::min(found.size(), start + kRowsPerBatch);
-        std::vector<FileEntry> entries;
-        entries.reserve(end - start);
-        for (size_t i = start; i < end; ++i) {
-            std::string format = RowLabels::formatBySearch(found[i]);
-            std::string cell = RowLabels::shownPath(found[i]);
-            entries.push_back({std::move(found[i]), std::move(cell), std::move(format)});
-        }
-        list.appendAll(std::move(entries));
-        host.processEvents();
-    }
-}
 
 } // namespace
 
-SearchReport AddFolder(FileList& list, Host& host, const platform::CodePage& codePage) {
-    const auto folder = chrome::BrowseForFolder(host, codePage);
-    list.setPlaceholderVisible(true);
-    list.setPlaceholderCaption(kSearchingCaption);
-    SearchReport report;
+FolderAdding::FolderAdding(FileList& list, std::optional<std::string> folder) : list_(list) {
+    list_.setPlaceholderVisible(true);
+    list_.setPlaceholderCaption(kSearchingCaption);
     if (folder) {
-        std::vector<std::string> found;
-        report = SearchFiles(*folder, found, host);
-        appendFound(list, found, host);
+        search_.emplace(*folder);
     }
-    list.setPlaceholderCaption(kDropCaption);
-    list.setPlaceholderVisible(list.empty());
-    return report;
+}
+
+bool FolderAdding::step() {
+    if (done_) {
+        return false;
+    }
+    if (search_ && !search_->done()) {
+        search_->step(found_);
+        if (search_->done()) {
+            report_ = search_->takeReport();
+        }
+        return true;
+    }
+    if (appended_ < found_.size()) {
+        const size_t end = std::min(found_.size(), appended_ + kRowsPerBatch);
+        std::vector<FileEntry> entries;
+        entries.reserve(end - appended_);
+        for (size_t i = appended_; i < end; ++i) {
+            std::string format = RowLabels::formatBySearch(found_[i]);
+            std::string cell = RowLabels::shownPath(found_[i]);
+            entries.push_back({std::move(found_[i]), std::move(cell), std::move(format)});
+        }
+        appended_ = end;
+        list_.appendAll(std::move(entries));
+        return true;
+    }
+    list_.setPlaceholderCaption(kDropCaption);
+    list_.setPlaceholderVisible(list_.empty());
+    done_ = true;
+    return false;
+}
+
+SearchReport AddFolderTree(FileList& list, const std::string& folder) {
+    FolderAdding adding(list, folder);
+    while (adding.step()) {
+    }
+    return adding.takeReport();
+}
+
+SearchReport AddFolder(FileList& list, Host& host, const platform::CodePage& codePage) {
+    FolderAdding adding(list, chrome::BrowseForFolder(host, codePage));
+    while (adding.step()) {
+    }
+    return adding.takeReport();
 }
 
 std::string searchReportMessage(const SearchReport& report) {

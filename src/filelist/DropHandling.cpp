@@ -6,9 +6,8 @@ namespace sonvark::filelist {
 
 namespace {
 
-void hidePlaceholderWhenFilled(FileList& list, Host& host) {
+void hidePlaceholderWhenFilled(FileList& list) {
     if (!list.empty()) {
-        host.processEvents();
         list.setPlaceholderVisible(false);
     }
 }
@@ -16,7 +15,7 @@ void hidePlaceholderWhenFilled(FileList& list, Host& host) {
 } // namespace
 
 std::vector<NotAdded> DropOnOverlay(FileList& list, const std::vector<std::string>& fullNames,
-                                    Host& host, PathStaging& staging) {
+                                    PathStaging& staging) {
     std::vector<NotAdded> notAdded;
     for (const auto& name : fullNames) {
         if (auto refusal = whyNotQueueable(name)) {
@@ -27,12 +26,11 @@ std::vector<NotAdded> DropOnOverlay(FileList& list, const std::vector<std::strin
         list.append({std::move(queuePath), RowLabels::displayText(name, staging.codePage()),
                      RowLabels::formatByDrop(name)});
     }
-    hidePlaceholderWhenFilled(list, host);
+    hidePlaceholderWhenFilled(list);
     return notAdded;
 }
 
-std::vector<NotAdded> DropOnListView(FileList& list, const std::vector<std::string>& names,
-                                     Host& host) {
+std::vector<NotAdded> DropOnListView(FileList& list, const std::vector<std::string>& names) {
     std::vector<NotAdded> notAdded;
     for (const auto& name : names) {
         if (auto refusal = whyNotQueueable(name)) {
@@ -41,7 +39,7 @@ std::vector<NotAdded> DropOnListView(FileList& list, const std::vector<std::stri
         }
         list.append({name, RowLabels::shownPath(name), RowLabels::formatByDrop(name)});
     }
-    hidePlaceholderWhenFilled(list, host);
+    hidePlaceholderWhenFilled(list);
     return notAdded;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Host.h"
 #include "filelist/FileList.h"
 #include "filelist/NotAdded.h"
 #include "filelist/PathStaging.h"
@@ -16,14 +15,13 @@ namespace sonvark::filelist {
 // a name that names nothing) is not added and comes back with its reason, for the caller to
 // tell the user. The placeholder is hidden when the list holds an entry. (The window hides the
 // overlay itself; a drop that carries no files adds nothing.)
-[[nodiscard]] std::vector<NotAdded> DropOnOverlay(FileList& list,
-                                                  const std::vector<std::string>& fullNames,
-                                                  Host& host, PathStaging& staging);
+[[nodiscard]] std::vector<NotAdded>
+DropOnOverlay(FileList& list, const std::vector<std::string>& fullNames, PathStaging& staging);
 
 // Files dropped on the list view itself: regular files are queued as they come; the rest come
 // back as above.
-[[nodiscard]] std::vector<NotAdded>
-DropOnListView(FileList& list, const std::vector<std::string>& names, Host& host);
+[[nodiscard]] std::vector<NotAdded> DropOnListView(FileList& list,
+                                                   const std::vector<std::string>& names);
 
 // The message the window shows when dropped or picked paths were not added.
 [[nodiscard]] std::string notAddedFilesMessage(const std::vector<NotAdded>& paths);

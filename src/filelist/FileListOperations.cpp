@@ -11,11 +11,10 @@ void RemoveSelectedEntry(FileList& list, std::optional<int> selectedRow) {
     }
 }
 
-void RemoveAllEntries(FileList& list, Host& host) {
+void RemoveAllEntries(FileList& list) {
     // The list is one model that the view follows, so emptying it is a single step that needs
-    // no pauses for the window in between; pending events are processed once afterwards.
+    // no pauses for the window in between.
     list.clear();
-    host.processEvents();
     list.setPlaceholderVisible(true);
     list.setPlaceholderCaption(kDropCaption);
 }

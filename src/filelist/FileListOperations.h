@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Host.h"
 #include "filelist/FileList.h"
 
 #include <optional>
@@ -12,6 +11,6 @@ namespace sonvark::filelist {
 void RemoveSelectedEntry(FileList& list, std::optional<int> selectedRow);
 
 // Empties the file list and shows the placeholder with its usual caption.
-void RemoveAllEntries(FileList& list, Host& host);
+void RemoveAllEntries(FileList& list);
 
 } // namespace sonvark::filelist

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 
 #include <filesystem>
+#include <thread>
 
 namespace sonvark::settings {
 
@@ -10,26 +11,29 @@ namespace {
 
 // True when the file is gone. A link at the working file's name is removed itself; what it
 // points to is never touched.
-bool deleteWithRetries(const std::string& path, Host& host, int maximumTries,
-                       int waitMilliseconds) {
+bool deleteWithRetries(const std::string& path, int maximumTries, std::chrono::milliseconds pause,
+                       const std::function<void()>& afterEachTry) {
     for (int tries = 0; platform::pathExists(path); ++tries) {
         if (tries == maximumTries) {
             return false;
         }
         if (tries > 0) {
-            host.waitProcessingEvents(waitMilliseconds);
+            std::this_thread::sleep_for(pause);
         }
         // Whether the file went is asked again at the top of the loop.
         (void)platform::deleteFile(path);
-        host.processEvents();
+        if (afterEachTry) {
+            afterEachTry();
+        }
     }
     return true;
 }
 
 } // namespace
 
-CleanupResult deleteWorkingFiles(const std::string& stagingFolder, Host& host, int maximumTries,
-                                 int waitMilliseconds) {
+CleanupResult deleteWorkingFiles(const std::string& stagingFolder, int maximumTries,
+                                 std::chrono::milliseconds pause,
+                                 const std::function<void()>& afterEachTry) {
     CleanupResult result;
     // Through a link in place of the staging folder the names below would reach files of some
     // other folder, which are none of Sonvark's business.
@@ -39,7 +43,7 @@ CleanupResult deleteWorkingFiles(const std::string& stagingFolder, Host& host, i
     }
     for (const char* name : {"tmp.wav", "tmpfile1.mp3"}) {
         const std::string path = platform::joinPath(stagingFolder, name);
-        if (!deleteWithRetries(path, host, maximumTries, waitMilliseconds)) {
+        if (!deleteWithRetries(path, maximumTries, pause, afterEachTry)) {
             result.leftBehind.push_back(path);
         }
     }

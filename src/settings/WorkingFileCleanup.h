@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Host.h"
-
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,11 +13,12 @@ struct [[nodiscard]] CleanupResult {
 };
 
 // The clean-up when the main window closes: deletes <staging>/tmp.wav and
-// <staging>/tmpfile1.mp3. A converter that is still writing a file can keep it from being
-// deleted for a moment, so each is tried again after pending events have been processed and a
-// short wait; the tries are bounded so that a file that can never be deleted does not keep the
-// program from ending.
-CleanupResult deleteWorkingFiles(const std::string& stagingFolder, Host& host,
-                                 int maximumTries = 50, int waitMilliseconds = 20);
+// <staging>/tmpfile1.mp3. A converter that is still writing a file can bring it back for a
+// moment, so each is tried again after a short pause; the tries are bounded so that a file
+// that can never be deleted does not keep the program from ending. afterEachTry runs after
+// every deletion, before the file is looked for again.
+CleanupResult deleteWorkingFiles(const std::string& stagingFolder, int maximumTries = 50,
+                                 std::chrono::milliseconds pause = std::chrono::milliseconds(20),
+                                 const std::function<void()>& afterEachTry = {});
 
 } // namespace sonvark::settings

@@ -2,6 +2,7 @@
 #include "cli/ConsoleRunView.h"
 #include "cli/ProgressLine.h"
 #include "cli/RunSummary.h"
+#include "engine/MovingBar.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,8 @@ TEST(ProgressLine, RenderedLineFitsTheTerminalWhateverTheName) {
     }
 }
 
-// Drives the view as the run does for two files, the first converted and the second failed.
+// Drives the view as the run does for two files, the first converted and the second failed,
+// after a third that was refused before it was prepared.
 class ConsoleRunViewTest : public ::testing::Test {
 protected:
     void addFile(const std::string& queuePath, const std::string& givenName) {
@@ -90,38 +92,41 @@ protected:
     }
 
     void runTwoFiles(ConsoleRunView& view) {
-        files.setObserver(&view);
-        view.follow(report);
+        using engine::FileOutcome;
+        view.fileFinished({FileOutcome::Kind::Failed, "/m/pipe.mp3", "Not a regular file.", {}});
         view.setProgressCaption("Preparing Files...");
+        view.fileStarted(files.at(0));
         view.setMovingBar(engine::BarAnimation::On);
         view.setMovingBar(engine::BarAnimation::Off);
-        view.setBarWidth(engine::kFullBarWidth / 2);
-        view.setProgressCaption("50%");
-        report.converted = 1;
-        report.pieces = {"/o/a00000.mp3", "/o/a00001.mp3", "/o/a00002.mp3"};
-        files.removeAt(0);
+        view.progress(0.5, "50%");
+        view.fileFinished({FileOutcome::Kind::Converted,
+                           files.at(0).queuePath,
+                           {},
+                           {"/o/a00000.mp3", "/o/a00001.mp3", "/o/a00002.mp3"}});
 
         view.setProgressCaption("Preparing Files...");
+        view.fileStarted(files.at(1));
         view.setMovingBar(engine::BarAnimation::On);
-        report.failed.push_back({"/stage/b.tmp", "b.tmp: Invalid data found"});
-        files.removeAt(0);
+        view.fileFinished(
+            {FileOutcome::Kind::Failed, files.at(1).queuePath, "b.tmp: Invalid data found", {}});
 
         view.setMovingBar(engine::BarAnimation::Off);
         view.setCommands(engine::Commands::Enabled);
-        view.setProgressCaption("Done. 1 of 2 files failed.");
-        files.setObserver(nullptr);
+        engine::RunReport report;
+        report.ending = engine::RunReport::Ending::Finished;
+        view.runFinished(report);
+        view.progress(0.0, "Done. 1 of 2 files failed.");
     }
 
     filelist::FileList files;
     QueuedInputs inputs;
-    engine::RunReport report;
     std::ostringstream out;
 };
 
 TEST_F(ConsoleRunViewTest, WithoutATerminalEachFileGetsOneLineWithItsGivenName) {
     addFile("/m/a.mp3", "/m/a.mp3");
     addFile("/stage/b.tmp", "/m/b\nnew.mp3");
-    ConsoleRunView view({}, files, inputs, ProgressStyle::OneLinePerFile, out, 80);
+    ConsoleRunView view({}, inputs, ProgressStyle::OneLinePerFile, out, 80);
     runTwoFiles(view);
 
     std::istringstream lines(out.str());
@@ -138,7 +143,7 @@ TEST_F(ConsoleRunViewTest, WithoutATerminalEachFileGetsOneLineWithItsGivenName) 
 TEST_F(ConsoleRunViewTest, OnATerminalTheLineIsRedrawnAndEndsWithTheOutcome) {
     addFile("/m/a.mp3", "/m/a.mp3");
     addFile("/stage/b.tmp", "/m/b.mp3");
-    ConsoleRunView view({}, files, inputs, ProgressStyle::RedrawnLine, out, 60);
+    ConsoleRunView view({}, inputs, ProgressStyle::RedrawnLine, out, 60);
     runTwoFiles(view);
 
     const std::string text = out.str();
@@ -158,14 +163,20 @@ TEST_F(ConsoleRunViewTest, OnATerminalTheLineIsRedrawnAndEndsWithTheOutcome) {
 
 TEST_F(ConsoleRunViewTest, AFileTheRunCouldNotFinishIsShownAsStopped) {
     addFile("/m/a.mp3", "/m/a.mp3");
-    ConsoleRunView view({}, files, inputs, ProgressStyle::OneLinePerFile, out, 80);
-    files.setObserver(&view);
-    view.follow(report);
+    ConsoleRunView view({}, inputs, ProgressStyle::OneLinePerFile, out, 80);
+    view.setProgressCaption("Preparing Files...");
+    view.fileStarted(files.at(0));
     view.setMovingBar(engine::BarAnimation::On);
+    view.setMovingBar(engine::BarAnimation::Off);
     view.setCommands(engine::Commands::Enabled);
-    files.setObserver(nullptr);
-    EXPECT_TRUE(out.str().starts_with("/m/a.mp3: stopped (")) << out.str();
-    EXPECT_EQ(files.count(), 1);
+    EXPECT_EQ(out.str(), "") << "nothing is guessed from the controls";
+    engine::RunReport report;
+    report.ending = engine::RunReport::Ending::Stopped;
+    view.runFinished(report);
+    view.progress(0.0, "Stopped.");
+    const std::string text = out.str();
+    EXPECT_TRUE(text.starts_with("/m/a.mp3: stopped (")) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
 }
 
 TEST(RunSummary, ListsCountsFailuresPiecesAndFolderAndGivesTheExitStatus) {
@@ -206,15 +217,12 @@ TEST(RunSummary, ListsCountsFailuresPiecesAndFolderAndGivesTheExitStatus) {
     EXPECT_EQ(stop.exitStatus(), kSomeFailed);
 }
 
-TEST(ConsoleHost, MessagesGoToTheStreamAndTheFolderAnswerIsGivenOnce) {
+TEST(ConsoleHost, MessagesGoToTheStreamAndDialogsAreCancelled) {
     std::ostringstream messages;
     ConsoleHost host(messages);
     host.showMessage("first line\nsecond \x1b[31mred\n", "Sonvark", MessageIcon::Error);
     EXPECT_EQ(messages.str(), "sonvark-cli: Sonvark: first line\nsecond ?[31mred\n");
 
-    EXPECT_EQ(host.browseForFolder("Please select a folder:"), std::nullopt);
-    host.answerFolderBrowser("/music");
-    EXPECT_EQ(host.browseForFolder("Please select a folder:"), "/music");
     EXPECT_EQ(host.browseForFolder("Please select a folder:"), std::nullopt);
     EXPECT_EQ(host.showFileDialog({}), std::nullopt);
     EXPECT_EQ(host.chooseColor(0), std::nullopt);

@@ -86,7 +86,7 @@ TEST(ConversionRunProcessesTest, EndsItsOwnStaleConverterButNeverAnotherProgramC
     ASSERT_EQ(run.start(), StartResult::Armed);
     // The run returns only when no converter of its own is left. Had it waited for the other
     // conv as well, it would have returned only when that one ended, a minute later.
-    run.run();
+    run.runToEnd();
 
     EXPECT_EQ(run.lastReport().ending, RunReport::Ending::Finished);
     EXPECT_TRUE(files.empty());

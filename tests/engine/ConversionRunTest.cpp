@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 namespace sonvark::engine {
 namespace {
@@ -20,8 +21,9 @@ namespace fs = std::filesystem;
 
 // A converter that answers the run's three commands as FFmpeg would, driven by the first word
 // of its input file: "ok" converts (pieces of a five-second input), "corrupt" is refused,
-// "nopiece" ends well without writing anything, "failing" writes pieces and then fails, and a
-// FLAC file of "noduration" has no duration until it is decoded. Every call is logged beside it.
+// "nopiece" ends well without writing anything, "failing" writes pieces and then fails, "wait"
+// converts only once a file "go" appears beside the converter, and a FLAC file of "noduration"
+// has no duration until it is decoded. Every call is logged beside it.
 constexpr const char* kFakeConverter = R"sh(#!/bin/sh
 echo "$*" >> "$(dirname "$0")/calls.log"
 if [ "$1" = "-threads" ]; then
@@ -47,6 +49,9 @@ n=$6
 for pattern; do :; done
 printf 'size=N/A time=N/A bitrate=N/A\r'
 printf 'size=N/A time=00:00:02.50 bitrate=N/A\r'
+if [ "$kind" = wait ]; then
+    while [ ! -e "$(dirname "$0")/go" ]; do sleep 0.02; done
+fi
 if [ "$kind" = nopiece ]; then
     exit 0
 fi
@@ -124,6 +129,9 @@ protected:
     std::string staging;
     ConverterLocation converter;
     test::TestHost host;
+    // Runs between two steps of the run, as the window's events would: lets a test act while
+    // the run goes on, as a user would.
+    std::function<void()> betweenSteps;
     test::RecordingRunView view;
     filelist::FileList files;
     settings::OptionValues options;
@@ -134,11 +142,11 @@ TEST_F(ConversionRunTest, ConvertsEveryFileAndGivesTheControlsBack) {
     add("a.mp3", "ok");
     add("b.flac", "ok");
     bool decodedSeen = false;
-    host.onEvents = [&] { decodedSeen = decodedSeen || fs::exists(fs::path(staging) / "tmp.wav"); };
+    betweenSteps = [&] { decodedSeen = decodedSeen || fs::exists(fs::path(staging) / "tmp.wav"); };
 
     auto run = makeRun();
     ASSERT_EQ(run->start(), StartResult::Armed);
-    run->run();
+    run->runToEnd(betweenSteps);
 
     EXPECT_EQ(outputNames(), (std::vector<std::string>{"a00000.mp3", "a00001.mp3", "a00002.mp3",
                                                        "b00000.mp3", "b00001.mp3", "b00002.mp3"}));
@@ -180,7 +188,7 @@ TEST_F(ConversionRunTest, FailedFilesAreReportedWithTheConvertersReason) {
     options.soundReminder = 1;
 
     auto run = makeRun();
-    run->run();
+    run->runToEnd(betweenSteps);
 
     EXPECT_TRUE(files.empty());
     const RunReport& report = run->lastReport();
@@ -192,6 +200,19 @@ TEST_F(ConversionRunTest, FailedFilesAreReportedWithTheConvertersReason) {
     EXPECT_EQ(report.failed[1].reason, "The converter wrote no piece.");
     EXPECT_EQ(report.failed[2].reason, "Error writing trailer of fake output");
     EXPECT_EQ(view.caption, "Done. 3 of 4 files failed.");
+    // Each file was announced when it began and when it was over, and the run at its end.
+    const std::string in = (root / "in").string();
+    EXPECT_EQ(view.events, (std::vector<std::string>{
+                               "started " + in + "/good.mp3", "converted " + in + "/good.mp3",
+                               "started " + in + "/bad.mp3", "failed " + in + "/bad.mp3",
+                               "started " + in + "/silent.mp3", "failed " + in + "/silent.mp3",
+                               "started " + in + "/broken.mp3", "failed " + in + "/broken.mp3",
+                               "run finished"}));
+    ASSERT_EQ(view.outcomes.size(), 4u);
+    EXPECT_EQ(view.outcomes[0].pieces.size(), 3u);
+    EXPECT_EQ(view.outcomes[1].reason, report.failed[0].reason);
+    EXPECT_EQ(view.outcomes[3].pieces.size(), 2u);
+    EXPECT_EQ(view.endings, std::vector<RunReport::Ending>{RunReport::Ending::Finished});
     EXPECT_TRUE(host.soundsPlayed.empty());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].title, "Sonvark");
@@ -209,7 +230,7 @@ TEST_F(ConversionRunTest, PiecesLeftFromAnEarlierRunDoNotCountAsWritten) {
     std::ofstream(root / "out" / "silent00000.mp3") << "from an earlier run";
 
     auto run = makeRun();
-    run->run();
+    run->runToEnd(betweenSteps);
 
     EXPECT_EQ(run->lastReport().converted, 0);
     EXPECT_EQ(run->lastReport().failed.size(), 1u);
@@ -222,11 +243,17 @@ TEST_F(ConversionRunTest, AConverterThatCannotStartStopsTheRunOnce) {
     converter.programPath = (root / "bin" / "missing").string();
 
     auto run = makeRun();
-    run->run();
+    run->runToEnd(betweenSteps);
 
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "File or command not found");
+    EXPECT_EQ(host.messages[0].title, "Sonvark");
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(files.count(), 2);
+    // The file began and never finished; the run ended stopped.
+    EXPECT_EQ(view.events,
+              (std::vector<std::string>{"started " + files.at(0).queuePath, "run finished"}));
+    EXPECT_EQ(view.endings, std::vector<RunReport::Ending>{RunReport::Ending::Stopped});
     EXPECT_EQ(run->lastReport().ending, RunReport::Ending::Stopped);
     EXPECT_EQ(view.caption, "Stopped.");
     EXPECT_EQ(view.width, 0);
@@ -240,7 +267,7 @@ TEST_F(ConversionRunTest, AConverterThatCannotStartStopsTheRunOnce) {
 TEST_F(ConversionRunTest, ChangesDuringTheRunApplyFromTheNextFile) {
     add("a.mp3", "ok");
     bool changed = false;
-    host.onEvents = [&] {
+    betweenSteps = [&] {
         // While the first file is converted: a file is dropped, the format becomes WAV and the
         // split box is emptied to 0, which must not reach the converter.
         if (!changed && view.caption.ends_with('%')) {
@@ -252,7 +279,7 @@ TEST_F(ConversionRunTest, ChangesDuringTheRunApplyFromTheNextFile) {
     };
 
     auto run = makeRun();
-    run->run();
+    run->runToEnd(betweenSteps);
 
     ASSERT_TRUE(changed);
     EXPECT_EQ(outputNames(), (std::vector<std::string>{"a00000.mp3", "a00001.mp3", "a00002.mp3",
@@ -266,7 +293,7 @@ TEST_F(ConversionRunTest, AFileRemovedDuringItsConversionDoesNotTakeTheNextOneWi
     add("a.mp3", "ok");
     add("b.mp3", "ok");
     bool removed = false;
-    host.onEvents = [&] {
+    betweenSteps = [&] {
         if (!removed && view.caption.ends_with('%')) {
             removed = true;
             files.removeAt(0);
@@ -274,7 +301,7 @@ TEST_F(ConversionRunTest, AFileRemovedDuringItsConversionDoesNotTakeTheNextOneWi
     };
 
     auto run = makeRun();
-    run->run();
+    run->runToEnd(betweenSteps);
 
     ASSERT_TRUE(removed);
     EXPECT_EQ(run->lastReport().converted, 2);
@@ -290,7 +317,7 @@ TEST_F(ConversionRunTest, AnUnsafeStagingFolderIsNotUsed) {
     fs::create_directory_symlink(elsewhere, staging);
 
     auto run = makeRun();
-    run->run();
+    run->runToEnd(betweenSteps);
 
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
@@ -307,7 +334,7 @@ TEST_F(ConversionRunTest, APieceLengthChangedToZeroBeforeTheTickIsRefused) {
     auto run = makeRun();
     ASSERT_EQ(run->start(), StartResult::Armed);
     view.choices.splitText = "0";
-    run->run();
+    run->runToEnd(betweenSteps);
 
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].title, "Split");
@@ -319,10 +346,13 @@ TEST_F(ConversionRunTest, APieceLengthChangedToZeroBeforeTheTickIsRefused) {
 TEST_F(ConversionRunTest, AFlacFileWithoutADurationIsDecodedToLearnIt) {
     add("long.flac", "noduration");
     bool decodedSeen = false;
-    host.onEvents = [&] { decodedSeen = decodedSeen || fs::exists(fs::path(staging) / "tmp.wav"); };
-
+    int durationSeen = 0;
     auto run = makeRun();
-    run->run();
+    betweenSteps = [&] {
+        decodedSeen = decodedSeen || fs::exists(fs::path(staging) / "tmp.wav");
+        durationSeen = std::max(durationSeen, run->totalSeconds());
+    };
+    run->runToEnd(betweenSteps);
 
     const std::string log = callLog();
     EXPECT_NE(
@@ -332,10 +362,10 @@ TEST_F(ConversionRunTest, AFlacFileWithoutADurationIsDecodedToLearnIt) {
     EXPECT_NE(log.find("-i " + staging + "/tmp.wav\n"), std::string::npos) << log;
     EXPECT_TRUE(decodedSeen);
     EXPECT_FALSE(fs::exists(fs::path(staging) / "tmp.wav"));
-    // The duration learnt from the decoded copy drove the bar: the last position, 2 (2.5,
-    // halves to even) of 5 seconds.
-    EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), "40%"), view.captions.end())
-        << ::testing::PrintToString(view.captions);
+    // The duration was learnt from the decoded copy (the FLAC file's own probe said N/A) and
+    // drove the bar while the file converted. (Whether the 2.5 s line reaches the bar on its own
+    // depends on how the converter's output is cut into pieces, so only the total is checked.)
+    EXPECT_EQ(durationSeen, 5);
     EXPECT_EQ(run->lastReport().converted, 1);
 }
 
@@ -368,7 +398,7 @@ TEST_F(ConversionRunTest, PiecesNeverReplaceThoseOfTheRunOrItsInputs) {
     std::ofstream(root / "out/lecture00000.mp3") << "from an earlier run";
 
     auto run = makeRun();
-    run->run();
+    run->runToEnd(betweenSteps);
 
     EXPECT_EQ(
         outputNames(),
@@ -398,7 +428,7 @@ TEST_F(ConversionRunTest, AnInputThatIsNoRegularFileIsReportedAndNotConverted) {
     add("a.mp3", "ok");
 
     auto run = makeRun();
-    run->run();
+    run->runToEnd(betweenSteps);
 
     const RunReport& report = run->lastReport();
     ASSERT_EQ(report.failed.size(), 2u);
@@ -406,6 +436,9 @@ TEST_F(ConversionRunTest, AnInputThatIsNoRegularFileIsReportedAndNotConverted) {
     EXPECT_EQ(report.failed[0].reason, "Not a regular file.");
     EXPECT_EQ(report.failed[1].reason, "Not a regular file.");
     EXPECT_EQ(report.converted, 1);
+    // Refused before they were prepared, they finished without having started.
+    EXPECT_EQ(view.events.front(), "failed " + fifo.string());
+    EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "started " + fifo.string()), 0);
     EXPECT_EQ(callLog().find("pipe.mp3"), std::string::npos);
     EXPECT_EQ(callLog().find("z.mp3"), std::string::npos);
     EXPECT_TRUE(files.empty());
@@ -440,7 +473,7 @@ TEST_F(ConversionRunTest, AnUnusableOutputFolderIsRefusedOnceBeforeAnythingStart
         add("a.mp3", "ok");
         view.choices.outputFolder = c.prepare();
         auto run = makeRun();
-        run->run();
+        run->runToEnd(betweenSteps);
 
         ASSERT_EQ(host.messages.size(), 1u) << c.name;
         EXPECT_NE(host.messages[0].text.find(c.says), std::string::npos)
@@ -455,10 +488,57 @@ TEST_F(ConversionRunTest, AnUnusableOutputFolderIsRefusedOnceBeforeAnythingStart
 TEST_F(ConversionRunTest, TheLastPieceOfAFailedConversionIsNotCounted) {
     add("broken.mp3", "failing");
     auto run = makeRun();
-    run->run();
+    run->runToEnd(betweenSteps);
     // Three pieces were begun; the last was being written when the converter failed.
     EXPECT_EQ(outputNames().size(), 3u);
     EXPECT_EQ(run->lastReport().pieces.size(), 2u);
+}
+
+// The run never waits for the converter: every step returns to its caller, which is where the
+// window answers. The converter here goes on only when the test, between two steps, lets it.
+TEST_F(ConversionRunTest, EveryStepReturnsWhileTheConverterStillRuns) {
+    add("a.mp3", "wait");
+    auto run = makeRun();
+    ASSERT_EQ(run->start(), StartResult::Armed);
+
+    int stepsWhileConverting = 0;
+    int longestAskedPause = 0;
+    RunStep step = run->begin();
+    while (step.running) {
+        longestAskedPause = std::max(longestAskedPause, step.nextTickMilliseconds);
+        if (view.caption == "40%" && ++stepsWhileConverting == 5) {
+            std::ofstream(root / "bin" / "go") << "go";
+        }
+        if (step.nextTickMilliseconds > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(step.nextTickMilliseconds));
+        }
+        step = run->tick();
+    }
+
+    EXPECT_GE(stepsWhileConverting, 5);
+    EXPECT_LE(longestAskedPause, 50);
+    EXPECT_EQ(run->lastReport().converted, 1);
+    EXPECT_EQ(view.caption, "Done.");
+    EXPECT_FALSE(run->running());
+    EXPECT_FALSE(run->tick().running) << "a run that is over takes no more steps";
+}
+
+TEST_F(ConversionRunTest, AStartWhileARunGoesOnStartsNoSecondOne) {
+    add("a.mp3", "wait");
+    add("b.mp3", "ok");
+    auto run = makeRun();
+    RunStep step = run->begin();
+    ASSERT_TRUE(step.running);
+    EXPECT_FALSE(run->begin().running);
+    std::ofstream(root / "bin" / "go") << "go";
+    while (step.running) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(step.nextTickMilliseconds));
+        step = run->tick();
+    }
+    EXPECT_EQ(run->lastReport().converted, 2);
+    EXPECT_EQ(view.runsFinished, 1);
+    const std::string log = callLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
 }
 
 } // namespace

@@ -232,10 +232,9 @@ TEST(ConverterCommandsTest, TextFormShowsTheWholeCommand) {
 
 // Every awkward name must reach a real child as exactly one argument, unchanged.
 TEST(ConverterCommandsTest, AwkwardNamesReachTheChildAsSingleArguments) {
-    test::TestHost host;
     const auto codePage = platform::makeUtf8CodePage();
     WatchedConverter watched;
-    DOSOutputs runner(host, *codePage, watched);
+    DOSOutputs runner(*codePage, watched);
 
     const std::string names[] = {
         "say \"hi\"", "$(touch /tmp/sonvark-pwned)", "a;b",      "-leading dash", "new\nline",
@@ -252,7 +251,7 @@ TEST(ConverterCommandsTest, AwkwardNamesReachTheChildAsSingleArguments) {
         for (const std::string& argument : command.arguments) {
             expected += "[" + argument + "]\n";
         }
-        EXPECT_EQ(runner.executeCommand(command), expected) << name;
+        EXPECT_EQ(runner.runToEnd(command).output, expected) << name;
     }
 }
 

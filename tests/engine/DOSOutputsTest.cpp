@@ -1,11 +1,14 @@
 #include "engine/DOSOutputs.h"
 
 #include "../support/NamedFakeConv.h"
-#include "../support/TestHost.h"
 #include "platform/ProcessList.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace sonvark::engine {
 namespace {
@@ -22,37 +25,52 @@ pid_t pidIn(const std::string& text) {
     return at == std::string::npos ? -1 : static_cast<pid_t>(std::stol(text.substr(at + 4)));
 }
 
-// A runner whose events are written down in the order they came. The watched converter path
-// belongs to this test alone, so only the test's own processes can keep a command running.
+// A runner whose looks the test drives itself, as the window's timer would. The watched
+// converter path belongs to this test alone, so only the test's own processes can keep a
+// command running.
 class DOSOutputsTest : public ::testing::Test {
 protected:
-    DOSOutputsTest() : runner(host, *codePage, watched) {
-        watched.programPath = watchedProgram.path();
-        runner.onReceiveOutputs = [this](const std::string& piece) {
-            events.push_back("out:" + piece);
-        };
-        runner.onCommandOver = [this] { events.push_back("over"); };
+    DOSOutputsTest() : runner(*codePage, watched) { watched.programPath = watchedProgram.path(); }
+
+    // Starts the command and looks at it, waiting as long as each look asks, until it is over.
+    // afterLook runs after every look that has not ended the command. Every piece of output is
+    // kept in the order it came.
+    CommandResult drive(const CommandLine& command,
+                        const std::function<void(const CommandLook&)>& afterLook = {}) {
+        CommandLook look = runner.start(command);
+        for (;;) {
+            if (!look.output.empty()) {
+                pieces.push_back(look.output);
+            }
+            if (look.result) {
+                return std::move(*look.result);
+            }
+            ++looksWhileRunning;
+            if (afterLook) {
+                afterLook(look);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(look.nextLookMilliseconds));
+            look = runner.tick();
+        }
     }
 
     std::string receivedText() const {
         std::string all;
-        for (const std::string& event : events) {
-            if (event.rfind("out:", 0) == 0) {
-                all += event.substr(4);
-            }
+        for (const std::string& piece : pieces) {
+            all += piece;
         }
         return all;
     }
 
-    test::TestHost host;
     std::unique_ptr<platform::CodePage> codePage = platform::makeUtf8CodePage();
     test::NamedFakeConv watchedProgram;
     WatchedConverter watched;
     DOSOutputs runner;
-    std::vector<std::string> events;
+    std::vector<std::string> pieces;
+    int looksWhileRunning = 0;
 };
 
-TEST_F(DOSOutputsTest, StartFailuresAreShownOnceWithNoEventAndAnEmptyResult) {
+TEST_F(DOSOutputsTest, StartFailuresComeBackAtOnceWithTheirMessage) {
     struct Case {
         CommandLine command;
         std::string message;
@@ -65,108 +83,127 @@ TEST_F(DOSOutputsTest, StartFailuresAreShownOnceWithNoEventAndAnEmptyResult) {
          Outcome::NotFound},
     };
     for (const Case& c : cases) {
-        host.messages.clear();
-        runner.setCommandLine(c.command);
-        EXPECT_EQ(runner.executeCommand(), "");
-        ASSERT_EQ(host.messages.size(), 1u) << c.message;
-        EXPECT_EQ(host.messages[0].text, c.message);
-        EXPECT_EQ(host.messages[0].title, "Sonvark");
-        EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
-        EXPECT_EQ(runner.lastOutcome(), c.outcome);
-        EXPECT_FALSE(runner.lastExitStatus().has_value());
+        const CommandLook look = runner.start(c.command);
+        ASSERT_TRUE(look.result.has_value()) << c.message;
+        EXPECT_EQ(look.result->outcome, c.outcome);
+        EXPECT_FALSE(look.result->exitStatus.has_value());
+        EXPECT_EQ(look.result->output, "");
+        EXPECT_FALSE(runner.running());
+        const auto message = startFailureMessage(*look.result);
+        ASSERT_TRUE(message.has_value()) << c.message;
+        EXPECT_EQ(message->text, c.message);
+        EXPECT_EQ(message->title, "Sonvark");
+        EXPECT_EQ(message->icon, MessageIcon::Error);
     }
-    EXPECT_TRUE(events.empty());
+    const auto pipe = startFailureMessage({Outcome::PipeFailed, std::nullopt, {}, 24});
+    ASSERT_TRUE(pipe.has_value());
+    EXPECT_EQ(pipe->text, "CreatePipe failed. Error: 24");
+    EXPECT_FALSE(startFailureMessage({Outcome::Ended, 0, {}, 0}).has_value());
+    // A runner that never ran looks at nothing.
+    EXPECT_FALSE(runner.tick().result.has_value());
 }
 
-TEST_F(DOSOutputsTest, SilentChildGivesOnlyCommandOverWhilePollingEvery50Ms) {
-    // The child stays until the runner has waited a few slices for it, however busy the
-    // machine is; then the test ends it (again at every look, in case the child had not yet
-    // become the program the first time).
+TEST_F(DOSOutputsTest, ARunningCommandHandsBackControlAfterEveryLook) {
+    // The child stays until the test has been handed back control a few times, however busy
+    // the machine is; then the test ends it (again at every look, in case the child had not
+    // yet become the program the first time).
     test::NamedFakeConv silent;
-    host.onEvents = [&] {
-        if (host.waitCalls >= 12) {
+    const CommandLine command{{silent.path(), "sleep:60000"}};
+    std::vector<int> asked;
+    const CommandResult result = drive(command, [&](const CommandLook& look) {
+        asked.push_back(look.nextLookMilliseconds);
+        if (asked.size() >= 12) {
             platform::killProgram(silent.path());
         }
-    };
-    const CommandLine command{{silent.path(), "sleep:60000"}};
-    EXPECT_EQ(runner.executeCommand(command), "");
+    });
     EXPECT_EQ(runner.commandLine().arguments, command.arguments);
-    EXPECT_EQ(events, std::vector<std::string>{"over"});
-    EXPECT_EQ(runner.lastOutcome(), Outcome::Ended);
-    EXPECT_FALSE(runner.lastExitStatus().has_value()) << "ended by a signal";
-    EXPECT_TRUE(host.messages.empty());
-    // Every cycle lets events be processed; while nothing arrives the runner waits in slices of
-    // 10 ms, at most five between two looks, so events go on being processed meanwhile.
-    EXPECT_GT(host.waitCalls, 0);
-    EXPECT_EQ(host.waitedMilliseconds, 10 * host.waitCalls);
-    EXPECT_GE(host.processEventsCalls, 2);
-    EXPECT_LE(host.waitCalls, 5 * (host.processEventsCalls - 1));
+    EXPECT_EQ(result.outcome, Outcome::Ended);
+    EXPECT_FALSE(result.exitStatus.has_value()) << "ended by a signal";
+    EXPECT_EQ(result.output, "");
+    EXPECT_FALSE(runner.running());
+    // While nothing arrives the runner asks to be called again in slices of 10 ms.
+    ASSERT_GE(asked.size(), 12u);
+    for (size_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(asked[i], 10) << i;
+    }
 }
 
-TEST_F(DOSOutputsTest, OutputOfBothStreamsArrivesWholeAndBeforeCommandOver) {
-    runner.setCommandLine(fake(
+TEST_F(DOSOutputsTest, OutputArrivesWhileTheCommandStillRuns) {
+    test::NamedFakeConv talker;
+    bool seenWhileRunning = false;
+    const CommandResult result =
+        drive({{talker.path(), "print:first line\\n", "sleep:60000"}}, [&](const CommandLook&) {
+            if (receivedText() == "first line\n") {
+                seenWhileRunning = true;
+                platform::killProgram(talker.path());
+            }
+        });
+    EXPECT_TRUE(seenWhileRunning);
+    EXPECT_EQ(result.output, "first line\n");
+}
+
+TEST_F(DOSOutputsTest, OutputOfBothStreamsArrivesWholeAndBeforeTheEnd) {
+    const CommandResult result = drive(fake(
         {"print:first\\n", "eprint:problem\\n", "sleep:120", "print:said just before the end\\n"}));
-    const std::string result = runner.executeCommand();
     const std::string expected = "first\nproblem\nsaid just before the end\n";
-    EXPECT_EQ(result, expected);
-    EXPECT_EQ(runner.outputs(), expected);
+    EXPECT_EQ(result.output, expected);
     EXPECT_EQ(receivedText(), expected);
-    ASSERT_GE(events.size(), 2u);
-    EXPECT_EQ(events.back(), "over");
-    EXPECT_EQ(std::count(events.begin(), events.end(), "over"), 1);
+    EXPECT_EQ(result.exitStatus, std::optional<int>(0));
 }
 
 TEST_F(DOSOutputsTest, LongOutputComesInPiecesOfAtMost1024BytesWithNothingLost) {
-    runner.setCommandLine(fake({"fill:5000", "print:\\nend\\n"}));
     std::string expected;
     for (int n = 0; n < 5000; ++n) {
         expected += static_cast<char>('0' + n % 10);
     }
     expected += "\nend\n";
-    EXPECT_EQ(runner.executeCommand(), expected);
-    EXPECT_EQ(receivedText(), expected);
-    EXPECT_GE(events.size(), 6u);
-    for (const std::string& event : events) {
-        if (event != "over") {
-            EXPECT_LE(event.size() - 4, 1024u);
-        }
+    std::string passedOn;
+    const CommandResult result =
+        runner.runToEnd(fake({"fill:5000", "print:\\nend\\n"}), [&](const std::string& piece) {
+            passedOn += piece;
+            pieces.push_back(piece);
+        });
+    EXPECT_EQ(result.output, expected);
+    EXPECT_EQ(passedOn, expected);
+    EXPECT_GE(pieces.size(), 5u);
+    for (const std::string& piece : pieces) {
+        EXPECT_LE(piece.size(), 1024u);
     }
 }
 
 TEST_F(DOSOutputsTest, CharacterCutByThePieceLimitArrivesWhole) {
-    runner.setCommandLine(fake({"fill:1023", "print:éé歌\\n"}));
     std::string expected;
     for (int n = 0; n < 1023; ++n) {
         expected += static_cast<char>('0' + n % 10);
     }
     expected += "éé歌\n";
-    EXPECT_EQ(runner.executeCommand(), expected);
+    EXPECT_EQ(drive(fake({"fill:1023", "print:éé歌\\n"})).output, expected);
     EXPECT_EQ(receivedText(), expected);
 }
 
 TEST_F(DOSOutputsTest, KeepsTheExitStatusAndCanRunAgain) {
-    runner.executeCommand(fake({"print:failing\\n", "exit:3"}));
-    EXPECT_EQ(runner.lastExitStatus(), std::optional<int>(3));
-    EXPECT_EQ(runner.outputs(), "failing\n");
+    const CommandResult failing = drive(fake({"print:failing\\n", "exit:3"}));
+    EXPECT_EQ(failing.exitStatus, std::optional<int>(3));
+    EXPECT_EQ(failing.output, "failing\n");
 
-    runner.executeCommand(fake({"exit:0"}));
-    EXPECT_EQ(runner.lastExitStatus(), std::optional<int>(0));
-    EXPECT_EQ(runner.outputs(), "") << "Outputs is cleared when a child starts";
-    EXPECT_EQ(std::count(events.begin(), events.end(), "over"), 2);
+    const CommandResult quiet = drive(fake({"exit:0"}));
+    EXPECT_EQ(quiet.exitStatus, std::optional<int>(0));
+    EXPECT_EQ(quiet.output, "") << "the output of the command before is not carried over";
 }
 
 TEST_F(DOSOutputsTest, ChildEndedBySignalHasNoExitStatusAndLeavesNoZombie) {
     pid_t pid = -1;
-    runner.onReceiveOutputs = [&](const std::string& piece) {
-        pid = pidIn(piece);
-        if (pid > 0) {
-            kill(pid, SIGKILL);
+    const CommandResult result = drive(fake({"pid", "sleep:60000"}), [&](const CommandLook&) {
+        if (pid <= 0) {
+            pid = pidIn(receivedText());
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+            }
         }
-    };
-    runner.executeCommand(fake({"pid", "sleep:60000"}));
+    });
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(runner.lastOutcome(), Outcome::Ended);
-    EXPECT_FALSE(runner.lastExitStatus().has_value());
+    EXPECT_EQ(result.outcome, Outcome::Ended);
+    EXPECT_FALSE(result.exitStatus.has_value());
     EXPECT_FALSE(test::processState(pid).has_value()) << "the child must have been reaped";
 }
 
@@ -174,27 +211,21 @@ TEST_F(DOSOutputsTest, AnotherProcessOfTheWatchedConverterKeepsTheCommandRunning
     // A process the runner did not start, started through the watched converter's path.
     platform::ChildProcess stranger = watchedProgram.start({"sleep:60000"});
 
-    int cyclesAfterOurChildEnded = 0;
+    int looksAfterOurChildSpoke = 0;
     bool strangerEnded = false;
-    bool overSeenBeforeStrangerEnded = false;
-    host.onEvents = [&] {
+    const CommandResult result = drive(fake({"print:done\\n"}), [&](const CommandLook&) {
         if (receivedText().find("done") == std::string::npos || strangerEnded) {
             return;
         }
-        if (++cyclesAfterOurChildEnded == 8) {
+        if (++looksAfterOurChildSpoke == 8) {
             kill(stranger.pid(), SIGKILL);
             strangerEnded = true;
         }
-    };
-    runner.onCommandOver = [&] {
-        events.push_back("over");
-        overSeenBeforeStrangerEnded = !strangerEnded;
-    };
-    runner.executeCommand(fake({"print:done\\n"}));
-
+    });
+    // The end came only after the stranger had been ended.
+    EXPECT_EQ(result.exitStatus, std::optional<int>(0));
     EXPECT_TRUE(strangerEnded);
-    EXPECT_FALSE(overSeenBeforeStrangerEnded);
-    EXPECT_GE(cyclesAfterOurChildEnded, 8);
+    EXPECT_GE(looksAfterOurChildSpoke, 8);
     (void)stranger.waitForExit(); // only reaped, so that no zombie outlives the test
 }
 
@@ -204,10 +235,8 @@ TEST_F(DOSOutputsTest, AProgramOfTheSameNameFromAnotherFolderDoesNotHoldTheEnd) 
     test::NamedFakeConv elsewhere(watchedProgram.name());
     platform::ChildProcess stranger = elsewhere.start({"sleep:60000"});
 
-    runner.executeCommand(fake({"print:done\\n"}));
+    EXPECT_EQ(drive(fake({"print:done\\n"})).outcome, Outcome::Ended);
 
-    EXPECT_EQ(runner.lastOutcome(), Outcome::Ended);
-    EXPECT_EQ(events.back(), "over");
     kill(stranger.pid(), SIGTERM);
     const auto status = stranger.waitForExit();
     ASSERT_TRUE(status.has_value());
@@ -217,11 +246,11 @@ TEST_F(DOSOutputsTest, AProgramOfTheSameNameFromAnotherFolderDoesNotHoldTheEnd) 
 
 TEST_F(DOSOutputsTest, CommandLineKeepsTheFormItWasHandedOverIn) {
     const auto westernEuropean = platform::makeWindows1252CodePage();
-    DOSOutputs runner1252(host, *westernEuropean, watched);
-    runner1252.executeCommand(fake({"args", "café 歌"}));
+    DOSOutputs runner1252(*westernEuropean, watched);
+    const CommandResult result = runner1252.runToEnd(fake({"args", "café 歌"}));
     ASSERT_EQ(runner1252.commandLine().arguments.size(), 3u);
     EXPECT_EQ(runner1252.commandLine().arguments[2], "café ?");
-    EXPECT_EQ(runner1252.lastOutcome(), Outcome::Ended);
+    EXPECT_EQ(result.outcome, Outcome::Ended);
 }
 
 } // namespace

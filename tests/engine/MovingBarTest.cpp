@@ -1,5 +1,4 @@
 #include "engine/MovingBar.h"
-#include "engine/RunView.h"
 
 #include <gtest/gtest.h>
 

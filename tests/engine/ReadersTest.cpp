@@ -1,7 +1,6 @@
-#include "../support/TestHost.h"
-#include "RecordingRunView.h"
 #include "engine/ConsoleLines.h"
 #include "engine/DurationReader.h"
+#include "engine/MovingBar.h"
 #include "engine/ProgressReader.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +44,8 @@ TEST(DurationReader, TakesTheFirstReadableDuration) {
         {"known duration is kept", {kProbeLine}, 17, 17},
     };
     for (const DurationCase& c : cases) {
-        test::TestHost host;
         std::int32_t total = c.before;
-        DurationReader reader(host, total);
+        DurationReader reader(total);
         reader.begin();
         for (const std::string& piece : c.pieces) {
             reader.read(piece);
@@ -57,21 +55,9 @@ TEST(DurationReader, TakesTheFirstReadableDuration) {
     }
 }
 
-TEST(DurationReader, GivesWayToTheWindowWhileReading) {
-    test::TestHost host;
-    std::int32_t total = 0;
-    DurationReader reader(host, total);
-    int totalSeenDuringEvents = -1;
-    host.onEvents = [&] { totalSeenDuringEvents = total; };
-    reader.read(std::string("Input #0\n") + kProbeLine);
-    EXPECT_GE(host.processEventsCalls, 2);
-    EXPECT_EQ(totalSeenDuringEvents, 205);
-}
-
 TEST(DurationReader, ForgetsAnUnfinishedLineWhenANewProbeBegins) {
-    test::TestHost host;
     std::int32_t total = 0;
-    DurationReader reader(host, total);
+    DurationReader reader(total);
     reader.read("  Duration: 00:0");
     reader.begin();
     reader.read("1:00.00, start\n");
@@ -202,38 +188,40 @@ TEST(ProgressReader, ShowsTheLatestPositionAgainstTheTotal) {
         {"last line without line end", 100, 0, 0, {"size=N/A time=00:00:40.00"}, 100, 2166, "40%"},
     };
     for (const ProgressCase& c : cases) {
-        test::RecordingRunView view;
         settings::OptionValues options;
         options.musicCutter = c.musicCutter;
         options.cutterDuration = c.cutterDuration;
         std::int32_t total = c.totalBefore;
-        ProgressReader reader(view, options, total);
+        ProgressReader reader(options, total);
         reader.begin();
+        std::optional<Progress> shown;
         for (const std::string& piece : c.pieces) {
-            reader.read(piece);
+            if (auto progress = reader.read(piece)) {
+                shown = progress;
+            }
         }
-        reader.finish();
+        if (auto progress = reader.finish()) {
+            shown = progress;
+        }
         EXPECT_EQ(total, c.totalAfter) << c.name;
         if (c.caption) {
-            ASSERT_FALSE(view.captions.empty()) << c.name;
-            EXPECT_EQ(view.captions.back(), *c.caption) << c.name;
-            EXPECT_EQ(view.widths.back(), *c.width) << c.name;
+            ASSERT_TRUE(shown.has_value()) << c.name;
+            EXPECT_EQ(shown->caption, *c.caption) << c.name;
+            EXPECT_GE(shown->fraction, 0.0) << c.name;
+            EXPECT_LE(shown->fraction, 1.0) << c.name;
+            EXPECT_EQ(barWidthFor(shown->fraction), *c.width) << c.name;
         } else {
-            EXPECT_TRUE(view.captions.empty()) << c.name;
-            EXPECT_TRUE(view.widths.empty()) << c.name;
+            EXPECT_FALSE(shown.has_value()) << c.name;
         }
     }
 }
 
 TEST(ProgressReader, ShowsNothingUntilAProgressLineIsComplete) {
-    test::RecordingRunView view;
     settings::OptionValues options;
     std::int32_t total = 100;
-    ProgressReader reader(view, options, total);
-    reader.read("size=N/A time=00:00:1");
-    EXPECT_TRUE(view.captions.empty());
-    reader.read("0.00 bitrate=N/A\r");
-    EXPECT_EQ(view.captions, std::vector<std::string>{"10%"});
+    ProgressReader reader(options, total);
+    EXPECT_FALSE(reader.read("size=N/A time=00:00:1").has_value());
+    EXPECT_EQ(reader.read("0.00 bitrate=N/A\r"), (Progress{0.1, "10%"}));
 }
 
 TEST(ConsoleLines, CutsAtCarriageReturnsAndLineFeedsAndKeepsTheRest) {

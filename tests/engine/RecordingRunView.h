@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MovingBar.h"
 #include "engine/RunView.h"
 
 #include <string>
@@ -8,7 +9,8 @@
 namespace sonvark::test {
 
 // A stand-in for the main window's side of a run: the settings boxes are a plain value the
-// test may change at any time, and everything the run shows is recorded.
+// test may change at any time, and everything the run shows and announces is recorded. The
+// bar's width is kept in layout units, as the window turns a fraction into them.
 class RecordingRunView : public engine::RunView {
 public:
     settings::ConversionChoices currentChoices() override { return choices; }
@@ -16,22 +18,42 @@ public:
         caption = text;
         captions.push_back(text);
     }
-    void setBarWidth(int twips) override {
-        width = twips;
-        widths.push_back(twips);
-    }
-    int barWidth() const override { return width; }
     void setMovingBar(engine::BarAnimation state) override { animations.push_back(state); }
     void setCommands(engine::Commands state) override { commands.push_back(state); }
     void armStart() override { ++armed; }
+    void fileStarted(const filelist::FileEntry& entry) override {
+        events.push_back("started " + entry.queuePath);
+    }
+    void progress(double fraction, const std::string& text) override {
+        fractions.push_back(fraction);
+        width = engine::barWidthFor(fraction);
+        widths.push_back(width);
+        setProgressCaption(text);
+    }
+    void fileFinished(const engine::FileOutcome& outcome) override {
+        outcomes.push_back(outcome);
+        events.push_back(
+            (outcome.kind == engine::FileOutcome::Kind::Converted ? "converted " : "failed ") +
+            outcome.input);
+    }
+    void runFinished(const engine::RunReport& report) override {
+        ++runsFinished;
+        endings.push_back(report.ending);
+        events.push_back("run finished");
+    }
 
     settings::ConversionChoices choices;
     std::string caption = "0%";
     std::vector<std::string> captions;
     int width = 0;
     std::vector<int> widths;
+    std::vector<double> fractions;
     std::vector<engine::BarAnimation> animations;
     std::vector<engine::Commands> commands;
+    std::vector<engine::FileOutcome> outcomes;
+    std::vector<engine::RunReport::Ending> endings;
+    std::vector<std::string> events; // started, converted/failed and run finished, in order
+    int runsFinished = 0;
     int armed = 0;
 };
 

@@ -119,7 +119,7 @@ TEST_F(AddingFilesTest, DialogAddsAPathLongerThanTheOldBuffer) {
 
 TEST_F(AddingFilesTest, DropOnOverlayStagesWhereNeededAndLabelsFromTheFullName) {
     const std::vector<std::string> dropped = {plain, foreign, plain};
-    EXPECT_TRUE(DropOnOverlay(list, dropped, host, staging).empty());
+    EXPECT_TRUE(DropOnOverlay(list, dropped, staging).empty());
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.at(0).queuePath, plain);
     EXPECT_EQ(list.at(0).formatCell, "LAC");
@@ -131,7 +131,7 @@ TEST_F(AddingFilesTest, DropOnOverlayStagesWhereNeededAndLabelsFromTheFullName) 
 }
 
 TEST_F(AddingFilesTest, DropOnListViewTakesNamesAsTheyCome) {
-    EXPECT_TRUE(DropOnListView(list, {foreign, plain, plain}, host).empty());
+    EXPECT_TRUE(DropOnListView(list, {foreign, plain, plain}).empty());
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.at(0).queuePath, foreign);
     EXPECT_EQ(list.at(0).fileNameCell, foreign);
@@ -141,8 +141,8 @@ TEST_F(AddingFilesTest, DropOnListViewTakesNamesAsTheyCome) {
 }
 
 TEST_F(AddingFilesTest, DropWithoutFilesLeavesThePlaceholder) {
-    EXPECT_TRUE(DropOnOverlay(list, {}, host, staging).empty());
-    EXPECT_TRUE(DropOnListView(list, {}, host).empty());
+    EXPECT_TRUE(DropOnOverlay(list, {}, staging).empty());
+    EXPECT_TRUE(DropOnListView(list, {}).empty());
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(list.placeholderVisible());
 }
@@ -164,10 +164,10 @@ TEST_F(AddingFilesTest, DropsAddOnlyRegularFilesAndReturnTheRest) {
                                             {root / "music", kNotARegularFile},
                                             {root / "gone", kNoSuchFile}};
 
-    EXPECT_EQ(DropOnOverlay(list, dropped, host, staging), expected);
+    EXPECT_EQ(DropOnOverlay(list, dropped, staging), expected);
     EXPECT_EQ(list.queue(), (std::vector<std::string>{plain, linkToPlain}));
     list.clear();
-    EXPECT_EQ(DropOnListView(list, dropped, host), expected);
+    EXPECT_EQ(DropOnListView(list, dropped), expected);
     EXPECT_EQ(list.queue(), (std::vector<std::string>{plain, linkToPlain}));
 
     const std::string message = notAddedFilesMessage(expected);

@@ -53,8 +53,7 @@ TEST(RemoveAllEntries, EmptiesTheListAndRestoresThePlaceholder) {
         FileList list = listOf(count);
         list.setPlaceholderVisible(false);
         list.setPlaceholderCaption(kSearchingCaption);
-        test::TestHost host;
-        RemoveAllEntries(list, host);
+        RemoveAllEntries(list);
         EXPECT_TRUE(list.empty());
         EXPECT_TRUE(list.placeholderVisible());
         EXPECT_EQ(list.placeholderCaption(), kDropCaption);

@@ -41,7 +41,7 @@ class FileSearchTest : public ::testing::Test {
 protected:
     std::vector<std::string> search(const std::string& folder) {
         std::vector<std::string> found;
-        report = SearchFiles(folder, found, host);
+        report = SearchFiles(folder, found);
         return found;
     }
 
@@ -83,7 +83,21 @@ TEST_F(FileSearchTest, FilesFirstThenEachSubfolderDepthFirstInListingOrder) {
     expectedOrder(root.path(), expected);
     ASSERT_EQ(expected.size(), 9u);
     EXPECT_EQ(search(root.path()), expected);
-    EXPECT_GT(host.processEventsCalls, 0);
+
+    // Step by step, one folder at a time, the search finds the same: the root's own files
+    // first, and the last of the six folders ends it.
+    FileSearch stepwise(root.path());
+    std::vector<std::string> found;
+    int steps = 1;
+    bool more = stepwise.step(found);
+    EXPECT_EQ(found.size(), 5u);
+    while (more) {
+        more = stepwise.step(found);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 6);
+    EXPECT_TRUE(stepwise.done());
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(FileSearchTest, EverySubfolderIsSearchedHoweverManyThereAre) {
@@ -227,8 +241,6 @@ TEST_F(AddFolderTest, AddsEveryFileWithItsPathAndFormat) {
     list.append({"/earlier.mp3", "/earlier.mp3", "MP3"});
     host.folderAnswers.push_back(root.path());
 
-    std::vector<std::string> seenCaptions;
-    host.onEvents = [&] { seenCaptions.push_back(list.placeholderCaption()); };
     const SearchReport report = AddFolder(list, host, *utf8);
 
     EXPECT_TRUE(report.skippedFolders.empty());
@@ -239,11 +251,25 @@ TEST_F(AddFolderTest, AddsEveryFileWithItsPathAndFormat) {
     EXPECT_EQ(list.at(1).formatCell, "FLAC");
     EXPECT_EQ(list.at(2).queuePath, root / "sub/y.mp3");
     EXPECT_EQ(list.at(2).formatCell, "MP3");
-    // The search ran under the "Searching Files..." caption; the usual one is back afterwards.
-    ASSERT_FALSE(seenCaptions.empty());
-    EXPECT_EQ(seenCaptions.front(), kSearchingCaption);
     EXPECT_EQ(list.placeholderCaption(), kDropCaption);
     EXPECT_FALSE(list.placeholderVisible());
+
+    // In slices, as the window adds a folder: the search runs under the "Searching Files..."
+    // caption, the rows come in only after it, and the usual caption is back at the end.
+    FileList sliced;
+    FolderAdding adding(sliced, root.path());
+    std::vector<std::string> captions;
+    while (adding.step()) {
+        captions.push_back(sliced.placeholderCaption());
+    }
+    ASSERT_FALSE(captions.empty());
+    for (const std::string& caption : captions) {
+        EXPECT_EQ(caption, kSearchingCaption);
+    }
+    EXPECT_EQ(sliced.queue(), (std::vector<std::string>{root / "x.FLAC", root / "sub/y.mp3"}));
+    EXPECT_EQ(sliced.placeholderCaption(), kDropCaption);
+    EXPECT_FALSE(sliced.placeholderVisible());
+    EXPECT_FALSE(adding.step());
 }
 
 TEST_F(AddFolderTest, ANameThatIsNotUtf8IsQueuedAsItsBytesAndShownWithAReplacement) {

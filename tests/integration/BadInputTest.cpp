@@ -137,11 +137,11 @@ TEST_F(BadInputTest, EveryCaseEndsWithGoodFilesConvertedAndBadOnesReported) {
     for (const auto& file : corpus) {
         given.push_back(input + "/" + file.name);
     }
-    ASSERT_EQ(filelist::DropOnOverlay(files, given, host, stagingCopies),
+    ASSERT_EQ(filelist::DropOnOverlay(files, given, stagingCopies),
               std::vector<filelist::NotAdded>{});
     // A folder given as a file never reaches the list: the drop names it instead.
     const std::string folder = input + "/folder.mp3";
-    EXPECT_EQ(filelist::DropOnOverlay(files, {folder}, host, stagingCopies),
+    EXPECT_EQ(filelist::DropOnOverlay(files, {folder}, stagingCopies),
               (std::vector<filelist::NotAdded>{{folder, filelist::kNotARegularFile}}));
     ASSERT_EQ(files.count(), static_cast<int>(corpus.size()));
     // Gone between being added and being converted.
@@ -153,7 +153,7 @@ TEST_F(BadInputTest, EveryCaseEndsWithGoodFilesConvertedAndBadOnesReported) {
     engine::ConversionRun run(host, view, files, options, *codePage, {SONVARK_PROGRAM_DIR, staging},
                               converter.location());
     ASSERT_EQ(run.start(), engine::StartResult::Armed);
-    run.run();
+    run.runToEnd();
 
     const engine::RunReport& report = run.lastReport();
     EXPECT_EQ(report.ending, engine::RunReport::Ending::Finished);
@@ -213,16 +213,16 @@ TEST_F(BadInputTest, OutputFolderThroughARegularFileIsRefusedAndNothingIsWritten
     writeWhole(tree / "blocker", "a file where a folder is expected");
     filelist::PathStaging stagingCopies(staging, *codePage);
     ASSERT_EQ(platform::prepareStagingFolder(staging), platform::StagingState::Ready);
-    ASSERT_TRUE(filelist::DropOnOverlay(files, {input + "/good.wav", input + "/good.mp3"}, host,
-                                        stagingCopies)
-                    .empty());
+    ASSERT_TRUE(
+        filelist::DropOnOverlay(files, {input + "/good.wav", input + "/good.mp3"}, stagingCopies)
+            .empty());
 
     const Untouched before = snapshot();
     view.choices = choices(tree / "blocker/out");
     engine::ConversionRun run(host, view, files, options, *codePage, {SONVARK_PROGRAM_DIR, staging},
                               converter.location());
     ASSERT_EQ(run.start(), engine::StartResult::Armed);
-    run.run();
+    run.runToEnd();
 
     // The folder is checked once, before any file, and the user is told what is wrong.
     const engine::RunReport& report = run.lastReport();
@@ -278,7 +278,7 @@ TEST_F(BadInputTest, LinkPlantedAsStagingFolderIsNeverUsedNorEmptied) {
     engine::ConversionRun run(host, view, files, options, *codePage, {SONVARK_PROGRAM_DIR, staging},
                               converter.location());
     ASSERT_EQ(run.start(), engine::StartResult::Armed);
-    run.run();
+    run.runToEnd();
 
     EXPECT_EQ(run.lastReport().ending, engine::RunReport::Ending::Refused);
     ASSERT_EQ(host.messages.size(), 1u);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -80,6 +82,9 @@ protected:
     std::string staging;
     ConverterLocation converter;
     test::TestHost host;
+    // Runs between two steps of the run, as the window's events would: lets a test act while
+    // the run goes on, as a user would.
+    std::function<void()> betweenSteps;
     test::RecordingRunView view;
     filelist::FileList files;
     settings::OptionValues options;
@@ -91,11 +96,11 @@ TEST_F(ConversionRunIntegration, CutsMp3WavAndFlacInputsIntoTwoSecondPieces) {
     add(tone("b.wav"));
     add(tone("c.flac"));
     bool decodedSeen = false;
-    host.onEvents = [&] { decodedSeen = decodedSeen || fs::exists(fs::path(staging) / "tmp.wav"); };
+    betweenSteps = [&] { decodedSeen = decodedSeen || fs::exists(fs::path(staging) / "tmp.wav"); };
 
     auto run = makeRun();
     ASSERT_EQ(run->start(), StartResult::Armed);
-    run->run();
+    run->runToEnd(betweenSteps);
 
     EXPECT_TRUE(host.messages.empty()) << host.messages.front().text;
     EXPECT_EQ(view.caption, "Done.");
@@ -130,7 +135,7 @@ TEST_F(ConversionRunIntegration, UnreadableFilesAreReportedAndTheOthersConverted
     add(text);
 
     auto run = makeRun();
-    run->run();
+    run->runToEnd(betweenSteps);
 
     EXPECT_TRUE(files.empty());
     const RunReport& report = run->lastReport();
@@ -156,7 +161,7 @@ TEST_F(ConversionRunIntegration, AFileAddedAndAFormatChosenDuringTheRunApplyToTh
     add(tone("first.mp3"));
     const fs::path second = tone("second.mp3");
     bool changed = false;
-    host.onEvents = [&] {
+    betweenSteps = [&] {
         if (!changed && view.caption.ends_with('%')) {
             changed = true;
             add(second);
@@ -165,7 +170,7 @@ TEST_F(ConversionRunIntegration, AFileAddedAndAFormatChosenDuringTheRunApplyToTh
     };
 
     auto run = makeRun();
-    run->run();
+    run->runToEnd(betweenSteps);
 
     ASSERT_TRUE(changed);
     EXPECT_EQ(run->lastReport().converted, 2);
@@ -196,7 +201,7 @@ TEST_F(ConversionRunIntegration, PiecesOfOneRunNeverReplaceEachOtherOrAnInput) {
     add(tone("talk.wav"));
 
     auto run = makeRun();
-    run->run();
+    run->runToEnd(betweenSteps);
 
     EXPECT_EQ(view.caption, "Done.");
     const RunReport& report = run->lastReport();
@@ -232,7 +237,7 @@ TEST_F(ConversionRunIntegration, AFullFileSystemIsNamedAsTheReason) {
     view.choices.splitText = "1";
 
     auto run = makeRun();
-    run->run();
+    run->runToEnd(betweenSteps);
 
     const RunReport& report = run->lastReport();
     ASSERT_EQ(report.failed.size(), 1u);

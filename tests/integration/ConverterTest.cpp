@@ -111,7 +111,7 @@ protected:
         fs::remove_all(folder_, ignored);
     }
 
-    ConverterTest() : runner(host, *codePage, watched) {}
+    ConverterTest() : runner(*codePage, watched) {}
 
     ConverterSettings settingsFor(const std::string& input, const std::string& outputFolder) {
         ConverterSettings settings;
@@ -129,7 +129,6 @@ protected:
     }
 
     static fs::path folder_;
-    test::TestHost host;
     std::unique_ptr<platform::CodePage> codePage = platform::makeUtf8CodePage();
     // Nothing but the runner's own child is waited for: a converter run by anybody else must
     // not hold these up.
@@ -140,9 +139,10 @@ protected:
 fs::path ConverterTest::folder_;
 
 TEST_F(ConverterTest, ProbePrintsTheDuration) {
-    const std::string output =
-        runner.executeCommand(probeCommand(settingsFor((folder_ / "tone.wav").string(), "")));
-    EXPECT_EQ(runner.lastOutcome(), DOSOutputs::Outcome::Ended);
+    const CommandResult result =
+        runner.runToEnd(probeCommand(settingsFor((folder_ / "tone.wav").string(), "")));
+    EXPECT_EQ(result.outcome, DOSOutputs::Outcome::Ended);
+    const std::string& output = result.output;
     EXPECT_NE(output.find("Duration: 00:01:35.00,"), std::string::npos) << output;
 }
 
@@ -155,14 +155,14 @@ TEST_F(ConverterTest, FlacInputTellsItsDurationAndCanBeDecodedAndItsCopyProbed) 
     const ConverterSettings settings = settingsFor(flac, makeFolder("flac-out"));
     fs::remove(decodedWavePath(settings.stagingFolder));
 
-    const std::string own = runner.executeCommand(probeCommand(settings));
+    const std::string own = runner.runToEnd(probeCommand(settings)).output;
     EXPECT_NE(own.find("\n  Duration: 00:01:35"), std::string::npos) << own;
 
-    runner.executeCommand(decodeCommand(settings));
-    EXPECT_EQ(runner.lastExitStatus(), std::optional<int>(0)) << runner.outputs();
+    const CommandResult decode = runner.runToEnd(decodeCommand(settings));
+    EXPECT_EQ(decode.exitStatus, std::optional<int>(0)) << decode.output;
     EXPECT_TRUE(fs::exists(decodedWavePath(settings.stagingFolder)));
 
-    const std::string probe = runner.executeCommand(decodedProbeCommand(settings));
+    const std::string probe = runner.runToEnd(decodedProbeCommand(settings)).output;
     EXPECT_NE(probe.find("tmp.wav"), std::string::npos);
     EXPECT_NE(probe.find("Duration: 00:01:35"), std::string::npos) << probe;
 }
@@ -171,9 +171,9 @@ TEST_F(ConverterTest, PercentInTheNameReachesThePiecesOnce) {
     const std::string input = (folder_ / "100% Hits.wav").string();
     fs::copy_file(folder_ / "tone.wav", input, fs::copy_options::overwrite_existing);
     const std::string output = makeFolder("50% off");
-    runner.executeCommand(
-        conversionCommand(settingsFor(input, output), PieceLength().next("60", 0)));
-    EXPECT_EQ(runner.lastExitStatus(), std::optional<int>(0)) << runner.outputs();
+    const CommandResult result =
+        runner.runToEnd(conversionCommand(settingsFor(input, output), PieceLength().next("60", 0)));
+    EXPECT_EQ(result.exitStatus, std::optional<int>(0)) << result.output;
     EXPECT_TRUE(playingTime(output + "/100% Hits00000.mp3").has_value());
     EXPECT_TRUE(playingTime(output + "/100% Hits00001.mp3").has_value());
     EXPECT_FALSE(fs::exists(output + "/100% Hits00002.mp3"));
@@ -189,8 +189,9 @@ TEST_F(ConverterTest, EveryFormatCutsA95SecondToneInto30SecondPieces) {
         const std::string output = makeFolder("pieces-" + extensions[format]);
         ConverterSettings settings = settingsFor(input, output);
         settings.choices.formatIndex = format;
-        runner.executeCommand(conversionCommand(settings, PieceLength().next("30", 0)));
-        ASSERT_EQ(runner.lastOutcome(), DOSOutputs::Outcome::Ended);
+        const CommandResult result =
+            runner.runToEnd(conversionCommand(settings, PieceLength().next("30", 0)));
+        ASSERT_EQ(result.outcome, DOSOutputs::Outcome::Ended);
 
         const auto piece = [&](int n) {
             char number[8];
@@ -200,15 +201,15 @@ TEST_F(ConverterTest, EveryFormatCutsA95SecondToneInto30SecondPieces) {
         if (format == kAmr) {
             // This FFmpeg has no AMR-NB encoder: the converter fails and writes nothing. The
             // failure must show as a non-zero exit status so that the run can report it.
-            EXPECT_NE(runner.lastExitStatus(), std::optional<int>(0));
+            EXPECT_NE(result.exitStatus, std::optional<int>(0));
             EXPECT_TRUE(fs::is_empty(output));
             std::cout << "[ AMR     ] exit "
-                      << (runner.lastExitStatus() ? std::to_string(*runner.lastExitStatus())
-                                                  : std::string("none"))
-                      << ", last error line: " << lastErrorLine(runner.outputs()) << "\n";
+                      << (result.exitStatus ? std::to_string(*result.exitStatus)
+                                            : std::string("none"))
+                      << ", last error line: " << lastErrorLine(result.output) << "\n";
             continue;
         }
-        EXPECT_EQ(runner.lastExitStatus(), std::optional<int>(0)) << runner.outputs();
+        EXPECT_EQ(result.exitStatus, std::optional<int>(0)) << result.output;
         double total = 0;
         for (int n = 0; n < 4; ++n) {
             const auto seconds = playingTime(piece(n));

@@ -1,7 +1,6 @@
 #include "settings/WorkingFileCleanup.h"
 
-#include "../platform/TemporaryFolder.h"
-#include "../support/TestHost.h"
+#include "../../platform/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +16,7 @@ TEST(WorkingFileCleanup, DeletesBothWorkingFilesAndNothingElse) {
     writeFile(staging / "tmp.wav", "wave");
     writeFile(staging / "tmpfile1.mp3", "mp3");
     writeFile(staging / "song.tmp", "staged");
-    test::TestHost host;
-    const auto result = deleteWorkingFiles(staging.path(), host);
+    const auto result = deleteWorkingFiles(staging.path());
     EXPECT_TRUE(result.leftBehind.empty());
     EXPECT_FALSE(entryExists(staging / "tmp.wav"));
     EXPECT_FALSE(entryExists(staging / "tmpfile1.mp3"));
@@ -30,38 +28,35 @@ TEST(WorkingFileCleanup, LinkInPlaceOfTheStagingFolderIsNotFollowed) {
     platform::testing::makeFolder(root / "other");
     writeFile(root / "other/tmp.wav", "not ours");
     platform::testing::makeLink(root / "other", root / "staging");
-    test::TestHost host;
-    // Only the other folder's file matters here, not what the clean-up reports.
-    (void)deleteWorkingFiles(root / "staging", host);
+    (void)deleteWorkingFiles(root / "staging");
     EXPECT_TRUE(entryExists(root / "other/tmp.wav"));
 }
 
 TEST(WorkingFileCleanup, FileThatComesBackIsTriedAgainButNotForEver) {
     TemporaryFolder staging;
     writeFile(staging / "tmp.wav", "wave");
-    test::TestHost host;
-    host.realTimeWaits = false;
     // A converter that goes on writing the file: it is back after every deletion.
-    host.onEvents = [&] { writeFile(staging / "tmp.wav", "more"); };
-    const auto result = deleteWorkingFiles(staging.path(), host, 5, 1);
+    int tries = 0;
+    const auto result = deleteWorkingFiles(staging.path(), 5, std::chrono::milliseconds(1), [&] {
+        ++tries;
+        writeFile(staging / "tmp.wav", "more");
+    });
     ASSERT_EQ(result.leftBehind.size(), 1u);
     EXPECT_EQ(result.leftBehind[0], staging / "tmp.wav");
-    EXPECT_GE(host.processEventsCalls, 5);
+    EXPECT_EQ(tries, 5);
 }
 
 TEST(WorkingFileCleanup, FileReleasedAfterAFewTriesIsDeleted) {
     TemporaryFolder staging;
     writeFile(staging / "tmp.wav", "wave");
-    test::TestHost host;
-    host.realTimeWaits = false;
     int writesLeft = 3;
-    host.onEvents = [&] {
-        if (writesLeft-- > 0) {
-            writeFile(staging / "tmp.wav", "more");
-        }
-    };
-    EXPECT_TRUE(deleteWorkingFiles(staging.path(), host).leftBehind.empty());
+    EXPECT_TRUE(deleteWorkingFiles(staging.path(), 50, std::chrono::milliseconds(1), [&] {
+                    if (writesLeft-- > 0) {
+                        writeFile(staging / "tmp.wav", "more");
+                    }
+                }).leftBehind.empty());
     EXPECT_FALSE(entryExists(staging / "tmp.wav"));
+    EXPECT_LT(writesLeft, 0);
 }
 
 } // namespace

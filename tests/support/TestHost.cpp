@@ -1,27 +1,6 @@
 #include "TestHost.h"
 
-#include <chrono>
-#include <thread>
-
 namespace sonvark::test {
-
-void TestHost::processEvents() {
-    ++processEventsCalls;
-    if (onEvents) {
-        onEvents();
-    }
-}
-
-void TestHost::waitProcessingEvents(int milliseconds) {
-    ++waitCalls;
-    waitedMilliseconds += milliseconds;
-    if (onEvents) {
-        onEvents();
-    }
-    if (realTimeWaits && milliseconds > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
-}
 
 void TestHost::showMessage(const std::string& text, const std::string& title, MessageIcon icon) {
     messages.push_back({text, title, icon});

@@ -20,8 +20,6 @@ public:
         MessageIcon icon;
     };
 
-    void processEvents() override;
-    void waitProcessingEvents(int milliseconds) override;
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
     void openInShell(const std::string& path) override;
     void playSound(const std::string& wavPath) override;
@@ -37,22 +35,12 @@ public:
     std::vector<std::string> soundsPlayed;
     std::vector<std::string> browseCaptions;
     std::vector<FileDialogRequest> fileDialogs;
-    int processEventsCalls = 0;
-    int waitCalls = 0;
-    int waitedMilliseconds = 0;
 
     // Answers, taken from the front; an empty queue answers "cancelled".
     std::deque<std::optional<std::string>> folderAnswers;
     std::deque<std::optional<std::vector<std::string>>> fileDialogAnswers;
     std::deque<std::optional<std::uint32_t>> colorAnswers;
     std::uint32_t systemColorValue = 0x00F0F0F0;
-
-    // Run on every processEvents and on every wait: lets a test act "while the window is
-    // responsive", as a user would between two looks at the converter.
-    std::function<void()> onEvents;
-
-    // When false, waits return at once instead of sleeping.
-    bool realTimeWaits = true;
 };
 
 } // namespace sonvark::test

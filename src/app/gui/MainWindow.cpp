@@ -7,12 +7,9 @@
 #include "app/gui/MainWindowLayout.h"
 #include "app/gui/MenuWindow.h"
 #include "app/gui/OptionsDialog.h"
-#include "base/ProgramVersion.h"
 #include "app/gui/ProgressBarWidget.h"
-#include "settings/SetupFile.h"
-#include "settings/StartupSettings.h"
-#include "settings/StoredFolder.h"
-#include "settings/WorkingFileCleanup.h"
+#include "base/ProgramVersion.h"
+#include "chrome/BrowseForFolder.h"
 #include "chrome/OutputFolderSelection.h"
 #include "chrome/gui/ButtonSkin.h"
 #include "chrome/gui/ColourKey.h"
@@ -20,14 +17,18 @@
 #include "chrome/gui/WindowDragger.h"
 #include "engine/MovingBar.h"
 #include "filelist/AddFileByDialog.h"
-#include "filelist/AddFolder.h"
 #include "filelist/DropHandling.h"
 #include "filelist/FileListOperations.h"
 #include "filelist/gui/FileListTableModel.h"
 #include "platform/StagingFolder.h"
+#include "settings/SetupFile.h"
+#include "settings/StartupSettings.h"
+#include "settings/StoredFolder.h"
+#include "settings/WorkingFileCleanup.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QHeaderView>
 #include <QLabel>
@@ -219,6 +220,10 @@ void MainWindow::buildControls() {
     Timer3_.setObjectName(QStringLiteral("Timer3"));
     Timer3_.setSingleShot(true);
     Timer3_.setInterval(kTimer3Milliseconds);
+    runTimer_.setObjectName(QStringLiteral("runTimer"));
+    runTimer_.setSingleShot(true);
+    folderAddTimer_.setObjectName(QStringLiteral("folderAddTimer"));
+    folderAddTimer_.setInterval(0);
 
     // What is drawn later lies on top: the bar under its label, the placeholder over the list.
     lblPB_->raise();
@@ -276,6 +281,8 @@ void MainWindow::connectControls() {
     connect(&Timer2_, &QTimer::timeout, this,
             [this] { setBarWidth(engine::MovingBar::next(barWidth())); });
     connect(&Timer3_, &QTimer::timeout, this, &MainWindow::applyColourKeyAndCentre);
+    connect(&runTimer_, &QTimer::timeout, this, [this] { followRun(run_->tick()); });
+    connect(&folderAddTimer_, &QTimer::timeout, this, &MainWindow::addFolderStep);
 }
 
 // ---- Start-up and end ----
@@ -289,7 +296,7 @@ void MainWindow::runStartUpSequence() {
          designPixels(kParkedCornerTwips, Qt::Vertical) - height());
 
     dialogs_ = std::make_unique<chrome::CommonDlgsW>(host);
-    host.processEvents();
+    QCoreApplication::processEvents();
 
     setBarWidth(0);
 
@@ -326,7 +333,7 @@ void MainWindow::runStartUpSequence() {
     picDrop_->setGeometry(LV_->geometry());
 
     // Emptied rather than deleted: the folder stays ours for as long as the program runs.
-    platform::emptyStagingFolder(paths.stagingFolder, [&host] { host.processEvents(); });
+    platform::emptyStagingFolder(paths.stagingFolder);
 }
 
 void MainWindow::applyColourKeyAndCentre() {
@@ -338,7 +345,7 @@ void MainWindow::applyColourKeyAndCentre() {
         move(area.x() + (area.width() - outer.width()) / 2,
              area.y() + (area.height() - outer.height()) / 2);
     }
-    context_.host.processEvents();
+    QCoreApplication::processEvents();
 }
 
 void MainWindow::SaveSettingsAndExit() {
@@ -363,8 +370,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     Timer1_.stop();
     Timer2_.stop();
     Timer3_.stop();
-    // The program ends all the same; whatever stays behind is emptied at the next start.
-    (void)settings::deleteWorkingFiles(context_.paths.stagingFolder, context_.host);
+    // A run is not stepped any more: its converter is left to finish on its own, and the run
+    // ends with the window.
+    runTimer_.stop();
+    folderAddTimer_.stop();
+    (void)settings::deleteWorkingFiles(context_.paths.stagingFolder);
     emit ended(run_ && run_->running() ? EndedDuring::Run : EndedDuring::Idle);
 }
 
@@ -389,15 +399,9 @@ void MainWindow::runToolbarCommand(layout::ToolbarCommand command) {
             tellNotAdded({*refused});
         }
         break;
-    case layout::ToolbarCommand::AddFolder: {
-        const filelist::SearchReport report =
-            filelist::AddFolder(files_, context_.host, context_.codePage);
-        if (!report.empty()) {
-            context_.host.showMessage(filelist::searchReportMessage(report), "Add Folder",
-                                      MessageIcon::Exclamation);
-        }
+    case layout::ToolbarCommand::AddFolder:
+        addFolder();
         break;
-    }
     case layout::ToolbarCommand::Remove:
         popUpRemoveMenu();
         break;
@@ -432,8 +436,38 @@ void MainWindow::startCommand() {
 
 void MainWindow::startRunOnTimer() {
     Timer1_.stop();
-    context_.host.processEvents();
-    run_->run();
+    followRun(run_->begin());
+}
+
+// The run goes on from the run timer, step by step, and the window answers in between.
+void MainWindow::followRun(engine::RunStep step) {
+    if (step.running && !closed_) {
+        runTimer_.start(step.nextTickMilliseconds);
+    }
+}
+
+// The folder is asked for at once; its tree joins the list in slices, one per pass of the
+// event loop, so that a tree of many thousand files never keeps the window from answering.
+void MainWindow::addFolder() {
+    if (folderAdding_) {
+        return; // the folder chosen before is still being added
+    }
+    folderAdding_ = std::make_unique<filelist::FolderAdding>(
+        files_, chrome::BrowseForFolder(context_.host, context_.codePage));
+    folderAddTimer_.start();
+}
+
+void MainWindow::addFolderStep() {
+    if (folderAdding_->step()) {
+        return;
+    }
+    folderAddTimer_.stop();
+    const filelist::SearchReport report = folderAdding_->takeReport();
+    folderAdding_.reset();
+    if (!report.empty()) {
+        context_.host.showMessage(filelist::searchReportMessage(report), "Add Folder",
+                                  MessageIcon::Exclamation);
+    }
 }
 
 void MainWindow::browseForOutputFolder() {
@@ -476,7 +510,7 @@ void MainWindow::dropOnCover(const std::vector<std::string>& files) {
         // Made early so that the dialog can stage at once; the staging step asks again before
         // it copies and never writes into a folder that is not ready.
         (void)platform::prepareStagingFolder(context_.paths.stagingFolder);
-        const auto refused = filelist::DropOnOverlay(files_, files, context_.host, staging_);
+        const auto refused = filelist::DropOnOverlay(files_, files, staging_);
         picDrop_->hide();
         tellNotAdded(refused);
         return;
@@ -486,7 +520,7 @@ void MainWindow::dropOnCover(const std::vector<std::string>& files) {
 
 void MainWindow::dropOnList(const std::vector<std::string>& files) {
     if (!files.empty()) {
-        tellNotAdded(filelist::DropOnListView(files_, files, context_.host));
+        tellNotAdded(filelist::DropOnListView(files_, files));
     }
 }
 
@@ -513,6 +547,20 @@ void MainWindow::setBarWidth(int twips) {
         std::lround(static_cast<double>(barWidthTwips_) * barFullPixels_ / engine::kFullBarWidth));
     imgPB_->resize(pixels, imgPB_->height());
 }
+
+void MainWindow::progress(double fraction, const std::string& caption) {
+    setBarWidth(engine::barWidthFor(fraction));
+    setProgressCaption(caption);
+}
+
+// The window shows a file by its progress alone; the list shows which file is the head.
+void MainWindow::fileStarted(const filelist::FileEntry& /*entry*/) {}
+
+// A failed file is named in the run's closing message, all failures together.
+void MainWindow::fileFinished(const engine::FileOutcome& /*outcome*/) {}
+
+// The closing caption, the controls and the messages show how the run ended.
+void MainWindow::runFinished(const engine::RunReport& /*report*/) {}
 
 void MainWindow::setMovingBar(engine::BarAnimation state) {
     if (state == engine::BarAnimation::On) {

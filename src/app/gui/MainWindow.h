@@ -3,14 +3,15 @@
 #include "app/gui/MainWindowContext.h"
 #include "app/gui/MainWindowLayout.h"
 #include "app/gui/SettingsBoxes.h"
-#include "settings/OptionValues.h"
 #include "chrome/CommonDlgsW.h"
 #include "chrome/gui/LayoutScaler.h"
 #include "engine/ConversionRun.h"
 #include "engine/RunView.h"
+#include "filelist/AddFolder.h"
 #include "filelist/FileList.h"
 #include "filelist/NotAdded.h"
 #include "filelist/PathStaging.h"
+#include "settings/OptionValues.h"
 
 #include <QImage>
 #include <QTimer>
@@ -42,7 +43,8 @@ class ListViewDropTarget;
 class MenuWindow;
 class ProgressBarWidget;
 
-// Whether the window ended while a conversion run was still going on inside the event loop.
+// Whether the window ended while a conversion run was still going on. Either way the program
+// ends through its event loop; a converter still running is left to finish on its own.
 enum class EndedDuring { Idle, Run };
 
 // frmMain: the program's one skinned window. It builds and places its controls, runs the
@@ -64,11 +66,16 @@ public:
     // The conversion run's view of the window.
     settings::ConversionChoices currentChoices() override;
     void setProgressCaption(const std::string& text) override;
-    void setBarWidth(int twips) override;
-    int barWidth() const override { return barWidthTwips_; }
     void setMovingBar(engine::BarAnimation state) override;
     void setCommands(engine::Commands state) override;
     void armStart() override;
+    void fileStarted(const filelist::FileEntry& entry) override;
+    void progress(double fraction, const std::string& caption) override;
+    void fileFinished(const engine::FileOutcome& outcome) override;
+    void runFinished(const engine::RunReport& report) override;
+
+    // The bar's length (imgPB) in layout units, 0 to engine::kFullBarWidth.
+    int barWidth() const { return barWidthTwips_; }
 
     filelist::FileList& fileList() { return files_; }
     const settings::OptionValues& optionValues() const { return options_; }
@@ -105,6 +112,10 @@ private:
     void popUpRemoveMenu();
     void showOptions();
     void startRunOnTimer();
+    void followRun(engine::RunStep step);
+    void addFolder();
+    void addFolderStep();
+    void setBarWidth(int twips);
 
     MainWindowContext context_;
     double layoutDpiX_ = 96.0;
@@ -119,6 +130,8 @@ private:
     filelist::PathStaging staging_;
     std::unique_ptr<chrome::CommonDlgsW> dialogs_;
     std::unique_ptr<engine::ConversionRun> run_;
+    // The folder being added, in slices between which the window answers.
+    std::unique_ptr<filelist::FolderAdding> folderAdding_;
     int barWidthTwips_ = 0;
     int barFullPixels_ = 0;
     bool closed_ = false;
@@ -140,9 +153,11 @@ private:
     CommandDispatcher* dispatcher_ = nullptr;
     std::unique_ptr<MenuWindow> frmMenu_;
 
-    QTimer Timer1_; // starts the run outside the click that asked for it
-    QTimer Timer2_; // moves the bar while a file is prepared
-    QTimer Timer3_; // applies the colour key and centres the window once after start-up
+    QTimer Timer1_;         // starts the run outside the click that asked for it
+    QTimer Timer2_;         // moves the bar while a file is prepared
+    QTimer Timer3_;         // applies the colour key and centres the window once after start-up
+    QTimer runTimer_;       // the conversion run's next step
+    QTimer folderAddTimer_; // the next slice of an Add Folder
 };
 
 } // namespace sonvark::app

@@ -34,23 +34,6 @@ QString fromPath(const std::string& path) {
 
 } // namespace
 
-void QtHost::processEvents() {
-    QCoreApplication::processEvents();
-}
-
-void QtHost::waitProcessingEvents(int milliseconds) {
-    if (milliseconds < 0) {
-        return;
-    }
-    if (milliseconds == 0) {
-        QCoreApplication::processEvents();
-        return;
-    }
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 void QtHost::showMessage(const std::string& text, const std::string& title, MessageIcon icon) {
     QMessageBox box(messageBoxIcon(icon), fromUtf8(title), fromUtf8(text), QMessageBox::Ok, owner_);
     box.exec();

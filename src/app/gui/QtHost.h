@@ -7,15 +7,13 @@
 
 namespace sonvark::app {
 
-// The Qt implementation of the host interface: the core reaches events, message boxes,
-// dialogs, the shell and the sound only through this object. One lives as long as the program.
+// The Qt implementation of the host interface: the core reaches message boxes, dialogs,
+// the shell and the sound only through this object. One lives as long as the program.
 class QtHost : public Host {
 public:
     // The window that owns message boxes and dialogs; none until the main window exists.
     void setOwner(QWidget* owner) { owner_ = owner; }
 
-    void processEvents() override;
-    void waitProcessingEvents(int milliseconds) override;
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
     void openInShell(const std::string& path) override;
     void playSound(const std::string& wavPath) override;

@@ -70,7 +70,17 @@ TEST(MainWindowCommands, AddFolderBrowsesAndAddsTheFolder) {
     click(window->toolbarImage(layout::ToolbarCommand::AddFolder));
 
     EXPECT_EQ(world.host.browseCaptions, std::vector<std::string>{chrome::kBrowseCaption});
+    // The tree joins the list in slices from the event loop, under the searching caption.
+    EXPECT_EQ(window->fileList().placeholderCaption(), filelist::kSearchingCaption);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return window->fileList().placeholderCaption() == filelist::kDropCaption; }));
     EXPECT_EQ(window->fileList().count(), 2);
+    EXPECT_FALSE(window->fileList().placeholderVisible());
+    // A second Add Folder is asked for again once the first is over.
+    world.host.folderAnswers.push_back(folder);
+    click(window->toolbarImage(layout::ToolbarCommand::AddFolder));
+    ASSERT_TRUE(processEventsUntil([&] { return window->fileList().count() == 4; }));
+    EXPECT_EQ(world.host.browseCaptions.size(), 2u);
 }
 
 TEST(MainWindowCommands, SettingShowsTheOptionsDialogModally) {
@@ -228,24 +238,32 @@ std::string linkFakeConverter(const WindowWorld& world, const std::string& name)
     return link;
 }
 
-TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEnds) {
+TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEndsAndTheWindowAnswers) {
     WindowWorld world;
-    const std::string name = "fcg" + std::to_string(::getpid() % 1000000);
-    world.converter = {linkFakeConverter(world, name)};
+    const HeldConverter converter(world);
+    world.converter = {converter.path()};
     auto window = world.open();
     const std::string input = world.path("input.mp3");
     writeFile(input, "not really audio");
     window->fileList().append({input, input, "MP3"});
 
+    // A timer of the test's own: each time it fires during the run, the window has answered
+    // while the converter was held. After a few answers the converter is let go.
     std::vector<bool> enabledDuringRun;
-    world.host.onEvents = [&] {
+    QTimer answers;
+    answers.setInterval(5);
+    QObject::connect(&answers, &QTimer::timeout, [&] {
         if (window->conversionRun().running()) {
             enabledDuringRun.push_back(
                 window->toolbarImage(layout::ToolbarCommand::AddFile).isEnabled() ||
                 window->toolbarImage(layout::ToolbarCommand::Exit).isEnabled() ||
                 window->convertImage().isEnabled());
+            if (enabledDuringRun.size() == 5) {
+                converter.letGo();
+            }
         }
-    };
+    });
+    answers.start();
 
     click(window->convertImage());
     EXPECT_FALSE(window->convertImage().isEnabled()) << "disabled as soon as it is armed";
@@ -254,13 +272,13 @@ TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEnds) {
     ASSERT_TRUE(processEventsUntil([&] {
         return window->conversionRun().lastReport().ending != engine::RunReport::Ending::NotRun;
     }));
-    world.host.onEvents = nullptr;
+    answers.stop();
 
     const auto& report = window->conversionRun().lastReport();
     EXPECT_EQ(report.ending, engine::RunReport::Ending::Finished)
         << (world.host.messages.empty() ? "" : world.host.messages.front().text);
-    EXPECT_EQ(report.failed.size(), 1u) << "the fake converter writes no piece";
-    EXPECT_FALSE(enabledDuringRun.empty()) << "the run let events be processed";
+    EXPECT_EQ(report.failed.size(), 1u) << "the held converter writes no piece";
+    ASSERT_GE(enabledDuringRun.size(), 5u) << "the window answered while the converter ran";
     for (bool enabled : enabledDuringRun) {
         EXPECT_FALSE(enabled);
     }

@@ -5,7 +5,9 @@
 #include "chrome/gui/ImageButton.h"
 
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace sonvark::app::testing {
 namespace {
@@ -168,6 +170,35 @@ TEST(MainWindowExit, TheEndIsAnnouncedOnceHoweverOftenTheWindowIsClosed) {
     window->show();
     window->close();
     EXPECT_EQ(world.endings.size(), 1u);
+}
+
+// The run goes on from the window's timer, so a window closed during a run ends the program
+// through its event loop, as at any other time: the loop returns to its caller normally.
+TEST(MainWindowExit, ClosingDuringARunLeavesTheEventLoopNormally) {
+    WindowWorld world;
+    const HeldConverter converter(world);
+    world.converter = {converter.path()};
+    auto window = world.open();
+    window->show();
+    const std::string input = world.path("input.mp3");
+    writeFile(input, "not really audio");
+    window->fileList().append({input, input, "MP3"});
+
+    click(window->convertImage());
+    ASSERT_TRUE(processEventsUntil([&] { return window->conversionRun().running(); }));
+
+    // As main does: the end of the window ends the event loop.
+    QEventLoop loop;
+    QObject::connect(window.get(), &MainWindow::ended, &loop, [&loop] { loop.exit(7); });
+    QTimer::singleShot(0, window.get(), [&] { window->close(); });
+    EXPECT_EQ(loop.exec(), 7);
+
+    EXPECT_EQ(world.endings, std::vector<EndedDuring>{EndedDuring::Run});
+    EXPECT_FALSE(window->isVisible());
+    // The run is not stepped any more: the held converter is left as it was.
+    EXPECT_TRUE(window->conversionRun().running());
+    EXPECT_EQ(window->conversionRun().lastReport().ending, engine::RunReport::Ending::NotRun);
+    window.reset();
 }
 
 } // namespace

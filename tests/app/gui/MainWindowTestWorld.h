@@ -79,7 +79,6 @@ public:
         outputFolder = root_ + "/output";
         lockPath = root_ + "/sonvark.lock";
         ::mkdir(programFolder.c_str(), 0755);
-        host.realTimeWaits = false;
     }
 
     std::string path(const std::string& name) const { return root_ + "/" + name; }
@@ -113,6 +112,30 @@ public:
 private:
     QTemporaryDir dir_;
     std::string root_;
+};
+
+// A converter for runs in the window that holds every command until the test lets it go by
+// making the file "go" beside it; then it prints a duration and ends well without a piece. Its
+// name is the world's own, so that the run neither waits for nor ends anybody else's converters.
+class HeldConverter {
+public:
+    explicit HeldConverter(const WindowWorld& world)
+        : path_(world.path("held" + std::to_string(::getpid() % 1000000))), go_(world.path("go")) {
+        writeFile(path_, "#!/bin/sh\n"
+                         "while [ ! -e \"$(dirname \"$0\")/go\" ]; do sleep 0.02; done\n"
+                         "echo '  Duration: 00:00:05.00, start: 0.000000'\n"
+                         "exit 0\n");
+        ::chmod(path_.c_str(), 0700);
+    }
+    // Whatever happened, a converter still waiting is let go.
+    ~HeldConverter() { letGo(); }
+
+    const std::string& path() const { return path_; }
+    void letGo() const { writeFile(go_, "go"); }
+
+private:
+    std::string path_;
+    std::string go_;
 };
 
 template <typename T> T& child(QWidget& window, const char* name) {

@@ -57,33 +57,6 @@ TEST(LabelText, AmpersandsAreShownAsTheLabelShowsThem) {
     }
 }
 
-TEST(QtHost, WaitingKeepsEventsFlowing) {
-    QtHost host;
-    bool fired = false;
-    QTimer::singleShot(0, [&] { fired = true; });
-    host.waitProcessingEvents(50);
-    EXPECT_TRUE(fired);
-}
-
-TEST(QtHost, ProcessEventsRunsWhatIsPending) {
-    QtHost host;
-    bool fired = false;
-    QTimer::singleShot(0, [&] { fired = true; });
-    host.processEvents();
-    EXPECT_TRUE(fired);
-}
-
-TEST(QtHost, AWaitInsideAWaitReturnsToItsCaller) {
-    QtHost host;
-    bool innerDone = false;
-    QTimer::singleShot(0, [&] {
-        host.waitProcessingEvents(20);
-        innerDone = true;
-    });
-    host.waitProcessingEvents(200);
-    EXPECT_TRUE(innerDone);
-}
-
 TEST(QtHost, ShowMessageIsAModalBoxWithTitleTextAndOk) {
     QtHost host;
     QString title, text;

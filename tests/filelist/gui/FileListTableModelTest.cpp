@@ -49,8 +49,7 @@ TEST(FileListTableModel, RowsFollowAppendsAndRemovals) {
     EXPECT_EQ(model.rowCount(), 4);
     EXPECT_EQ(cell(model, 2, 0), "/m/c.mp3");
 
-    test::TestHost host;
-    RemoveAllEntries(list, host);
+    RemoveAllEntries(list);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(view.model()->rowCount(), 0);
 }
