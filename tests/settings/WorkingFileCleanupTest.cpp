@@ -1,6 +1,6 @@
 #include "settings/WorkingFileCleanup.h"
 
-#include "../../platform/TemporaryFolder.h"
+#include "../platform/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
