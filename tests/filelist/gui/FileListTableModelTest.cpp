@@ -3,6 +3,7 @@
 
 #include "../../support/TestHost.h"
 
+#include <QAbstractItemModelTester>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@ TEST(FileListTableModel, RowsFollowAppendsAndRemovals) {
     FileList list;
     list.append(entry("before.mp3"));
     FileListTableModel model(list);
+    // Checks every signal and answer of the model against the rules views rely on, after each
+    // change below; a broken rule ends the test program.
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QTableView view;
     view.setModel(&model);
 
