@@ -8,12 +8,12 @@
 #include "../tests/support/WindowsArguments.h"
 #include "FuzzCheck.h"
 
-#include "settings/ConversionChoices.h"
-#include "settings/SettingLists.h"
+#include "base/GetFile.h"
 #include "engine/CommandLine.h"
 #include "engine/ConverterCommands.h"
 #include "engine/StartCommand.h"
-#include "base/GetFile.h"
+#include "settings/ConversionChoices.h"
+#include "settings/SettingLists.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

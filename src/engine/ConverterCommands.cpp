@@ -1,8 +1,8 @@
 #include "engine/ConverterCommands.h"
 
-#include "settings/SettingLists.h"
-#include "base/NumberText.h"
 #include "base/GetFile.h"
+#include "base/NumberText.h"
+#include "settings/SettingLists.h"
 
 #include <cctype>
 #include <limits>
@@ -143,8 +143,7 @@ std::string pieceExtension(const settings::ConversionChoices& choices) {
 }
 
 std::string pieceBaseName(const ConverterSettings& settings) {
-    return settings.pieceBaseName.empty() ? getBaseName(settings.input)
-                                          : settings.pieceBaseName;
+    return settings.pieceBaseName.empty() ? getBaseName(settings.input) : settings.pieceBaseName;
 }
 
 std::string outputFolderPattern(const std::string& outputFolder) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/ConversionChoices.h"
 #include "engine/CommandLine.h"
+#include "settings/ConversionChoices.h"
 
 #include <cstdint>
 #include <string>

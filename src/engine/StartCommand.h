@@ -1,10 +1,10 @@
 #pragma once
 
-#include "settings/ConversionChoices.h"
-#include "engine/ConverterCommands.h"
 #include "base/Host.h"
+#include "engine/ConverterCommands.h"
 #include "engine/RunView.h"
 #include "filelist/FileList.h"
+#include "settings/ConversionChoices.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "filelist/PathStaging.h"
 
-#include "filelist/FileExists.h"
 #include "base/GetFile.h"
+#include "filelist/FileExists.h"
 #include "filelist/NameCharacters.h"
 #include "platform/FileSystem.h"
 #include "platform/StagingFolder.h"

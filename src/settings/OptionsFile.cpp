@@ -1,7 +1,7 @@
 #include "settings/OptionsFile.h"
 
-#include "settings/FieldReader.h"
 #include "base/NumberText.h"
+#include "settings/FieldReader.h"
 
 #include <limits>
 #include <optional>
@@ -17,9 +17,8 @@ void readValue(const std::optional<std::string>& field, Integer& value) {
     if (!field) {
         return;
     }
-    const auto rounded =
-        roundToInteger(leadingNumber(*field), std::numeric_limits<Integer>::min(),
-                               std::numeric_limits<Integer>::max());
+    const auto rounded = roundToInteger(leadingNumber(*field), std::numeric_limits<Integer>::min(),
+                                        std::numeric_limits<Integer>::max());
     if (rounded) {
         value = static_cast<Integer>(*rounded);
     }

@@ -34,7 +34,7 @@ std::optional<std::int32_t> composeSeconds(const OptionsFormState& state, TimeBo
     const double total = boxNumber(state, hours) * 3600.0 + boxNumber(state, minutes) * 60.0 +
                          boxNumber(state, seconds);
     const auto rounded = roundToInteger(total, std::numeric_limits<std::int32_t>::min(),
-                                                std::numeric_limits<std::int32_t>::max());
+                                        std::numeric_limits<std::int32_t>::max());
     if (!rounded) {
         return std::nullopt;
     }

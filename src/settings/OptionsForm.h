@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/OptionValues.h"
 #include "base/Host.h"
+#include "settings/OptionValues.h"
 
 #include <array>
 #include <string>

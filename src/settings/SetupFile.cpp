@@ -1,8 +1,8 @@
 #include "settings/SetupFile.h"
 
+#include "base/NumberText.h"
 #include "settings/FieldReader.h"
 #include "settings/SettingLists.h"
-#include "base/NumberText.h"
 
 #include <optional>
 
@@ -20,8 +20,7 @@ void readIndex(const std::optional<std::string>& field, size_t listSize, int& in
     if (!number) {
         return;
     }
-    const auto rounded =
-        roundToInteger(*number, -1, static_cast<std::int64_t>(listSize) - 1);
+    const auto rounded = roundToInteger(*number, -1, static_cast<std::int64_t>(listSize) - 1);
     if (rounded) {
         index = static_cast<int>(*rounded);
     }

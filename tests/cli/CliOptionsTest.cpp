@@ -1,7 +1,7 @@
 #include "cli/CliOptions.h"
+#include "cli/HelpText.h"
 #include "settings/SetupFile.h"
 #include "settings/StartupSettings.h"
-#include "cli/HelpText.h"
 
 #include "../platform/TemporaryFolder.h"
 

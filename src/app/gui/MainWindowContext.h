@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Host.h"
 #include "base/ProgramPaths.h"
 #include "engine/ConversionRun.h"
-#include "base/Host.h"
 #include "platform/CodePage.h"
 
 #include <optional>

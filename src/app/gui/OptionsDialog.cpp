@@ -1,11 +1,11 @@
 #include "app/gui/OptionsDialog.h"
 
 #include "app/gui/OptionsDialogLayout.h"
-#include "settings/OptionsFile.h"
-#include "settings/SettingLists.h"
 #include "chrome/gui/ColourKey.h"
 #include "chrome/gui/LayoutScaler.h"
 #include "chrome/gui/WindowDragger.h"
+#include "settings/OptionsFile.h"
+#include "settings/SettingLists.h"
 
 #include <QCheckBox>
 #include <QComboBox>

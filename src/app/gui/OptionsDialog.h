@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Host.h"
 #include "settings/OptionValues.h"
 #include "settings/OptionsForm.h"
-#include "base/Host.h"
 
 #include <QDialog>
 #include <QImage>
