@@ -4,6 +4,7 @@
 // median of a series of timings.
 
 #include "base/Host.h"
+#include "engine/ConverterCommands.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -60,6 +61,18 @@ inline int runDirect(const std::vector<std::string>& arguments) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The raw way a run is compared against: the file's probe and its conversion into 60-second
+// pieces, run back to back through the given converter with no runner in between.
+inline void runProbeAndConversionDirect(const engine::ConverterSettings& settings,
+                                        const std::string& converterPath) {
+    auto probe = engine::probeCommand(settings);
+    probe.arguments.front() = converterPath;
+    runDirect(probe.arguments);
+    auto conversion = engine::conversionCommand(settings, engine::PieceLength().next("60", 0));
+    conversion.arguments.front() = converterPath;
+    runDirect(conversion.arguments);
 }
 
 inline double median(std::vector<double> values) {

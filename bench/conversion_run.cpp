@@ -145,13 +145,7 @@ int main() {
             const engine::ConverterSettings settings{choices, root.string(), staging, input, {}};
             const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
             const auto start = Clock::now();
-            auto probe = engine::probeCommand(settings);
-            probe.arguments.front() = converter.programPath;
-            bench::runDirect(probe.arguments);
-            auto conversion =
-                engine::conversionCommand(settings, engine::PieceLength().next("60", 0));
-            conversion.arguments.front() = converter.programPath;
-            bench::runDirect(conversion.arguments);
+            bench::runProbeAndConversionDirect(settings, converter.programPath);
             raw.push_back(secondsBetween(start, Clock::now()));
             rawChildCpu += cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
         };

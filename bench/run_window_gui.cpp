@@ -147,13 +147,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < kRounds; ++round) {
         auto rawRound = [&] {
             const auto start = Clock::now();
-            auto probe = engine::probeCommand(rawSettings);
-            probe.arguments.front() = converter.programPath;
-            bench::runDirect(probe.arguments);
-            auto conversion =
-                engine::conversionCommand(rawSettings, engine::PieceLength().next("60", 0));
-            conversion.arguments.front() = converter.programPath;
-            bench::runDirect(conversion.arguments);
+            bench::runProbeAndConversionDirect(rawSettings, converter.programPath);
             raw.push_back(millisecondsBetween(start, Clock::now()));
         };
         auto windowRound = [&] {
