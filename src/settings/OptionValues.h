@@ -17,6 +17,12 @@ struct OptionValues {
     std::int16_t musicCutter = 0;    // 0 = off, 1 = on
     std::int32_t cutterFrom = 0;     // seconds
     std::int32_t cutterDuration = 0; // seconds
+    // How many files a run converts side by side. 1 converts one after another; the run keeps
+    // the value within 1 and the number of processor cores.
+    std::int16_t filesAtOnce = 1;
+    // 1 writes each piece's number into its tags (track "n/N", title "Title (n/N)"); 0 keeps the
+    // source's tags unchanged.
+    std::int16_t numberPieces = 1;
 };
 
 } // namespace sonvark::settings

@@ -33,7 +33,8 @@ OptionsFile OptionsFile::inFolder(const std::string& programFolder) {
 std::string OptionsFile::render(const OptionValues& values) {
     return std::to_string(values.soundReminder) + "\r\n" + std::to_string(values.musicCutter) +
            "\r\n" + std::to_string(values.cutterFrom) + "\r\n" +
-           std::to_string(values.cutterDuration) + "\r\n";
+           std::to_string(values.cutterDuration) + "\r\n" + std::to_string(values.filesAtOnce) +
+           "\r\n" + std::to_string(values.numberPieces) + "\r\n";
 }
 
 void OptionsFile::parse(std::string_view text, OptionValues& values) {
@@ -42,6 +43,13 @@ void OptionsFile::parse(std::string_view text, OptionValues& values) {
     readValue(reader.next(), values.musicCutter);
     readValue(reader.next(), values.cutterFrom);
     readValue(reader.next(), values.cutterDuration);
+    // The later lines were added after the first four; a file written before them means one
+    // file at a time and numbered pieces, whatever the values held before.
+    const OptionValues defaults;
+    values.filesAtOnce = defaults.filesAtOnce;
+    values.numberPieces = defaults.numberPieces;
+    readValue(reader.next(), values.filesAtOnce);
+    readValue(reader.next(), values.numberPieces);
 }
 
 ReadResult OptionsFile::readInto(OptionValues& values) const {

@@ -11,7 +11,8 @@
 namespace sonvark::settings {
 
 // options.ini in the program folder: the sound reminder, the music cutter switch and its start
-// and duration in seconds, one plain decimal number per line.
+// and duration in seconds, the files converted at once and the piece numbering switch, one plain
+// decimal number per line. Older versions read the first four lines and ignore the rest.
 class OptionsFile {
 public:
     explicit OptionsFile(std::string path) : path_(std::move(path)) {}
@@ -19,7 +20,7 @@ public:
 
     const std::string& path() const { return path_; }
 
-    // Reads the four values. Each is the leading number of its field, rounded halves to even;
+    // Reads the values. Each is the leading number of its field, rounded halves to even;
     // one that does not fit its variable leaves the variable as it was. A missing file turns
     // the sound reminder on and the cutter off and keeps the cutter times.
     [[nodiscard]] ReadResult readInto(OptionValues& values) const;

@@ -68,7 +68,7 @@ TEST_F(SettingsFileTest, FirstStartValuesAreWrittenAsFiveQuotedLines) {
     EXPECT_EQ(readFile(setup.path()),
               "\"7\"\r\n\"1\"\r\n\"1\"\r\n\"/home/user/output\"\r\n\"0\"\r\n");
     ASSERT_EQ(options.write(settings.options), WriteResult::Written);
-    EXPECT_EQ(readFile(options.path()), "0\r\n0\r\n0\r\n0\r\n");
+    EXPECT_EQ(readFile(options.path()), "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n");
 }
 
 TEST_F(SettingsFileTest, PathWithCommaRoundTrips) {
@@ -243,6 +243,30 @@ TEST(SettingsFilesParse, FractionalValuesReadWithAPointUnderADecimalCommaLocale)
     EXPECT_EQ(values.cutterDuration, 60);
 }
 
+// A file of an older version has four lines; the files-at-once and numbering lines that follow
+// take their defaults when missing, and not what the values held before.
+TEST(OptionsFileParse, LinesAfterTheFourthDefaultToOneFileAndNumberedPieces) {
+    struct Case {
+        const char* text;
+        std::int16_t filesAtOnce;
+        std::int16_t numberPieces;
+    };
+    const Case cases[] = {
+        {"1\r\n1\r\n90\r\n3600\r\n", 1, 1},
+        {"1\r\n1\r\n90\r\n3600\r\n4\r\n", 4, 1},
+        {"1\r\n1\r\n90\r\n3600\r\n2\r\n0\r\n", 2, 0},
+    };
+    for (const auto& c : cases) {
+        OptionValues values;
+        values.filesAtOnce = 7;
+        values.numberPieces = 0;
+        OptionsFile::parse(c.text, values);
+        EXPECT_EQ(values.cutterDuration, 3600) << c.text;
+        EXPECT_EQ(values.filesAtOnce, c.filesAtOnce) << c.text;
+        EXPECT_EQ(values.numberPieces, c.numberPieces) << c.text;
+    }
+}
+
 TEST_F(SettingsFileTest, MissingOptionsFileTurnsReminderOnAndCutterOffButKeepsTimes) {
     OptionValues values{1, 1, 90, 3600};
     EXPECT_EQ(options.readInto(values), ReadResult::Missing);
@@ -253,13 +277,15 @@ TEST_F(SettingsFileTest, MissingOptionsFileTurnsReminderOnAndCutterOffButKeepsTi
 }
 
 TEST_F(SettingsFileTest, OptionsRoundTrip) {
-    const OptionValues written{1, 1, -90, 2147483647};
+    const OptionValues written{1, 1, -90, 2147483647, 3, 0};
     ASSERT_EQ(options.write(written), WriteResult::Written);
-    EXPECT_EQ(readFile(options.path()), "1\r\n1\r\n-90\r\n2147483647\r\n");
+    EXPECT_EQ(readFile(options.path()), "1\r\n1\r\n-90\r\n2147483647\r\n3\r\n0\r\n");
     OptionValues read;
     EXPECT_EQ(options.readInto(read), ReadResult::Read);
     EXPECT_EQ(read.cutterFrom, -90);
     EXPECT_EQ(read.cutterDuration, 2147483647);
+    EXPECT_EQ(read.filesAtOnce, 3);
+    EXPECT_EQ(read.numberPieces, 0);
 }
 
 TEST_F(SettingsFileTest, RewriteReplacesTheWholeFile) {

@@ -167,20 +167,20 @@ TEST_F(OptionsDialogTest, AnAcceptedOkStoresTheValuesWritesOptionsIniAndCloses) 
          0,
          {{"txtFromM", "1"}, {"txtFromS", "-5"}, {"txtToH", "2"}},
          {0, 1, 55, 7200},
-         "0\r\n1\r\n55\r\n7200\r\n"},
+         "0\r\n1\r\n55\r\n7200\r\n1\r\n1\r\n"},
         {"all zero turns the cutter off",
          true,
          0,
          {{"txtFromM", "0"}, {"txtFromS", "0"}, {"txtToH", "0"}},
          {0, 0, 0, 0},
-         "0\r\n0\r\n0\r\n0\r\n"},
-        {"OFF is written as 1", false, 1, {}, {1, 0, 0, 0}, "1\r\n0\r\n0\r\n0\r\n"},
+         "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n"},
+        {"OFF is written as 1", false, 1, {}, {1, 0, 0, 0}, "1\r\n0\r\n0\r\n0\r\n1\r\n1\r\n"},
         {"hours are not limited",
          true,
          0,
          {{"txtFromH", "100"}, {"txtToS", "59"}},
          {0, 1, 360000, 59},
-         "0\r\n1\r\n360000\r\n59\r\n"},
+         "0\r\n1\r\n360000\r\n59\r\n1\r\n1\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,7 +233,7 @@ TEST_F(OptionsDialogTest, BoxesReadAPointUnderADecimalCommaLocale) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(values.cutterFrom, 90) << "90.5 rounds to the even neighbour";
     EXPECT_EQ(values.cutterDuration, 900);
-    EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n1\r\n90\r\n900\r\n"));
+    EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n1\r\n90\r\n900\r\n1\r\n1\r\n"));
 }
 
 TEST_F(OptionsDialogTest, WithTheCutterOffTheStoredTimesBecomeZero) {
