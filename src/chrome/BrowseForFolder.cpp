@@ -2,8 +2,8 @@
 
 namespace sonvark::chrome {
 
-std::optional<std::string> BrowseForFolder(Host& host, const platform::CodePage& codePage) {
-    const auto chosen = host.browseForFolder(kBrowseCaption);
+std::optional<std::string> BrowseForFolder(Dialogs& dialogs, const platform::CodePage& codePage) {
+    const auto chosen = dialogs.browseForFolder(kBrowseCaption);
     if (!chosen || chosen->empty()) {
         return std::nullopt;
     }

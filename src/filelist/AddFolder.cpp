@@ -62,8 +62,8 @@ SearchReport AddFolderTree(FileList& list, const std::string& folder) {
     return adding.takeReport();
 }
 
-SearchReport AddFolder(FileList& list, Host& host, const platform::CodePage& codePage) {
-    FolderAdding adding(list, chrome::BrowseForFolder(host, codePage));
+SearchReport AddFolder(FileList& list, Dialogs& dialogs, const platform::CodePage& codePage) {
+    FolderAdding adding(list, chrome::BrowseForFolder(dialogs, codePage));
     while (adding.step()) {
     }
     return adding.takeReport();

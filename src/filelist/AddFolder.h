@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Host.h"
+#include "base/Dialogs.h"
 #include "filelist/FileList.h"
 #include "filelist/FileSearch.h"
 #include "platform/CodePage.h"
@@ -42,7 +42,7 @@ private:
 // The add-a-folder command in one go: the user picks a folder and its tree joins the end of the
 // list. The report names the folders whose files could not all be seen and the entries that
 // are no regular files; the caller tells the user.
-[[nodiscard]] SearchReport AddFolder(FileList& list, Host& host,
+[[nodiscard]] SearchReport AddFolder(FileList& list, Dialogs& dialogs,
                                      const platform::CodePage& codePage);
 
 // The message the window shows when a search left something out.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Host.h"
+#include "base/UserMessages.h"
 #include "settings/OptionValues.h"
 
 #include <array>
