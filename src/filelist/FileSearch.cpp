@@ -1,5 +1,7 @@
 #include "filelist/FileSearch.h"
 
+#include "filelist/NaturalOrder.h"
+
 #include <algorithm>
 
 namespace sonvark::filelist {
@@ -38,7 +40,11 @@ bool FileSearch::step(std::vector<std::string>& found) {
 
 void FileSearch::list(const Pending& folder, std::vector<platform::FileIdentity> chain,
                       std::vector<std::string>& found) {
-    const platform::FolderListing listing = platform::listFolder(folder.path);
+    platform::FolderListing listing = platform::listFolder(folder.path);
+    // The file system lists a folder in the order it stores it, which on Linux is no order a
+    // person would recognise; an album is added track by track, "2" before "10".
+    std::sort(listing.entries.begin(), listing.entries.end(),
+              [](const auto& a, const auto& b) { return naturalLess(a.name, b.name); });
     if (!listing.complete()) {
         report_.skippedFolders.push_back(
             {folder.path, "could not be read: " + platform::systemErrorText(listing.error)});

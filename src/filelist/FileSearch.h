@@ -24,11 +24,11 @@ struct [[nodiscard]] SearchReport {
 
 // A search of a tree for its regular files, one folder at a time, so that a front end can let
 // its window answer between two folders. The full path of every regular file below the root
-// is appended to the found list: first the files of the folder itself in the order the file
-// system lists them, then the tree of each subfolder in turn, depth first. Every subfolder is
-// searched, however many there are. Links to folders are not followed and a folder met again
-// below itself is not entered, so a loop cannot keep the search going; a link to a regular file
-// counts as a file. Named pipes, devices and sockets, and links to them, are left out and
+// is appended to the found list: first the files of the folder itself in natural name order
+// (see naturalLess), then the tree of each subfolder in turn in that order, depth first. Every
+// subfolder is searched, however many there are. Links to folders are not followed and a folder met
+// again below itself is not entered, so a loop cannot keep the search going; a link to a regular
+// file counts as a file. Named pipes, devices and sockets, and links to them, are left out and
 // reported: reading one could block or never end. Nothing is opened but folders. Paths are
 // kept as the bytes the file system gave.
 class FileSearch {

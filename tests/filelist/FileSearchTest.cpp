@@ -18,24 +18,6 @@ using platform::testing::makeLink;
 using platform::testing::TemporaryFolder;
 using platform::testing::writeFile;
 
-// What the search should find, built from the folder listing itself: files in listing order,
-// then each real subfolder's tree in listing order.
-void expectedOrder(const std::string& folder, std::vector<std::string>& out) {
-    std::vector<std::string> subfolders;
-    const auto listing = platform::listFolder(folder);
-    for (const auto& entry : listing.entries) {
-        const std::string path = folder + "/" + entry.name;
-        if (entry.kind == platform::EntryKind::Folder) {
-            subfolders.push_back(path);
-        } else if (entry.isRegularFileOrLinkToOne) {
-            out.push_back(path);
-        }
-    }
-    for (const auto& subfolder : subfolders) {
-        expectedOrder(subfolder, out);
-    }
-}
-
 class FileSearchTest : public ::testing::Test {
 protected:
     std::vector<std::string> search(const std::string& folder) {
@@ -60,7 +42,7 @@ protected:
     TemporaryFolder root;
 };
 
-TEST_F(FileSearchTest, FilesFirstThenEachSubfolderDepthFirstInListingOrder) {
+TEST_F(FileSearchTest, FilesFirstThenEachSubfolderDepthFirstInNameOrder) {
     writeFile(root / "b.mp3", "");
     writeFile(root / "a.wav", "");
     writeFile(root / "notes.txt", "");
@@ -77,9 +59,13 @@ TEST_F(FileSearchTest, FilesFirstThenEachSubfolderDepthFirstInListingOrder) {
     ::chmod((root / "locked").c_str(), 0555);
     makeFolder(root / "empty");
 
+    // Names in natural order, case ignored: "." before the letters, "Live" between "empty"
+    // and "locked".
     std::vector<std::string> expected;
-    expectedOrder(root.path(), expected);
-    ASSERT_EQ(expected.size(), 9u);
+    for (const char* name : {".hidden.ogg", "a.wav", "b.mp3", "cover.jpg", "notes.txt",
+                             ".secret/e.mp3", "Live/c.ogg", "Live/Encore/d.flac", "locked/f.mp3"}) {
+        expected.push_back(root / name);
+    }
     EXPECT_EQ(search(root.path()), expected);
 
     // Step by step, one folder at a time, the search finds the same: the root's own files
@@ -105,10 +91,9 @@ TEST_F(FileSearchTest, EverySubfolderIsSearchedHoweverManyThereAre) {
         writeFile(sub + "/x.mp3", "");
     }
     std::vector<std::string> expected;
-    for (const auto& entry : platform::listFolder(root.path()).entries) {
-        expected.push_back(root / (entry.name + "/x.mp3"));
+    for (int i = 0; i < 250; ++i) {
+        expected.push_back(root / ("d" + std::to_string(i) + "/x.mp3"));
     }
-    ASSERT_EQ(expected.size(), 250u);
     EXPECT_EQ(search(root.path()), expected);
     EXPECT_TRUE(report.skippedFolders.empty());
 }
