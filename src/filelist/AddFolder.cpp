@@ -17,11 +17,29 @@ constexpr size_t kRowsPerBatch = 1000;
 
 } // namespace
 
-FolderAdding::FolderAdding(FileList& list, std::optional<std::string> folder) : list_(list) {
+namespace {
+
+void appendReport(SearchReport& all, SearchReport one) {
+    for (auto& folder : one.skippedFolders) {
+        all.skippedFolders.push_back(std::move(folder));
+    }
+    for (auto& entry : one.notRegularFiles) {
+        all.notRegularFiles.push_back(std::move(entry));
+    }
+}
+
+} // namespace
+
+FolderAdding::FolderAdding(FileList& list, std::optional<std::string> folder)
+    : FolderAdding(list, folder ? std::vector<std::string>{*folder} : std::vector<std::string>{}) {}
+
+FolderAdding::FolderAdding(FileList& list, std::vector<std::string> folders)
+    : list_(list), folders_(std::move(folders)) {
     list_.setPlaceholderVisible(true);
     list_.setPlaceholderCaption(kSearchingCaption);
-    if (folder) {
-        search_.emplace(*folder);
+    if (!folders_.empty()) {
+        search_.emplace(folders_.front());
+        nextFolder_ = 1;
     }
 }
 
@@ -32,7 +50,10 @@ bool FolderAdding::step() {
     if (search_ && !search_->done()) {
         search_->step(found_);
         if (search_->done()) {
-            report_ = search_->takeReport();
+            appendReport(report_, search_->takeReport());
+            if (nextFolder_ < folders_.size()) {
+                search_.emplace(folders_[nextFolder_++]);
+            }
         }
         return true;
     }

@@ -20,6 +20,9 @@ namespace sonvark::filelist {
 class FolderAdding {
 public:
     FolderAdding(FileList& list, std::optional<std::string> folder);
+    // Several folders, as a drop brings them: each tree is searched in turn, in the given order,
+    // and their files join the list in that order.
+    FolderAdding(FileList& list, std::vector<std::string> folders);
 
     // One slice. False once the list holds every file found and the placeholder is back.
     bool step();
@@ -29,6 +32,8 @@ public:
 
 private:
     FileList& list_;
+    std::vector<std::string> folders_; // every folder to search, in order
+    size_t nextFolder_ = 0;            // the next one to search after the current search
     std::optional<FileSearch> search_;
     std::vector<std::string> found_;
     size_t appended_ = 0;

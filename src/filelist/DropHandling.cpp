@@ -1,6 +1,7 @@
 #include "filelist/DropHandling.h"
 
 #include "filelist/RowLabels.h"
+#include "platform/FileSystem.h"
 
 namespace sonvark::filelist {
 
@@ -13,6 +14,14 @@ void hidePlaceholderWhenFilled(FileList& list) {
 }
 
 } // namespace
+
+DroppedNames partDroppedFolders(const std::vector<std::string>& names) {
+    DroppedNames parted;
+    for (const auto& name : names) {
+        (platform::isDirectory(name) ? parted.folders : parted.others).push_back(name);
+    }
+    return parted;
+}
 
 std::vector<NotAdded> DropOnOverlay(FileList& list, const std::vector<std::string>& fullNames,
                                     PathStaging& staging) {

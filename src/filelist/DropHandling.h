@@ -9,6 +9,14 @@
 
 namespace sonvark::filelist {
 
+// What a drop brings, parted: the folders (links to folders too), whose trees are searched as
+// Add Folder searches the folder it is given, and every other name, in the order of the drop.
+struct DroppedNames {
+    std::vector<std::string> folders;
+    std::vector<std::string> others;
+};
+[[nodiscard]] DroppedNames partDroppedFolders(const std::vector<std::string>& names);
+
 // Files dropped on the overlay that covers the list during a drag, in their full names: each
 // regular file (links followed) is queued through the staging and gets a row with its display
 // text and the last 3 characters of its name. Anything else (a folder, a named pipe, a device,

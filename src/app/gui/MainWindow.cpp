@@ -39,6 +39,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 // The program's pictures are compiled into the GUI library, which is a static library: the
 // linker keeps them only when something names them.
@@ -261,6 +263,8 @@ void MainWindow::connectControls() {
     }
     connect(imgConvert_, &chrome::ImageButton::clicked, this, &MainWindow::startCommand);
     connect(cmdBrowse_, &QPushButton::clicked, this, &MainWindow::browseForOutputFolder);
+    connect(boxes_.cmbOF, &QComboBox::currentIndexChanged, this,
+            [this] { boxes_.enableForFormat(); });
 
     connect(model_, &filelist::FileListTableModel::placeholderUpdated, this,
             &MainWindow::showPlaceholder);
@@ -457,6 +461,21 @@ void MainWindow::addFolder() {
     folderAddTimer_.start();
 }
 
+// Dropped folders are searched just as Add Folder searches its folder, in slices. Folders
+// dropped while another search is going on wait for it and are searched next.
+void MainWindow::searchFolders(std::vector<std::string> folders) {
+    if (folders.empty()) {
+        return;
+    }
+    if (folderAdding_) {
+        waitingFolders_.insert(waitingFolders_.end(), std::make_move_iterator(folders.begin()),
+                               std::make_move_iterator(folders.end()));
+        return;
+    }
+    folderAdding_ = std::make_unique<filelist::FolderAdding>(files_, std::move(folders));
+    folderAddTimer_.start();
+}
+
 void MainWindow::addFolderStep() {
     if (folderAdding_->step()) {
         return;
@@ -464,6 +483,7 @@ void MainWindow::addFolderStep() {
     folderAddTimer_.stop();
     const filelist::SearchReport report = folderAdding_->takeReport();
     folderAdding_.reset();
+    searchFolders(std::exchange(waitingFolders_, {}));
     if (!report.empty()) {
         context_.host.showMessage(filelist::searchReportMessage(report), "Add Folder",
                                   MessageIcon::Exclamation);
@@ -510,9 +530,11 @@ void MainWindow::dropOnCover(const std::vector<std::string>& files) {
         // Made early so that the dialog can stage at once; the staging step asks again before
         // it copies and never writes into a folder that is not ready.
         (void)platform::prepareStagingFolder(context_.paths.stagingFolder);
-        const auto refused = filelist::DropOnOverlay(files_, files, staging_);
+        filelist::DroppedNames parted = filelist::partDroppedFolders(files);
+        const auto refused = filelist::DropOnOverlay(files_, parted.others, staging_);
         picDrop_->hide();
         tellNotAdded(refused);
+        searchFolders(std::move(parted.folders));
         return;
     }
     picDrop_->hide();
@@ -520,7 +542,9 @@ void MainWindow::dropOnCover(const std::vector<std::string>& files) {
 
 void MainWindow::dropOnList(const std::vector<std::string>& files) {
     if (!files.empty()) {
-        tellNotAdded(filelist::DropOnListView(files_, files));
+        filelist::DroppedNames parted = filelist::partDroppedFolders(files);
+        tellNotAdded(filelist::DropOnListView(files_, parted.others));
+        searchFolders(std::move(parted.folders));
     }
 }
 

@@ -115,6 +115,7 @@ private:
     void followRun(engine::RunStep step);
     void addFolder();
     void addFolderStep();
+    void searchFolders(std::vector<std::string> folders);
     void setBarWidth(int twips);
 
     MainWindowContext context_;
@@ -132,6 +133,8 @@ private:
     std::unique_ptr<engine::ConversionRun> run_;
     // The folder being added, in slices between which the window answers.
     std::unique_ptr<filelist::FolderAdding> folderAdding_;
+    // Folders dropped while another folder was being added; they are searched next.
+    std::vector<std::string> waitingFolders_;
     int barWidthTwips_ = 0;
     int barFullPixels_ = 0;
     bool closed_ = false;

@@ -1,5 +1,6 @@
 #include "app/gui/SettingsBoxes.h"
 
+#include "engine/FormatBoxes.h"
 #include "settings/SettingLists.h"
 
 #include <QComboBox>
@@ -45,6 +46,14 @@ void SettingsBoxes::show(const settings::ConversionChoices& choices) const {
     showOutputFolder(choices.outputFolder);
     select(*cmbUnit, choices.unitIndex);
     txtSplit->setText(QString::fromStdString(choices.splitText));
+    enableForFormat();
+}
+
+void SettingsBoxes::enableForFormat() const {
+    const engine::FormatBoxes used = engine::boxesUsedBy(cmbOF->currentIndex());
+    cmbBR->setEnabled(used.bitrate);
+    cmbR->setEnabled(used.sampleRate);
+    cmbChannel->setEnabled(used.channels);
 }
 
 settings::ConversionChoices SettingsBoxes::read() const {

@@ -27,6 +27,10 @@ struct SettingsBoxes {
     void show(const settings::ConversionChoices& choices) const;
     settings::ConversionChoices read() const;
 
+    // Enables the bitrate, sample rate and channel boxes that the chosen format's command line
+    // reads and disables the others; their selections stay as they are.
+    void enableForFormat() const;
+
     // The output folder box. A box holds text, while a Linux folder name is bytes that need not
     // be UTF-8: the bytes shown are kept beside the box and read back as long as the user has
     // not edited the text, so that a folder named in Latin-1 still names itself.

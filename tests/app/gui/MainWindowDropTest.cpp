@@ -8,6 +8,8 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <functional>
+
 namespace sonvark::app::testing {
 namespace {
 
@@ -148,6 +150,54 @@ TEST_F(MainWindowDrop, MovingOverTheBareBackgroundHidesTheCover) {
                      Qt::NoModifier);
     QCoreApplication::sendEvent(window.get(), &move);
     EXPECT_TRUE(cover().isHidden());
+}
+
+// A folder dragged from a file manager is the way to add an album: its tree is searched as
+// Add Folder searches it, in name order, and no row stands for the folder itself. Files of the
+// same drop join at once; a second drop that comes while the first folder is still searched
+// waits for it.
+TEST_F(MainWindowDrop, DroppedFoldersAreSearchedLikeAddFolderOnTheCoverAndOnTheList) {
+    const std::string album = world.path("Album");
+    const std::string live = world.path("Live");
+    makeFolder(album);
+    makeFolder(album + "/CD2");
+    makeFolder(live);
+    for (const std::string& file : {album + "/Track 10.mp3", album + "/Track 2.mp3",
+                                    album + "/cover.jpg", album + "/CD2/a.flac", live + "/b.ogg"}) {
+        writeFile(file, "sound");
+    }
+    const std::vector<std::string> albumFiles = {album + "/cover.jpg", album + "/Track 2.mp3",
+                                                 album + "/Track 10.mp3", album + "/CD2/a.flac"};
+
+    struct Target {
+        const char* label;
+        std::function<QWidget&()> widget;
+    };
+    const Target targets[] = {
+        {"the cover", [this]() -> QWidget& { return cover(); }},
+        {"the list", [this]() -> QWidget& { return *list().viewport(); }},
+    };
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.label);
+        window->fileList().clear();
+        const auto first = filesData({album, files[0]});
+        const auto second = filesData({live});
+        drop(target.widget(), *first);
+        drop(target.widget(), *second);
+        ASSERT_TRUE(processEventsUntil([&] {
+            return window->fileList().count() == 6 &&
+                   window->fileList().placeholderCaption() == filelist::kDropCaption;
+        })) << window->fileList().count();
+
+        std::vector<std::string> expected = {files[0]};
+        expected.insert(expected.end(), albumFiles.begin(), albumFiles.end());
+        expected.push_back(live + "/b.ogg");
+        EXPECT_EQ(window->fileList().queue(), expected);
+        EXPECT_EQ(list().model()->index(1, 1).data().toString(), QStringLiteral("JPG"));
+        EXPECT_EQ(list().model()->index(4, 1).data().toString(), QStringLiteral("FLAC"));
+        EXPECT_TRUE(placeholder().isHidden());
+        EXPECT_TRUE(world.host.messages.empty());
+    }
 }
 
 TEST_F(MainWindowDrop, DropsAreTakenDuringARunWhileTheToolbarIsDisabled) {

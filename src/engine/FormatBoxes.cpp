@@ -1,0 +1,35 @@
+#include "engine/FormatBoxes.h"
+
+#include "settings/SettingLists.h"
+
+#include <array>
+
+namespace sonvark::engine {
+
+namespace {
+
+// In the order of the format list: MP3, WMA, OGG, WAV, FLAC, AC3, AAC, AMR, MPG. OGG and AMR
+// have fixed channels (and AMR a fixed rate and bitrate) of their own; AAC takes the bitrate
+// alone.
+constexpr std::array<FormatBoxes, settings::kFormats.size()> kBoxes = {{
+    {true, true, true},
+    {false, false, false},
+    {false, false, false},
+    {false, false, false},
+    {false, false, false},
+    {false, false, false},
+    {true, false, false},
+    {false, false, false},
+    {true, true, true},
+}};
+
+} // namespace
+
+FormatBoxes boxesUsedBy(int formatIndex) {
+    if (formatIndex < 0 || static_cast<size_t>(formatIndex) >= kBoxes.size()) {
+        formatIndex = 0;
+    }
+    return kBoxes[static_cast<size_t>(formatIndex)];
+}
+
+} // namespace sonvark::engine
