@@ -65,6 +65,27 @@ CommonDlgsW::filterPairs(const std::string& filter) {
     return pairs;
 }
 
+std::vector<std::string> CommonDlgsW::selectedFiles(const std::string& fileName) {
+    std::vector<std::string> items;
+    for (size_t start = 0; start < fileName.size();) {
+        const auto end = std::min(fileName.find('\0', start), fileName.size());
+        if (end == start) {
+            break; // the empty item that ends the list
+        }
+        items.push_back(fileName.substr(start, end - start));
+        start = end + 1;
+    }
+    if (items.size() <= 1) {
+        return items;
+    }
+    const std::string folder = items.front();
+    std::vector<std::string> paths;
+    for (size_t i = 1; i < items.size(); ++i) {
+        paths.push_back(folder.ends_with('/') ? folder + items[i] : folder + "/" + items[i]);
+    }
+    return paths;
+}
+
 void CommonDlgsW::SetColor(std::int32_t RHS) {
     if (RHS < 0) {
         color_ = host_.systemColor(RHS & 0xFFFF);
@@ -92,14 +113,14 @@ bool CommonDlgsW::ShowColor() {
 
 bool CommonDlgsW::showFileDialog(FileDialogRequest::Kind kind) {
     lastError_.reset();
+    const bool multiple = (Flags & kOfnAllowMultiSelect) != 0;
     // The buffer is never shorter than the standard one, and as long as the caller asked for.
-    const int capacity = std::clamp(MaxFileSize, 0, kLongestPath);
+    const int capacity = std::clamp(MaxFileSize, 0, multiple ? kLongestSelection : kLongestPath);
     const int bufferSize = std::max(capacity, kFileNameBufferSize);
     if (utf16Length(FileName) > bufferSize || utf16Length(InitDir) > bufferSize) {
         lastError_ = DialogError::NameTooLong;
         return false;
     }
-    const bool multiple = (Flags & kOfnAllowMultiSelect) != 0;
 
     FileDialogRequest request;
     request.kind = kind;

@@ -18,6 +18,9 @@ inline constexpr int kFileNameBufferSize = 256;
 // The most MaxFileSize may ask for: the longest path Linux accepts, its NUL included. A path
 // has at most that many bytes, and never more UTF-16 code units than bytes.
 inline constexpr int kLongestPath = 4096;
+// The most MaxFileSize may ask for when several files may be picked: the folder and every
+// name have to fit, and an album easily takes more than one path's length.
+inline constexpr int kLongestSelection = 65536;
 
 // Why a file dialog returned false without the user cancelling it.
 enum class DialogError {
@@ -42,7 +45,8 @@ public:
     std::string Filter = "All files (*.*)|*.*";
     std::int32_t FilterIndex = 1; // 1-based
     std::string InitDir;
-    std::int32_t MaxFileSize = kFileNameBufferSize; // at most kLongestPath
+    // At most kLongestPath, or kLongestSelection with kOfnAllowMultiSelect.
+    std::int32_t MaxFileSize = kFileNameBufferSize;
 
     // RGB with red in the low byte.
     std::uint32_t Color() const { return color_; }
@@ -57,6 +61,10 @@ public:
     // Set when the last ShowOpen or ShowSave failed for a reason of its own; cleared by the
     // next call.
     std::optional<DialogError> lastError() const { return lastError_; }
+
+    // The full paths of the picked files in a FileName that ShowOpen filled with several files
+    // allowed: a lone path, or the folder followed by each name, NUL after every item.
+    static std::vector<std::string> selectedFiles(const std::string& fileName);
 
     // Filter as description and pattern pairs; the list ends at its first empty item.
     static std::vector<std::pair<std::string, std::string>> filterPairs(const std::string& filter);

@@ -78,6 +78,30 @@ TEST_F(CommonDlgsWTest, MultipleSelectionGivesTheRawBuffer) {
     EXPECT_EQ(dialogs.FileName.substr(0, 11), std::string("/m/\xe6\xad\x8c.mp3\0", 11));
 }
 
+// The buffer the dialog filled reads back as the picked paths: several from their folder (the
+// root folder too), or one whole path, and a selection far beyond one path's length fits.
+TEST_F(CommonDlgsWTest, SelectedFilesReadTheBufferBackAsFullPaths) {
+    using Paths = std::vector<std::string>;
+    const std::string longName(200, 'n');
+    Paths many;
+    for (int i = 0; i < 40; ++i) {
+        many.push_back("/music/album/" + longName + std::to_string(i) + ".mp3");
+    }
+    const Paths cases[] = {
+        {"/m/a.mp3", "/m/b.mp3"},
+        {"/a.mp3", "/b c.mp3"},
+        {"/m/only.mp3"},
+        many,
+    };
+    for (const auto& picked : cases) {
+        dialogs.Flags = kOfnAllowMultiSelect;
+        dialogs.MaxFileSize = kLongestSelection;
+        host.fileDialogAnswers.push_back(picked);
+        ASSERT_TRUE(dialogs.ShowOpen()) << picked.front();
+        EXPECT_EQ(CommonDlgsW::selectedFiles(dialogs.FileName), picked);
+    }
+}
+
 TEST_F(CommonDlgsWTest, LongNamesFailWithoutADialog) {
     struct Case {
         std::string fileName;

@@ -38,21 +38,26 @@ protected:
     FileList list;
 };
 
-TEST_F(AddingFilesTest, DialogOffersTheMediaFilterAndAddsThePickedFile) {
+TEST_F(AddingFilesTest, DialogStartsOnEverySupportedFileAndAddsThePickedFile) {
     dialogs.FileName = "leftover";
+    dialogs.FilterIndex = 5;
     host.fileDialogAnswers.push_back(std::vector<std::string>{plain});
-    EXPECT_EQ(AddFileByDialog(list, dialogs, staging), std::nullopt);
+    EXPECT_TRUE(AddFileByDialog(list, dialogs, staging).empty());
 
     ASSERT_EQ(host.fileDialogs.size(), 1u);
     const auto& request = host.fileDialogs[0];
     EXPECT_EQ(request.title, "Open Files");
     EXPECT_EQ(request.initialName, "");
     EXPECT_EQ(request.selectedFilter, 0);
-    EXPECT_FALSE(request.allowMultiple);
-    ASSERT_EQ(request.filters.size(), 17u);
+    EXPECT_TRUE(request.allowMultiple);
+    ASSERT_EQ(request.filters.size(), 18u);
     EXPECT_EQ(request.filters.front(),
+              (std::pair<std::string, std::string>{
+                  "All supported files", "*.mp3;*.wav;*.wma;*.flac;*.aac;*.ac3;*.ogg;*.mp4;*.avi;"
+                                         "*.mpg;*.wmv;*.flv;*.mov;*.vob;*.rm;*.3gp"}));
+    EXPECT_EQ(request.filters[1],
               (std::pair<std::string, std::string>{"MP3 Audio(*.mp3)", "*.mp3"}));
-    EXPECT_EQ(request.filters[14],
+    EXPECT_EQ(request.filters[15],
               (std::pair<std::string, std::string>{"Real Video(*.rm)", "*.rm"}));
     EXPECT_EQ(request.filters.back(),
               (std::pair<std::string, std::string>{"All Media Formats(*.*)", "*.*"}));
@@ -64,10 +69,24 @@ TEST_F(AddingFilesTest, DialogOffersTheMediaFilterAndAddsThePickedFile) {
     EXPECT_FALSE(list.placeholderVisible());
 }
 
+// Several files picked at once join in the dialog's order, each staged where it needs to be;
+// one that cannot be added is named, and the others are added all the same.
+TEST_F(AddingFilesTest, DialogAddsSeveralPickedFilesAndNamesTheOnesItCannotAdd) {
+    const std::string missing = root / "music/gone.mp3";
+    host.fileDialogAnswers.push_back(std::vector<std::string>{foreign, missing, plain});
+    EXPECT_EQ(AddFileByDialog(list, dialogs, staging),
+              (std::vector<NotAdded>{{missing, kNoSuchFile}}));
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.at(0).queuePath, root / "staging/a .tmp");
+    EXPECT_EQ(list.at(0).fileNameCell, root / "music/a .mp3");
+    EXPECT_EQ(list.at(1).queuePath, plain);
+    EXPECT_EQ(readFile(list.at(0).queuePath), "foreign");
+}
+
 TEST_F(AddingFilesTest, DialogStagesANameTheCodePageCannotCarry) {
     for (int i = 0; i < 2; ++i) {
         host.fileDialogAnswers.push_back(std::vector<std::string>{foreign});
-        EXPECT_EQ(AddFileByDialog(list, dialogs, staging), std::nullopt);
+        EXPECT_TRUE(AddFileByDialog(list, dialogs, staging).empty());
     }
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.at(0).queuePath, root / "staging/a .tmp");
@@ -78,7 +97,7 @@ TEST_F(AddingFilesTest, DialogStagesANameTheCodePageCannotCarry) {
 }
 
 TEST_F(AddingFilesTest, CancelledDialogChangesNothingAndARefusedPickSaysWhy) {
-    EXPECT_EQ(AddFileByDialog(list, dialogs, staging), std::nullopt); // no answer: cancelled
+    EXPECT_TRUE(AddFileByDialog(list, dialogs, staging).empty()); // no answer: cancelled
 
     const std::string fifo = root / "music/pipe.mp3";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -90,12 +109,12 @@ TEST_F(AddingFilesTest, CancelledDialogChangesNothingAndARefusedPickSaysWhy) {
         {"fifo", fifo, {fifo, kNotARegularFile}},
         {"folder", root / "music", {root / "music", kNotARegularFile}},
         {"missing", root / "gone.mp3", {root / "gone.mp3", kNoSuchFile}},
-        {"longerThanAnyPath", "/" + std::string(4100, 'x'), {"The chosen file", kPathTooLong}},
+        {"longerThanTheBuffer", "/" + std::string(70000, 'x'), {"The chosen files", kPathTooLong}},
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.label);
         host.fileDialogAnswers.push_back(std::vector<std::string>{refusal.picked});
-        EXPECT_EQ(AddFileByDialog(list, dialogs, staging), refusal.expected);
+        EXPECT_EQ(AddFileByDialog(list, dialogs, staging), std::vector<NotAdded>{refusal.expected});
     }
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(list.placeholderVisible());
@@ -112,7 +131,7 @@ TEST_F(AddingFilesTest, DialogAddsAPathLongerThanTheOldBuffer) {
     writeFile(path, "long");
     ASSERT_GT(path.size(), 500u);
     host.fileDialogAnswers.push_back(std::vector<std::string>{path});
-    EXPECT_EQ(AddFileByDialog(list, dialogs, staging), std::nullopt);
+    EXPECT_TRUE(AddFileByDialog(list, dialogs, staging).empty());
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ(list.at(0).queuePath, path);
 }

@@ -399,9 +399,7 @@ void MainWindow::runToolbarCommand(layout::ToolbarCommand command) {
         // Made early so that the dialog can stage at once; the staging step asks again before
         // it copies and never writes into a folder that is not ready.
         (void)platform::prepareStagingFolder(context_.paths.stagingFolder);
-        if (const auto refused = filelist::AddFileByDialog(files_, *dialogs_, staging_)) {
-            tellNotAdded({*refused});
-        }
+        tellNotAdded(filelist::AddFileByDialog(files_, *dialogs_, staging_));
         break;
     case layout::ToolbarCommand::AddFolder:
         addFolder();

@@ -1,0 +1,48 @@
+#include "filelist/SupportedFiles.h"
+
+namespace sonvark::filelist {
+
+namespace {
+
+std::string pattern(const MediaKind& kind) {
+    return "*." + std::string(kind.extension);
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+std::string mediaFilter() {
+    // The first filter is the one the dialog starts with: a FLAC or M4A file must not be
+    // hidden until the user changes the filter.
+    std::string all;
+    for (const auto& kind : kMediaKinds) {
+        all += (all.empty() ? "" : ";") + pattern(kind);
+    }
+    std::string filter = std::string(kAllSupportedFiles) + "|" + all;
+    for (const auto& kind : kMediaKinds) {
+        filter += "|" + std::string(kind.description) + "(" + pattern(kind) + ")|" + pattern(kind);
+    }
+    return filter + "|All Media Formats(*.*)|*.*";
+}
+
+bool hasSupportedExtension(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos) {
+        return false;
+    }
+    std::string extension(name.substr(dot + 1));
+    for (char& c : extension) {
+        c = lower(c);
+    }
+    for (const auto& kind : kMediaKinds) {
+        if (kind.extension == extension) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace sonvark::filelist
