@@ -8,7 +8,8 @@ namespace sonvark {
 
 ProgramPaths ProgramPaths::standard() {
     return {platform::programFolder(), platform::defaultStagingFolder(),
-            platform::defaultInstanceLockPath(), platform::defaultOutputFolder()};
+            platform::defaultInstanceLockPath(), platform::defaultOutputFolder(),
+            platform::configFolder()};
 }
 
 ProgramPaths ProgramPaths::withOverrides(const Lookup& lookup) const {

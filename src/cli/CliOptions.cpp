@@ -78,12 +78,14 @@ enum class Setting { Format, Bitrate, Rate, Channels, Split, Output };
 
 struct OptionName {
     std::string_view name;
+    char letter; // the short option's letter
     Setting setting;
 };
 
 constexpr OptionName kOptionNames[] = {
-    {"format", Setting::Format},     {"bitrate", Setting::Bitrate}, {"rate", Setting::Rate},
-    {"channels", Setting::Channels}, {"split", Setting::Split},     {"output", Setting::Output},
+    {"format", 'f', Setting::Format}, {"bitrate", 'b', Setting::Bitrate},
+    {"rate", 'r', Setting::Rate},     {"channels", 'c', Setting::Channels},
+    {"split", 's', Setting::Split},   {"output", 'o', Setting::Output},
 };
 
 std::optional<UsageError> applySetting(CliOptions& options, const OptionName& option,
@@ -142,6 +144,15 @@ const OptionName* findOption(std::string_view name) {
     return nullptr;
 }
 
+const OptionName* findShortOption(char letter) {
+    for (const auto& option : kOptionNames) {
+        if (option.letter == letter) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::variant<CliOptions, UsageError> parseArguments(const std::vector<std::string>& arguments) {
@@ -167,10 +178,12 @@ std::variant<CliOptions, UsageError> parseArguments(const std::vector<std::strin
             return options;
         }
 
-        const size_t equals = argument.find('=');
+        // "-f mp3" and "-fmp3" as well as "--format mp3" and "--format=mp3".
+        const bool isLong = argument.starts_with("--");
+        const size_t equals = isLong ? argument.find('=') : std::string::npos;
         const std::string_view name = std::string_view(argument).substr(
             2, equals == std::string::npos ? std::string::npos : equals - 2);
-        const OptionName* option = argument.starts_with("--") ? findOption(name) : nullptr;
+        const OptionName* option = isLong ? findOption(name) : findShortOption(argument[1]);
         if (option == nullptr) {
             return UsageError{"unknown option \"" + argument +
                               "\". A file whose name starts with \"-\" goes after \"--\"."};
@@ -178,6 +191,8 @@ std::variant<CliOptions, UsageError> parseArguments(const std::vector<std::strin
         std::string value;
         if (equals != std::string::npos) {
             value = argument.substr(equals + 1);
+        } else if (!isLong && argument.size() > 2) {
+            value = argument.substr(2);
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {

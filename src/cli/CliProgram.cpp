@@ -5,15 +5,18 @@
 #include "cli/HelpText.h"
 #include "cli/ProgressLine.h"
 #include "cli/RunSummary.h"
+#include "cli/SettingsLine.h"
 #include "cli/Termination.h"
 #include "cli/WorkingFolders.h"
 #include "engine/ConversionRun.h"
+#include "engine/RunReport.h"
 #include "filelist/AddFolder.h"
 #include "filelist/DropHandling.h"
 #include "filelist/PathStaging.h"
+#include "filelist/SupportedFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/StagingFolder.h"
-#include "settings/SetupFile.h"
+#include "settings/SettingsFolders.h"
 #include "settings/StartupSettings.h"
 
 #include <cstring>
@@ -47,50 +50,68 @@ struct Leftovers {
     std::vector<filelist::NotAdded> skippedFolders;
 };
 
-void tell(std::ostream& err, const filelist::NotAdded& item) {
-    err << "sonvark-cli: " << ProgressLine::printable(item.path) << ": "
-        << ProgressLine::printable(item.reason) << "\n";
-}
-
 // The summary's reason for a name that did not reach the list.
 std::string notQueuedReason(const filelist::NotAdded& refused) {
     return refused.reason == filelist::kNoSuchFile ? "No such file or folder."
                                                    : "Not a regular file.";
 }
 
-// Puts the files and folders of the command line on the list. A folder's tree is added as the
-// window's Add Folder command adds it, a file is queued as a drop would queue it, staging
-// included. A name that names nothing, or anything but a regular file or a folder, is kept
-// aside as a failure, and so is each folder the search could not read.
+// The files of a folder's tree that have a supported extension join the list, as the window's
+// Add Folder command adds them; how many others were left aside is said on the output, so that
+// a cover picture or a text file neither fails the run nor goes without a word.
+void addFolderFiles(const std::string& folder, filelist::FileList& files, std::ostream& out,
+                    Leftovers& leftovers) {
+    filelist::FileList found;
+    filelist::SearchReport report = filelist::AddFolderTree(found, folder);
+    std::vector<filelist::FileEntry> taken;
+    size_t skipped = 0;
+    for (const auto& entry : found.entries()) {
+        if (filelist::hasSupportedExtension(entry.queuePath)) {
+            taken.push_back(entry);
+        } else {
+            ++skipped;
+        }
+    }
+    for (const auto& entry : report.notRegularFiles) {
+        if (filelist::hasSupportedExtension(entry.path)) {
+            leftovers.notQueued.push_back({entry.path, notQueuedReason(entry)});
+        } else {
+            ++skipped;
+        }
+    }
+    out << ProgressLine::printable(folder) << ": " << taken.size()
+        << (taken.size() == 1 ? " file" : " files") << " to convert";
+    if (skipped > 0) {
+        out << ", " << skipped << (skipped == 1 ? " file" : " files")
+            << " skipped (not a supported extension)";
+    }
+    out << "\n";
+    files.appendAll(std::move(taken));
+    for (auto& skippedFolder : report.skippedFolders) {
+        leftovers.skippedFolders.push_back(std::move(skippedFolder));
+    }
+}
+
+// Puts the files and folders of the command line on the list. A folder's tree is added as
+// above, a file is queued as a drop would queue it, staging included, whatever its extension:
+// the user named it. A name that names nothing, or anything but a regular file or a folder, is
+// kept aside as a failure, and so is each folder the search could not read; the summary names
+// them all.
 void fillList(const std::vector<std::string>& names, filelist::FileList& files,
-              filelist::PathStaging& staging, QueuedInputs& inputs, std::ostream& err,
+              filelist::PathStaging& staging, QueuedInputs& inputs, std::ostream& out,
               Leftovers& leftovers, const std::function<void()>& betweenNames) {
     for (const std::string& name : names) {
         // Staging a large file takes a while; a request to end is heeded between two files.
         betweenNames();
         const std::string full = fullName(name);
         if (platform::isDirectory(full)) {
-            // Entries found by the search are queued as they are, under their own names.
-            filelist::SearchReport report = filelist::AddFolderTree(files, full);
-            for (auto& folder : report.skippedFolders) {
-                tell(err, folder);
-                leftovers.skippedFolders.push_back(std::move(folder));
-            }
-            for (const auto& entry : report.notRegularFiles) {
-                tell(err, entry);
-                leftovers.notQueued.push_back({entry.path, notQueuedReason(entry)});
-            }
+            addFolderFiles(full, files, out, leftovers);
             continue;
         }
         const auto refused = filelist::DropOnOverlay(files, {full}, staging);
         if (refused.empty()) {
             inputs.remember(files.entries().back().queuePath, full);
         } else {
-            // A named pipe or a device could block the converter or feed it for ever; a missing
-            // name is only listed in the summary, as it always was.
-            if (refused.front().reason != filelist::kNoSuchFile) {
-                tell(err, refused.front());
-            }
             leftovers.notQueued.push_back({full, notQueuedReason(refused.front())});
         }
     }
@@ -137,7 +158,8 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
         return usageError(env.err, error->message);
     }
     const CliOptions& options = std::get<CliOptions>(parsed);
-    const std::string setupPath = settings::SetupFile::inFolder(env.programFolder).path();
+    const settings::SettingsFolders settingsFolders{env.configFolder, env.programFolder};
+    const std::string setupPath = settingsFolders.writePath(settings::kSetupFileName);
     if (options.action == Action::ShowHelp) {
         env.out << helpText(setupPath);
         return kAllConverted;
@@ -148,7 +170,7 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     }
 
     const settings::StartupSettings startup =
-        settings::loadStartupSettings(env.programFolder, env.defaultOutputFolder);
+        settings::loadStartupSettings(settingsFolders, env.defaultOutputFolder);
     settings::ConversionChoices choices = resolveChoices(options, startup.choices);
     choices.outputFolder = fullName(choices.outputFolder);
 
@@ -159,6 +181,7 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
         engine::showPieceLengthRefusal(host, choices);
         return kUsageError;
     }
+    env.out << settingsText(choices, settingOrigins(options, settingsFolders)) << std::flush;
 
     const WorkingFolders workingFolders{env.stagingStem};
     workingFolders.removeLeftBehind();
@@ -183,11 +206,15 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     filelist::PathStaging staging(stagingFolder, *codePage);
     QueuedInputs inputs;
     Leftovers leftovers;
-    fillList(options.inputs, files, staging, inputs, env.err, leftovers, heedEndRequests);
+    fillList(options.inputs, files, staging, inputs, env.out, leftovers, heedEndRequests);
 
     ConsoleRunView view(choices, inputs, env.style, env.out, env.columns);
     engine::ConversionRun run(host, view, files, startup.options, *codePage,
                               {env.programFolder, stagingFolder}, converter);
+    // The failed files are listed once, with their reasons, in the summary.
+    host.leaveOut([&run](const std::string& text) {
+        return !run.lastReport().failed.empty() && text == engine::failureMessage(run.lastReport());
+    });
 
     int status = kSomeFailed;
     if (files.empty() && leftovers.notQueued.empty() && leftovers.skippedFolders.empty()) {

@@ -10,7 +10,8 @@ namespace sonvark::cli {
 
 // Where the command-line program runs: its folders and its console.
 struct CliEnvironment {
-    std::string programFolder;       // holds setup.ini, options.ini and data/conv
+    std::string programFolder;       // holds data/conv, and settings of older versions
+    std::string configFolder;        // the settings the window saved: setup.ini, options.ini
     std::string defaultOutputFolder; // used when neither the options nor setup.ini name one
     std::string stagingStem;         // this run's own working folder is the stem and its pid
     std::ostream& out;               // progress and summary

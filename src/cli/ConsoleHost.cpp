@@ -8,15 +8,19 @@ namespace sonvark::cli {
 
 ConsoleHost::ConsoleHost(std::ostream& messages) : messages_(messages) {}
 
-void ConsoleHost::showMessage(const std::string& text, const std::string& title,
+// The title is the caption of the window's message box, which means nothing on a console.
+void ConsoleHost::showMessage(const std::string& text, const std::string& /*title*/,
                               MessageIcon /*icon*/) {
+    if (inSummary_ && inSummary_(text)) {
+        return;
+    }
     // A message may name a file whose name holds a line end or an escape character; printed
     // raw it could break the lines of the output or drive the terminal.
     std::string shown = ProgressLine::printable(text, LineEnds::Kept);
     while (shown.ends_with('\n')) {
         shown.pop_back();
     }
-    messages_ << "sonvark-cli: " << (title.empty() ? "" : title + ": ") << shown << std::endl;
+    messages_ << "sonvark-cli: " << shown << std::endl;
 }
 
 void ConsoleHost::openInShell(const std::string& /*path*/) {}

@@ -2,6 +2,7 @@
 
 #include "base/Host.h"
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -14,6 +15,12 @@ class ConsoleHost : public Host {
 public:
     explicit ConsoleHost(std::ostream& messages);
 
+    // Messages that say what the summary says anyway, such as the list of failed files at the
+    // end of a run, are left out, so that each failure is printed once.
+    void leaveOut(std::function<bool(const std::string& text)> inSummary) {
+        inSummary_ = std::move(inSummary);
+    }
+
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
     void openInShell(const std::string& path) override;
     void playSound(const std::string& wavPath) override;
@@ -25,6 +32,7 @@ public:
 
 private:
     std::ostream& messages_;
+    std::function<bool(const std::string& text)> inSummary_;
 };
 
 } // namespace sonvark::cli

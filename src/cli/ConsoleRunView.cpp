@@ -53,7 +53,8 @@ void ConsoleRunView::fileFinished(const engine::FileOutcome& outcome) {
         return;
     }
     if (outcome.kind == engine::FileOutcome::Kind::Failed) {
-        endFile("failed: " + outcome.reason);
+        // The reason is given once, in the summary.
+        endFile("failed");
     } else {
         const size_t pieces = outcome.pieces.size();
         endFile("converted, " + std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces"));

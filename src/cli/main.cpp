@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     cli::Termination::catchSignals();
     const cli::CliEnvironment environment{
         platform::programFolder(),
+        platform::configFolder(),
         platform::defaultOutputFolder(),
         stagingStem,
         std::cout,

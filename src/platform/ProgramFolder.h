@@ -11,4 +11,13 @@ std::string programFolder();
 // The output folder used when none has been chosen: "output" in the user's home folder.
 std::string defaultOutputFolder();
 
+// The user's folder for Sonvark's settings: "sonvark" in $XDG_CONFIG_HOME, or in ~/.config when
+// that variable is unset, empty or not an absolute path (a relative one is to be ignored).
+std::string configFolder();
+std::string configFolderFor(const char* xdgConfigHome, const std::string& homeFolder);
+
+// Makes the folder and every missing folder above it, each readable by this user alone, as
+// settings folders are made. True when the folder exists afterwards.
+[[nodiscard]] bool makeConfigFolder(const std::string& folder);
+
 } // namespace sonvark::platform

@@ -5,16 +5,17 @@
 
 namespace sonvark::settings {
 
-StartupSettings loadStartupSettings(const std::string& programFolder,
+StartupSettings loadStartupSettings(const SettingsFolders& folders,
                                     const std::string& defaultOutputFolder) {
     StartupSettings settings;
     settings.choices.outputFolder = defaultOutputFolder;
     // A missing file leaves the defaults, which is just what a first start shows.
-    (void)SetupFile::inFolder(programFolder).readInto(settings.choices);
+    (void)SetupFile(folders.readPath(kSetupFileName)).readInto(settings.choices);
     if (settings.choices.outputFolder.empty()) {
         settings.choices.outputFolder = defaultOutputFolder;
     }
-    (void)OptionsFile::inFolder(programFolder).readInto(settings.options);
+    (void)PieceFile(folders.readPath(kPieceFileName)).readInto(settings.choices);
+    (void)OptionsFile(folders.readPath(kOptionsFileName)).readInto(settings.options);
     return settings;
 }
 

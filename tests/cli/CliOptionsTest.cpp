@@ -169,8 +169,8 @@ TEST(CliOptions, GivenValuesOverrideTheStoredOnesAndTheRestStay) {
     EXPECT_EQ(given.unitIndex, 1);
 }
 
-// The stored settings come from setup.ini in the program folder; a test folder stands in for
-// it here, so that nothing is written beside the built program.
+// The stored settings come from setup.ini in the settings folder; a test folder stands in for
+// it here, so that the user's own settings are never touched.
 TEST(CliOptions, SetupFileValuesApplyWhereNothingIsGiven) {
     TemporaryFolder folder;
     settings::ConversionChoices saved;
@@ -180,7 +180,7 @@ TEST(CliOptions, SetupFileValuesApplyWhereNothingIsGiven) {
     ASSERT_EQ(settings::SetupFile::inFolder(folder.path()).write(saved),
               settings::WriteResult::Written);
 
-    const auto startup = settings::loadStartupSettings(folder.path(), "/home/x/output");
+    const auto startup = settings::loadStartupSettings({folder.path(), ""}, "/home/x/output");
     const auto choices = resolveChoices(parsed({"--bitrate", "64", "a"}), startup.choices);
     EXPECT_EQ(choices.formatIndex, 2);
     EXPECT_EQ(choices.bitrateIndex, 3);
@@ -188,7 +188,7 @@ TEST(CliOptions, SetupFileValuesApplyWhereNothingIsGiven) {
 
     TemporaryFolder empty;
     const auto defaults = resolveChoices(
-        parsed({"a"}), settings::loadStartupSettings(empty.path(), "/home/x/output").choices);
+        parsed({"a"}), settings::loadStartupSettings({empty.path(), ""}, "/home/x/output").choices);
     EXPECT_EQ(defaults.formatIndex, 0);
     EXPECT_EQ(defaults.bitrateIndex, 7);
     EXPECT_EQ(defaults.rateIndex, 1);

@@ -78,6 +78,8 @@ protected:
             ::dup2(err, 2);
             ::setenv("TMPDIR", temporary.c_str(), 1);
             ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            // The user's own settings are never read.
+            ::setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
             if (beforeStart) {
                 beforeStart();
             }

@@ -1,7 +1,8 @@
 // The command-line program, run as the user runs it: a separate process with real files and
 // the real converter. Every run passes every setting, so that a setup.ini beside the built
-// program (which the program only reads) cannot change what is tested. TMPDIR points into the
-// test's own tree, so the program's working folder is made and removed there.
+// program (which the program only reads) cannot change what is tested. TMPDIR and
+// XDG_CONFIG_HOME point into the test's own tree, so the program's working folder is made and
+// removed there and the user's own settings are never read.
 
 #include "MediaCorpus.h"
 
@@ -23,7 +24,8 @@ protected:
 
     ProgramResult cli(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), SONVARK_CLI);
-        return runProgram(arguments, scratch, working, {{"TMPDIR", temporary}});
+        return runProgram(arguments, scratch, working,
+                          {{"TMPDIR", temporary}, {"XDG_CONFIG_HOME", tree / "config"}});
     }
 
     // All settings given, so that nothing depends on a stored setup.ini.

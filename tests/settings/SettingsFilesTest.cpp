@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(SettingsFileTest, FirstStartValuesAreWrittenAsFiveQuotedLines) {
-    const auto settings = loadStartupSettings(folder.path(), "/home/user/output");
+    const auto settings = loadStartupSettings({folder.path(), ""}, "/home/user/output");
     EXPECT_EQ(settings.choices.bitrateIndex, 7);
     EXPECT_EQ(settings.choices.rateIndex, 1);
     EXPECT_EQ(settings.choices.channelIndex, 1);
@@ -193,7 +193,7 @@ TEST(SetupFileParse, BadValuesLeaveTheirChoice) {
 
 TEST_F(SettingsFileTest, EmptyPathLineGivesTheDefaultOutputFolder) {
     writeFile(setup.path(), "\"5\"\r\n\"1\"\r\n\"1\"\r\n\"\"\r\n\"3\"\r\n");
-    const auto settings = loadStartupSettings(folder.path(), "/home/user/output");
+    const auto settings = loadStartupSettings({folder.path(), ""}, "/home/user/output");
     EXPECT_EQ(settings.choices.outputFolder, "/home/user/output");
     EXPECT_EQ(settings.choices.bitrateIndex, 5);
     EXPECT_EQ(settings.choices.formatIndex, 3);

@@ -21,7 +21,7 @@
 #include "filelist/FileListOperations.h"
 #include "filelist/gui/FileListTableModel.h"
 #include "platform/StagingFolder.h"
-#include "settings/SetupFile.h"
+#include "settings/SettingsFolders.h"
 #include "settings/StartupSettings.h"
 #include "settings/StoredFolder.h"
 #include "settings/WorkingFileCleanup.h"
@@ -311,7 +311,7 @@ void MainWindow::runStartUpSequence() {
     // The defaults, then setup.ini, then the default output folder for an empty path; and the
     // values of options.ini.
     const settings::StartupSettings startup =
-        settings::loadStartupSettings(paths.programFolder, paths.defaultOutputFolder);
+        settings::loadStartupSettings(settingsFolders(), paths.defaultOutputFolder);
     boxes_.show(startup.choices);
     startFolder_ = startup.choices.outputFolder;
     setWindowTitle(QString::fromStdString(mainWindowCaption()));
@@ -340,6 +340,10 @@ void MainWindow::runStartUpSequence() {
     platform::emptyStagingFolder(paths.stagingFolder);
 }
 
+settings::SettingsFolders MainWindow::settingsFolders() const {
+    return {context_.paths.configFolder, context_.paths.programFolder};
+}
+
 void MainWindow::applyColourKeyAndCentre() {
     Timer3_.stop();
     chrome::ColourKey::applyTo(*this, background_);
@@ -360,8 +364,8 @@ void MainWindow::SaveSettingsAndExit() {
                                   "Sonvark", MessageIcon::Exclamation);
     }
     choices.outputFolder = std::move(stored.folder);
-    // A folder that cannot be written keeps its earlier file; the program ends all the same.
-    (void)settings::SetupFile::inFolder(context_.paths.programFolder).write(choices);
+    // A folder that cannot be written keeps its earlier files; the program ends all the same.
+    (void)settings::saveWindowSettings(settingsFolders(), choices);
     close();
 }
 
@@ -428,7 +432,7 @@ void MainWindow::popUpRemoveMenu() {
 }
 
 void MainWindow::showOptions() {
-    OptionsDialog frmOptions(context_.host, options_, context_.paths.programFolder, this);
+    OptionsDialog frmOptions(context_.host, options_, settingsFolders(), this);
     frmOptions.exec();
 }
 

@@ -12,6 +12,7 @@
 #include "filelist/NotAdded.h"
 #include "filelist/PathStaging.h"
 #include "settings/OptionValues.h"
+#include "settings/SettingsFolders.h"
 
 #include <QImage>
 #include <QTimer>
@@ -97,6 +98,7 @@ private:
     void buildToolbar();
     void connectControls();
     void runStartUpSequence();
+    settings::SettingsFolders settingsFolders() const;
     void placeAtDesign(QWidget& control, const layout::TwipsRect& twips) const;
     int designPixels(int twips, Qt::Orientation orientation) const;
     void applyColourKeyAndCentre();

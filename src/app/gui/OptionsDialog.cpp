@@ -55,9 +55,9 @@ QLineEdit* makeTimeBox(QWidget& parent, const char* name, const optionsLayout::T
 
 } // namespace
 
-OptionsDialog::OptionsDialog(Host& host, settings::OptionValues& values, std::string programFolder,
-                             QWidget* parent)
-    : QDialog(parent), host_(host), values_(values), programFolder_(std::move(programFolder)),
+OptionsDialog::OptionsDialog(Host& host, settings::OptionValues& values,
+                             settings::SettingsFolders folders, QWidget* parent)
+    : QDialog(parent), host_(host), values_(values), folders_(std::move(folders)),
       background_(QStringLiteral(":/options_background.png")) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
@@ -192,7 +192,9 @@ void OptionsDialog::onOk() {
     chkMC_->setChecked(values_.musicCutter != 0);
     // A file that cannot be written stays as it was; the values in memory are already changed
     // and the dialog closes all the same.
-    (void)settings::OptionsFile::inFolder(programFolder_).write(values_);
+    if (folders_.makeConfigFolder() == settings::WriteResult::Written) {
+        (void)settings::OptionsFile(folders_.writePath(settings::kOptionsFileName)).write(values_);
+    }
     accept();
 }
 

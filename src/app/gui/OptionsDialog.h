@@ -3,6 +3,7 @@
 #include "base/Host.h"
 #include "settings/OptionValues.h"
 #include "settings/OptionsForm.h"
+#include "settings/SettingsFolders.h"
 
 #include <QDialog>
 #include <QImage>
@@ -19,7 +20,7 @@ namespace sonvark::app {
 
 // The options dialog (frmOptions): the sound reminder and the music cutter. Made afresh for
 // every opening and shown modally by its caller (exec()). OK checks the time boxes, updates the
-// program's option values and writes options.ini in the program folder; Back and the close box
+// program's option values and writes options.ini in the settings folder; Back and the close box
 // change nothing. Its messages go through the host.
 //
 // The music-cutter group lies beyond the visible client area: it cannot be seen or clicked, yet
@@ -27,7 +28,7 @@ namespace sonvark::app {
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    OptionsDialog(Host& host, settings::OptionValues& values, std::string programFolder,
+    OptionsDialog(Host& host, settings::OptionValues& values, settings::SettingsFolders folders,
                   QWidget* parent = nullptr);
 
     // The state of the controls as the form logic sees it.
@@ -47,7 +48,7 @@ private:
 
     Host& host_;
     settings::OptionValues& values_;
-    std::string programFolder_;
+    settings::SettingsFolders folders_;
     QImage background_;
 
     QComboBox* cmbSR_ = nullptr;

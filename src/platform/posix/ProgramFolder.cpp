@@ -1,6 +1,9 @@
 #include "platform/ProgramFolder.h"
 #include "platform/FileSystem.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,6 +32,30 @@ std::string programFolder() {
 
 std::string defaultOutputFolder() {
     return joinPath(homeFolder(), "output");
+}
+
+std::string configFolderFor(const char* xdgConfigHome, const std::string& homeFolder) {
+    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
+        return joinPath(xdgConfigHome, "sonvark");
+    }
+    return joinPath(joinPath(homeFolder, ".config"), "sonvark");
+}
+
+std::string configFolder() {
+    return configFolderFor(std::getenv("XDG_CONFIG_HOME"), homeFolder());
+}
+
+bool makeConfigFolder(const std::string& folder) {
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string level = folder.substr(0, slash);
+        if (!level.empty() && ::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) {
+            return false;
+        }
+        if (slash == std::string::npos) {
+            break;
+        }
+    }
+    return isDirectory(folder);
 }
 
 } // namespace sonvark::platform

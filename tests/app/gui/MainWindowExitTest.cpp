@@ -19,7 +19,7 @@ TEST(MainWindowExit, ExitCommandWritesTheUnchangedDefaultsExactly) {
 
     click(window->toolbarImage(layout::ToolbarCommand::Exit));
 
-    EXPECT_EQ(readFile(world.programFolder + "/setup.ini"),
+    EXPECT_EQ(readFile(world.configFolder + "/setup.ini"),
               "\"7\"\r\n\"1\"\r\n\"1\"\r\n\"" + world.outputFolder + "\"\r\n\"0\"\r\n");
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(world.endings, std::vector<EndedDuring>{EndedDuring::Idle});
@@ -37,7 +37,7 @@ TEST(MainWindowExit, ExitCommandWritesTheChangedBoxesAndTheNextStartShowsThem) {
         child<QLineEdit>(*window, "txtPath").setText(QStringLiteral("/a folder, with comma"));
         window->SaveSettingsAndExit();
     }
-    EXPECT_EQ(readFile(world.programFolder + "/setup.ini"),
+    EXPECT_EQ(readFile(world.configFolder + "/setup.ini"),
               "\"11\"\r\n\"7\"\r\n\"0\"\r\n\"/a folder, with comma\"\r\n\"3\"\r\n");
 
     auto again = world.open();
@@ -57,7 +57,7 @@ TEST(MainWindowExit, AFolderWithQuotesIsTheFolderTheNextStartShows) {
         window->SaveSettingsAndExit();
         EXPECT_TRUE(world.host.messages.empty());
     }
-    EXPECT_EQ(readFile(world.programFolder + "/setup.ini"),
+    EXPECT_EQ(readFile(world.configFolder + "/setup.ini"),
               "\"7\"\r\n\"1\"\r\n\"1\"\r\n\"/music/say \"hi\" now\"\"\r\n\"0\"\r\n");
     auto again = world.open();
     EXPECT_EQ(child<QLineEdit>(*again, "txtPath").text(), folder);
@@ -67,7 +67,7 @@ TEST(MainWindowExit, AFolderWithQuotesIsTheFolderTheNextStartShows) {
 // The previous folder is kept, the rest is saved, and the user is told.
 TEST(MainWindowExit, AFolderWithALineBreakKeepsThePreviousFolderAndSaysSo) {
     WindowWorld world;
-    writeFile(world.programFolder + "/setup.ini",
+    writeFile(world.configFolder + "/setup.ini",
               "\"8\"\r\n\"1\"\r\n\"1\"\r\n\"/old \"quoted\" folder\"\r\n\"2\"\r\n");
     for (const QString& chosen : {QStringLiteral("/two\nlines"), QStringLiteral("/two\rlines"),
                                   QStringLiteral("/two\r\nlines")}) {
@@ -94,7 +94,7 @@ TEST(MainWindowExit, AFolderWithALineBreakKeepsThePreviousFolderAndSaysSo) {
             EXPECT_EQ(message.text.find_first_of("\r\n"), std::string::npos) << message.text;
             EXPECT_EQ(message.icon, MessageIcon::Exclamation);
         }
-        EXPECT_EQ(readFile(world.programFolder + "/setup.ini"),
+        EXPECT_EQ(readFile(world.configFolder + "/setup.ini"),
                   "\"8\"\r\n\"1\"\r\n\"1\"\r\n\"/old \"quoted\" folder\"\r\n\"3\"\r\n");
         auto again = world.open();
         EXPECT_EQ(child<QLineEdit>(*again, "txtPath").text(),
@@ -105,7 +105,7 @@ TEST(MainWindowExit, AFolderWithALineBreakKeepsThePreviousFolderAndSaysSo) {
 TEST(MainWindowExit, CloseBoxLeavesSetupIniAsItWas) {
     WindowWorld world;
     const std::string before = "\"8\"\r\n\"1\"\r\n\"1\"\r\n\"/old\"\r\n\"2\"\r\n";
-    writeFile(world.programFolder + "/setup.ini", before);
+    writeFile(world.configFolder + "/setup.ini", before);
     {
         auto window = world.open();
         window->show();
@@ -113,7 +113,7 @@ TEST(MainWindowExit, CloseBoxLeavesSetupIniAsItWas) {
         EXPECT_TRUE(window->close());
         EXPECT_EQ(world.endings, std::vector<EndedDuring>{EndedDuring::Idle});
     }
-    EXPECT_EQ(readFile(world.programFolder + "/setup.ini"), before);
+    EXPECT_EQ(readFile(world.configFolder + "/setup.ini"), before);
 
     auto again = world.open();
     EXPECT_EQ(child<QComboBox>(*again, "cmbOF").currentText(), QStringLiteral("OGG"))
@@ -124,26 +124,68 @@ TEST(MainWindowExit, CloseBoxWritesNoSetupIniWhereThereWasNone) {
     WindowWorld world;
     auto window = world.open();
     window->close();
-    EXPECT_FALSE(exists(world.programFolder + "/setup.ini"));
+    EXPECT_FALSE(exists(world.configFolder + "/setup.ini"));
     EXPECT_EQ(world.endings.size(), 1u);
 }
 
-TEST(MainWindowExit, UnwritableProgramFolderStillEndsWithoutAMessage) {
+TEST(MainWindowExit, UnwritableSettingsFolderStillEndsWithoutAMessage) {
     WindowWorld world;
     // A folder below a regular file can be neither made nor written, even by the superuser.
     const std::string blocker = world.path("not-a-folder");
     writeFile(blocker, "x");
-    world.programFolder = blocker + "/program";
+    world.configFolder = blocker + "/sonvark";
     auto window = world.open();
     window->show();
 
     window->SaveSettingsAndExit();
 
-    EXPECT_FALSE(exists(world.programFolder + "/setup.ini"));
+    EXPECT_FALSE(exists(world.configFolder + "/setup.ini"));
     EXPECT_EQ(readFile(blocker), "x");
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(world.endings, std::vector<EndedDuring>{EndedDuring::Idle});
     EXPECT_TRUE(world.host.messages.empty());
+}
+
+// An installed copy lies in a folder the user cannot write to, and an older version kept its
+// settings there. They are read from there until the user's settings folder holds its own,
+// which is where every setting goes, the piece length and its unit too; the program's folder
+// is never written.
+TEST(MainWindowExit, SettingsGoToTheSettingsFolderAndTheProgramFolderIsOnlyRead) {
+    WindowWorld world;
+    const std::string oldSetup = "\"3\"\r\n\"2\"\r\n\"0\"\r\n\"/old/out\"\r\n\"6\"\r\n";
+    const std::string oldOptions = "1\r\n0\r\n0\r\n0\r\n1\r\n1\r\n";
+    writeFile(world.programFolder + "/setup.ini", oldSetup);
+    writeFile(world.programFolder + "/options.ini", oldOptions);
+    ASSERT_EQ(::chmod(world.programFolder.c_str(), 0555), 0);
+    {
+        auto window = world.open();
+        EXPECT_EQ(child<QComboBox>(*window, "cmbOF").currentText(), QStringLiteral("AAC"));
+        EXPECT_EQ(child<QLineEdit>(*window, "txtPath").text(), QStringLiteral("/old/out"));
+        EXPECT_EQ(window->optionValues().soundReminder, 1);
+        child<QComboBox>(*window, "cmbOF").setCurrentIndex(2);
+        child<QLineEdit>(*window, "txtSplit").setText(QStringLiteral("4.5"));
+        child<QComboBox>(*window, "cmbUnit").setCurrentIndex(1);
+        window->SaveSettingsAndExit();
+    }
+    ::chmod(world.programFolder.c_str(), 0755);
+
+    EXPECT_EQ(readFile(world.configFolder + "/setup.ini"),
+              "\"3\"\r\n\"2\"\r\n\"0\"\r\n\"/old/out\"\r\n\"2\"\r\n");
+    EXPECT_EQ(readFile(world.configFolder + "/piece.ini"), "\"4.5\"\r\n\"1\"\r\n");
+    EXPECT_EQ(readFile(world.programFolder + "/setup.ini"), oldSetup);
+    EXPECT_EQ(readFile(world.programFolder + "/options.ini"), oldOptions);
+    EXPECT_FALSE(exists(world.programFolder + "/piece.ini"));
+    struct stat folder {};
+    ASSERT_EQ(::stat(world.configFolder.c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u) << "settings are the user's own";
+
+    // The settings folder's own setup.ini now wins over the program's.
+    auto again = world.open();
+    EXPECT_EQ(child<QComboBox>(*again, "cmbOF").currentText(), QStringLiteral("OGG"));
+    EXPECT_EQ(child<QLineEdit>(*again, "txtSplit").text(), QStringLiteral("4.5"));
+    EXPECT_EQ(child<QComboBox>(*again, "cmbUnit").currentText(), QStringLiteral("Minutes"));
+    EXPECT_EQ(again->optionValues().soundReminder, 1)
+        << "options.ini still read beside the program";
 }
 
 TEST(MainWindowExit, ClosingDeletesTheWorkingFilesOnly) {

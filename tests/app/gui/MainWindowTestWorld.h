@@ -78,17 +78,20 @@ public:
         stagingFolder = root_ + "/staging";
         outputFolder = root_ + "/output";
         lockPath = root_ + "/sonvark.lock";
+        // Not made: the window makes its settings folder when it first writes a setting.
+        configFolder = root_ + "/config/sonvark";
         ::mkdir(programFolder.c_str(), 0755);
     }
 
     std::string path(const std::string& name) const { return root_ + "/" + name; }
 
     MainWindowContext context() {
-        return MainWindowContext{{programFolder, stagingFolder, lockPath, outputFolder},
-                                 host,
-                                 *codePage,
-                                 converter,
-                                 layoutDpi};
+        return MainWindowContext{
+            {programFolder, stagingFolder, lockPath, outputFolder, configFolder},
+            host,
+            *codePage,
+            converter,
+            layoutDpi};
     }
 
     // Opens the window and records every announcement of its end.
@@ -103,6 +106,7 @@ public:
     std::string stagingFolder;
     std::string outputFolder;
     std::string lockPath;
+    std::string configFolder;
     test::TestHost host;
     std::unique_ptr<platform::CodePage> codePage = platform::makeUtf8CodePage();
     engine::ConverterLocation converter{"/nonexistent/conv"};

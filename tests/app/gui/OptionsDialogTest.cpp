@@ -44,7 +44,8 @@ protected:
     OptionsDialog& open() {
         // Some cases open the dialog with no options.ini at all, as a first start does.
         (void)settings::OptionsFile::inFolder(programFolder()).readInto(values);
-        dialog = std::make_unique<OptionsDialog>(host, values, programFolder());
+        dialog = std::make_unique<OptionsDialog>(host, values,
+                                                 settings::SettingsFolders{programFolder(), ""});
         dialog->show();
         dialog->activateWindow();
         QApplication::processEvents();

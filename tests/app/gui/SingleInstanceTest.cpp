@@ -18,6 +18,9 @@ QProcessEnvironment environmentFor(const WindowWorld& world, const std::string& 
     environment.insert(QStringLiteral("SONVARK_LOCK_PATH"), QString::fromStdString(world.lockPath));
     environment.insert(QStringLiteral("SONVARK_OUTPUT_FOLDER"),
                        QString::fromStdString(world.outputFolder));
+    // The settings folder is the world's own, never the real user's.
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       QString::fromStdString(world.path("config")));
     return environment;
 }
 
@@ -53,6 +56,7 @@ TEST(SingleInstance, ASecondCopyEndsAtOnceAndTouchesNothing) {
 
     EXPECT_EQ(first.state(), QProcess::Running) << "the first copy is untouched";
     EXPECT_FALSE(exists(world.programFolder + "/setup.ini"));
+    EXPECT_FALSE(exists(world.configFolder + "/setup.ini"));
 
     first.kill();
     first.waitForFinished();

@@ -1,0 +1,101 @@
+#include "cli/CliOptions.h"
+#include "cli/CliProgram.h"
+#include "cli/SettingsLine.h"
+#include "settings/SettingsFolders.h"
+
+#include "../platform/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <sys/stat.h>
+
+namespace sonvark::cli {
+namespace {
+
+using platform::testing::makeFolder;
+using platform::testing::TemporaryFolder;
+using platform::testing::writeFile;
+
+CliOptions parsed(const std::vector<std::string>& arguments) {
+    auto result = parseArguments(arguments);
+    if (auto* error = std::get_if<UsageError>(&result)) {
+        ADD_FAILURE() << "refused: " << error->message;
+        return {};
+    }
+    return std::get<CliOptions>(result);
+}
+
+TEST(CliShortOptions, EachShortOptionSetsWhatItsLongOptionSets) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::function<bool(const CliOptions&)> holds;
+    };
+    const Case cases[] = {
+        {{"-f", "ogg", "a"}, [](const CliOptions& o) { return o.formatIndex == 2; }},
+        {{"-fogg", "a"}, [](const CliOptions& o) { return o.formatIndex == 2; }},
+        {{"-b", "320", "a"}, [](const CliOptions& o) { return o.bitrateIndex == 11; }},
+        {{"-r", "8000", "a"}, [](const CliOptions& o) { return o.rateIndex == 7; }},
+        {{"-c", "mono", "a"}, [](const CliOptions& o) { return o.channelIndex == 0; }},
+        {{"-s", "5m", "a"},
+         [](const CliOptions& o) { return o.splitText == "5" && o.unitIndex == 1; }},
+        {{"-o", "/out", "a"}, [](const CliOptions& o) { return o.outputFolder == "/out"; }},
+        // A file after "--" that looks like a short option stays a file.
+        {{"--", "-f"}, [](const CliOptions& o) { return o.inputs == std::vector<std::string>{"-f"}; }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.holds(parsed(c.arguments))) << c.arguments.front();
+    }
+
+    const auto refused = [](const std::vector<std::string>& arguments) {
+        auto result = parseArguments(arguments);
+        auto* error = std::get_if<UsageError>(&result);
+        return error != nullptr ? error->message : std::string("(accepted)");
+    };
+    EXPECT_EQ(refused({"-x", "a"}),
+              "unknown option \"-x\". A file whose name starts with \"-\" goes after \"--\".");
+    EXPECT_EQ(refused({"a", "-f"}), "--format needs a value.");
+    EXPECT_NE(refused({"-f", "mp4", "a"}).find("\"mp4\" is not allowed"), std::string::npos);
+}
+
+// Each value says where it came from: an option, the window's saved settings (a value equal to
+// the default still counts as saved) or the default. A value the format ignores says so.
+TEST(CliSettingsLine, EveryValueNamesItsOrigin) {
+    TemporaryFolder root;
+    makeFolder(root / "config");
+    // The bitrate saved is the default one: it is still the window's.
+    writeFile(root / "config/setup.ini", "\"7\"\r\n\"3\"\r\n\r\n\"/saved/out\"\r\n\"6\"\r\n");
+    const settings::SettingsFolders folders{root / "config", root / "program"};
+    const CliOptions options = parsed({"-c", "mono", "a.wav"});
+
+    const SettingOrigins origins = settingOrigins(options, folders);
+    EXPECT_EQ(origins.format, Origin::Window);
+    EXPECT_EQ(origins.bitrate, Origin::Window);
+    EXPECT_EQ(origins.rate, Origin::Window);
+    EXPECT_EQ(origins.channels, Origin::Option);
+    EXPECT_EQ(origins.pieceLength, Origin::Default);
+    EXPECT_EQ(origins.output, Origin::Window);
+
+    settings::ConversionChoices choices;
+    choices.formatIndex = 6; // AAC reads the bitrate only
+    choices.rateIndex = 3;
+    choices.channelIndex = 0;
+    choices.outputFolder = "/saved/out";
+    EXPECT_EQ(settingsText(choices, origins),
+              "Settings:\n"
+              "  Format:       AAC  (the window's settings)\n"
+              "  Bitrate:      128 kbit/s  (the window's settings)\n"
+              "  Sample rate:  24000 Hz  (the window's settings; not used by AAC)\n"
+              "  Channels:     Mono  (option; not used by AAC)\n"
+              "  Piece length: 30 seconds  (default)\n"
+              "  Output:       /saved/out  (the window's settings)\n");
+
+    // Without any settings file everything not given is the default.
+    const SettingOrigins none = settingOrigins(options, {root / "nothing", root / "nothing"});
+    EXPECT_EQ(none.format, Origin::Default);
+    EXPECT_EQ(none.output, Origin::Default);
+    EXPECT_EQ(none.channels, Origin::Option);
+}
+
+} // namespace
+} // namespace sonvark::cli
