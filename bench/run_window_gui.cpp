@@ -124,12 +124,13 @@ int main(int argc, char** argv) {
 
     bench::SleepingHost host;
     const auto codePage = platform::makeSystemCodePage();
-    app::MainWindow window({{(root / "program").string(), (root / "staging").string(),
-                             (root / "sonvark.lock").string(), (root / "out").string()},
-                            host,
-                            *codePage,
-                            converter,
-                            std::nullopt});
+    app::MainWindow window(
+        {{(root / "program").string(), (root / "staging").string(),
+          (root / "sonvark.lock").string(), (root / "out").string(), (root / "config").string()},
+         host,
+         *codePage,
+         converter,
+         std::nullopt});
     window.show();
     window.findChild<QLineEdit*>(QStringLiteral("txtSplit"))->setText(QStringLiteral("60"));
     QCoreApplication::processEvents();

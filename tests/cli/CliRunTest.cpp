@@ -44,8 +44,7 @@ protected:
 
     int run(const std::vector<std::string>& arguments) {
         const CliEnvironment environment{
-            root / "program", root / "config",   root / "output",
-            root / "stage-",  out,               err,
+            root / "program", root / "config", root / "output", root / "stage-", out, err,
         };
         return runCli(arguments, environment);
     }

@@ -41,7 +41,8 @@ TEST(CliShortOptions, EachShortOptionSetsWhatItsLongOptionSets) {
          [](const CliOptions& o) { return o.splitText == "5" && o.unitIndex == 1; }},
         {{"-o", "/out", "a"}, [](const CliOptions& o) { return o.outputFolder == "/out"; }},
         // A file after "--" that looks like a short option stays a file.
-        {{"--", "-f"}, [](const CliOptions& o) { return o.inputs == std::vector<std::string>{"-f"}; }},
+        {{"--", "-f"},
+         [](const CliOptions& o) { return o.inputs == std::vector<std::string>{"-f"}; }},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(c.holds(parsed(c.arguments))) << c.arguments.front();

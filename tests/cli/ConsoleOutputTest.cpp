@@ -135,7 +135,9 @@ TEST_F(ConsoleRunViewTest, WithoutATerminalEachFileGetsOneLineWithItsGivenName) 
     std::getline(lines, second);
     std::getline(lines, rest);
     EXPECT_TRUE(first.starts_with("/m/a.mp3: converted, 3 pieces (")) << first;
-    EXPECT_TRUE(second.starts_with("/m/b?new.mp3: failed: b.tmp: Invalid data found (")) << second;
+    // The reason is given once, in the summary.
+    EXPECT_TRUE(second.starts_with("/m/b?new.mp3: failed (")) << second;
+    EXPECT_EQ(out.str().find("Invalid data found"), std::string::npos);
     EXPECT_EQ(rest, "");
     EXPECT_EQ(out.str().find('\r'), std::string::npos);
 }
@@ -151,7 +153,8 @@ TEST_F(ConsoleRunViewTest, OnATerminalTheLineIsRedrawnAndEndsWithTheOutcome) {
               std::string::npos);
     EXPECT_NE(text.find("\ra.mp3 [############------------] 50% "), std::string::npos);
     EXPECT_NE(text.find("\ra.mp3  converted, 3 pieces  "), std::string::npos);
-    EXPECT_NE(text.find("\rb.mp3  failed: b.tmp: Invalid data found"), std::string::npos);
+    EXPECT_NE(text.find("\rb.mp3  failed  "), std::string::npos);
+    EXPECT_EQ(text.find("Invalid data found"), std::string::npos);
     // Two finished files, two line ends: the progress itself never starts a new line.
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
     std::istringstream lines(text);
@@ -221,7 +224,14 @@ TEST(ConsoleHost, MessagesGoToTheStreamAndDialogsAreCancelled) {
     std::ostringstream messages;
     ConsoleHost host(messages);
     host.showMessage("first line\nsecond \x1b[31mred\n", "Sonvark", MessageIcon::Error);
-    EXPECT_EQ(messages.str(), "sonvark-cli: Sonvark: first line\nsecond ?[31mred\n");
+    // The window's dialog title means nothing on a console.
+    EXPECT_EQ(messages.str(), "sonvark-cli: first line\nsecond ?[31mred\n");
+
+    // What the summary will say anyway is left out; everything else still goes out.
+    host.leaveOut([](const std::string& text) { return text.starts_with("Failed:"); });
+    host.showMessage("Failed: a.mp3", "Report", MessageIcon::Exclamation);
+    host.showMessage("Split: no", "Split", MessageIcon::Exclamation);
+    EXPECT_EQ(messages.str(), "sonvark-cli: first line\nsecond ?[31mred\nsonvark-cli: Split: no\n");
 
     EXPECT_EQ(host.browseForFolder("Please select a folder:"), std::nullopt);
     EXPECT_EQ(host.showFileDialog({}), std::nullopt);

@@ -61,6 +61,23 @@ TEST_F(AddFolderTest, AddsEveryFileWithItsPathAndFormat) {
     EXPECT_FALSE(adding.step());
 }
 
+// Several folders, as a drop brings them: each tree in turn, in the given order, and what each
+// search left out in one report.
+TEST_F(AddFolderTest, SeveralFoldersAreSearchedInTurnAndReportTogether) {
+    for (const char* folder : {"b", "a"}) {
+        makeFolder(root / folder);
+        writeFile(root / (std::string(folder) + "/1.mp3"), "");
+    }
+    FolderAdding adding(list, std::vector<std::string>{root / "b", root / "gone", root / "a"});
+    while (adding.step()) {
+    }
+    EXPECT_EQ(list.queue(), (std::vector<std::string>{root / "b/1.mp3", root / "a/1.mp3"}));
+    const SearchReport report = adding.takeReport();
+    ASSERT_EQ(report.skippedFolders.size(), 1u);
+    EXPECT_EQ(report.skippedFolders[0].path, root / "gone");
+    EXPECT_EQ(list.placeholderCaption(), kDropCaption);
+}
+
 TEST_F(AddFolderTest, ANameThatIsNotUtf8IsQueuedAsItsBytesAndShownWithAReplacement) {
     writeFile(root / "caf\xe9.mp3", "");
     host.folderAnswers.push_back(root.path());

@@ -122,8 +122,17 @@ TEST_F(CliTest, BadFilesAmongGoodOnesAreListedWithTheirReasonAndExitOne) {
         const size_t reason = result.out.find("\n    ", listed + 1) + 5;
         EXPECT_NE(result.out[reason], '\n') << bad;
     }
-    // The failures were also told on the error stream.
-    EXPECT_NE(result.err.find(input + "/notes.txt"), std::string::npos) << result.err;
+    // Each failure is told once, in the summary: neither the progress lines nor the error
+    // stream repeat it.
+    EXPECT_EQ(result.err.find(input + "/notes.txt"), std::string::npos) << result.err;
+    const std::string notesEntry = "\n  " + input + "/notes.txt\n    ";
+    const size_t notesListed = result.out.find(notesEntry);
+    ASSERT_NE(notesListed, std::string::npos);
+    const size_t reasonStart = notesListed + notesEntry.size();
+    const std::string notesReason =
+        result.out.substr(reasonStart, result.out.find('\n', reasonStart) - reasonStart);
+    ASSERT_FALSE(notesReason.empty());
+    EXPECT_EQ(result.out.find(notesReason), reasonStart) << result.out;
     // A name with a line end stays on one line of output.
     EXPECT_NE(result.out.find(input + "/new?line.wav: converted"), std::string::npos) << result.out;
     for (const char* piece : {"one00000.mp3", "$(touch x)00000.mp3", "new\nline00000.mp3",
@@ -208,10 +217,10 @@ TEST_F(CliTest, FolderOfHostileNamesConvertsEachRegularFileOnceUnderItsOwnBytes)
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     EXPECT_NE(result.out.find("Converted: 4 of 8 files\n"), std::string::npos) << result.out;
     for (const char* name : {"pipe.wav", "pipe-link.wav", "z.mp3", "r.mp3"}) {
-        EXPECT_NE(result.err.find((in / name).string() + ": not a regular file\n"),
+        EXPECT_NE(result.out.find("\n  " + (in / name).string() + "\n    Not a regular file.\n"),
                   std::string::npos)
             << name << "\n"
-            << result.err;
+            << result.out;
         EXPECT_EQ(result.out.find((in / name).string() + ": converted"), std::string::npos);
     }
     for (const char* name : {"b.wav", "b.wav ", "caf\xe9.wav", "dir\xe9/x.wav"}) {
@@ -240,9 +249,6 @@ TEST_F(CliTest, NonRegularInputsAreRefusedByNameWithoutBlocking) {
 
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     for (const std::string& refused : {fifo, zero, std::string("/dev/urandom")}) {
-        EXPECT_NE(result.err.find(refused + ": not a regular file\n"), std::string::npos)
-            << refused << "\n"
-            << result.err;
         EXPECT_NE(result.out.find("\n  " + refused + "\n    Not a regular file.\n"),
                   std::string::npos)
             << result.out;
@@ -277,11 +283,10 @@ TEST_F(CliTest, AnUnreadableFolderIsNamedAndTheRunExitsOne) {
 
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     const std::string locked = (in / "locked").string();
-    EXPECT_NE(result.err.find(locked + ": could not be read: Permission denied\n"),
-              std::string::npos)
-        << result.err;
     EXPECT_NE(result.out.find("Converted: 1 of 1 file\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("Folders not searched: 1\n  " + locked + "\n"), std::string::npos)
+    EXPECT_NE(result.out.find("Folders not searched: 1\n  " + locked +
+                              "\n    could not be read: Permission denied\n"),
+              std::string::npos)
         << result.out;
 }
 

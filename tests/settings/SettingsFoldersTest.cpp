@@ -1,5 +1,5 @@
-#include "platform/ProgramFolder.h"
 #include "settings/SettingsFolders.h"
+#include "platform/ProgramFolder.h"
 #include "settings/StartupSettings.h"
 
 #include "../platform/TemporaryFolder.h"
