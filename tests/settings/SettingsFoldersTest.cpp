@@ -1,4 +1,5 @@
 #include "settings/SettingsFolders.h"
+#include "platform/FileSystem.h"
 #include "platform/ProgramFolder.h"
 #include "settings/StartupSettings.h"
 

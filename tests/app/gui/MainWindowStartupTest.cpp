@@ -60,6 +60,7 @@ TEST(MainWindowStartup, FirstStartWithoutSettingsFilesShowsTheDefaults) {
     EXPECT_EQ(child<QPushButton>(*window, "cmdBrowse").text(), QStringLiteral("Browse"));
     EXPECT_TRUE(world.host.messages.empty()) << "start-up never shows a message";
     EXPECT_FALSE(exists(world.programFolder + "/setup.ini")) << "start-up writes nothing";
+    EXPECT_FALSE(exists(world.configFolder)) << "nor makes the settings folder";
 }
 
 TEST(MainWindowStartup, EveryBoxHoldsItsFixedList) {
