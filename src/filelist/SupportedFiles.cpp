@@ -29,6 +29,10 @@ std::string mediaFilter() {
 }
 
 bool hasSupportedExtension(std::string_view name) {
+    // Blanks after the extension are no part of it, as the list's Format column reads it.
+    while (!name.empty() && name.back() == ' ') {
+        name.remove_suffix(1);
+    }
     const auto dot = name.rfind('.');
     if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos) {
         return false;

@@ -39,7 +39,8 @@ inline constexpr const char* kAllSupportedFiles = "All supported files";
 // file at once, then each format of kMediaKinds by itself, and last every file.
 [[nodiscard]] std::string mediaFilter();
 
-// Whether the name ends in the extension of one of kMediaKinds, in any case ("Track.MP3").
+// Whether the name ends in the extension of one of kMediaKinds, in any case ("Track.MP3"),
+// blanks after it left aside.
 [[nodiscard]] bool hasSupportedExtension(std::string_view name);
 
 } // namespace sonvark::filelist
