@@ -15,17 +15,17 @@ char lower(char c) {
 } // namespace
 
 std::string mediaFilter() {
-    // The first filter is the one the dialog starts with: a FLAC or M4A file must not be
-    // hidden until the user changes the filter.
+    // The first filter is the one the dialog starts with and holds the pattern of every pair
+    // that follows, the last one's "*.*" too: FFmpeg reads far more than the sixteen named
+    // kinds, and an M4A file must not stay hidden until the user changes the filter.
     std::string all;
+    std::string pairs;
     for (const auto& kind : kMediaKinds) {
-        all += (all.empty() ? "" : ";") + pattern(kind);
+        all += pattern(kind) + ";";
+        pairs += "|" + std::string(kind.description) + "(" + pattern(kind) + ")|" + pattern(kind);
     }
-    std::string filter = std::string(kAllSupportedFiles) + "|" + all;
-    for (const auto& kind : kMediaKinds) {
-        filter += "|" + std::string(kind.description) + "(" + pattern(kind) + ")|" + pattern(kind);
-    }
-    return filter + "|All Media Formats(*.*)|*.*";
+    return std::string(kAllSupportedFiles) + "|" + all + "*.*" + pairs +
+           "|All Media Formats(*.*)|*.*";
 }
 
 bool hasSupportedExtension(std::string_view name) {

@@ -35,8 +35,9 @@ inline constexpr std::array<MediaKind, 16> kMediaKinds = {{
 
 inline constexpr const char* kAllSupportedFiles = "All supported files";
 
-// The open dialog's filter, description and pattern pairs parted by "|": first every supported
-// file at once, then each format of kMediaKinds by itself, and last every file.
+// The open dialog's filter, description and pattern pairs parted by "|": first all the patterns
+// of the pairs that follow at once, then each format of kMediaKinds by itself, and last every
+// file.
 [[nodiscard]] std::string mediaFilter();
 
 // Whether the name ends in the extension of one of kMediaKinds, in any case ("Track.MP3"),
