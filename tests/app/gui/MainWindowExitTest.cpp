@@ -67,6 +67,8 @@ TEST(MainWindowExit, AFolderWithQuotesIsTheFolderTheNextStartShows) {
 // The previous folder is kept, the rest is saved, and the user is told.
 TEST(MainWindowExit, AFolderWithALineBreakKeepsThePreviousFolderAndSaysSo) {
     WindowWorld world;
+    makeFolder(world.path("config"));
+    makeFolder(world.configFolder);
     writeFile(world.configFolder + "/setup.ini",
               "\"8\"\r\n\"1\"\r\n\"1\"\r\n\"/old \"quoted\" folder\"\r\n\"2\"\r\n");
     for (const QString& chosen : {QStringLiteral("/two\nlines"), QStringLiteral("/two\rlines"),
@@ -105,6 +107,8 @@ TEST(MainWindowExit, AFolderWithALineBreakKeepsThePreviousFolderAndSaysSo) {
 TEST(MainWindowExit, CloseBoxLeavesSetupIniAsItWas) {
     WindowWorld world;
     const std::string before = "\"8\"\r\n\"1\"\r\n\"1\"\r\n\"/old\"\r\n\"2\"\r\n";
+    makeFolder(world.path("config"));
+    makeFolder(world.configFolder);
     writeFile(world.configFolder + "/setup.ini", before);
     {
         auto window = world.open();
