@@ -181,8 +181,8 @@ TEST_F(CliTest, HelpAndVersionExitZero) {
     const ProgramResult help = cli({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: sonvark-cli"), std::string::npos);
-    EXPECT_NE(help.out.find(std::string(SONVARK_PROGRAM_DIR) + "/setup.ini"), std::string::npos)
-        << help.out;
+    // The settings file named is the one in the settings folder the environment points at.
+    EXPECT_NE(help.out.find(tree / "config/sonvark/setup.ini"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("Exit status"), std::string::npos);
 
     const ProgramResult version = cli({"--version"});
