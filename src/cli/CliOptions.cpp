@@ -74,7 +74,7 @@ std::variant<std::pair<std::string, int>, UsageError> readSplit(std::string_view
     return std::pair{number, unit};
 }
 
-enum class Setting { Format, Bitrate, Rate, Channels, Split, Output };
+enum class Setting { Format, Bitrate, Rate, Channels, Split, Output, Jobs };
 
 struct OptionName {
     std::string_view name;
@@ -84,6 +84,7 @@ struct OptionName {
 constexpr OptionName kOptionNames[] = {
     {"format", Setting::Format},     {"bitrate", Setting::Bitrate}, {"rate", Setting::Rate},
     {"channels", Setting::Channels}, {"split", Setting::Split},     {"output", Setting::Output},
+    {"jobs", Setting::Jobs},
 };
 
 std::optional<UsageError> applySetting(CliOptions& options, const OptionName& option,
@@ -129,6 +130,20 @@ std::optional<UsageError> applySetting(CliOptions& options, const OptionName& op
         }
         options.outputFolder = value;
         break;
+    case Setting::Jobs: {
+        // A whole number of at least 1; more than the machine can run at once is brought down
+        // to that when the run begins, as a stored setting would be.
+        const bool digits = !value.empty() && value.size() <= 4 &&
+                            value.find_first_not_of("0123456789") == std::string::npos;
+        const int count = digits ? std::stoi(value) : 0;
+        if (count < 1) {
+            return UsageError{"--jobs: \"" + value +
+                              "\" is not allowed; give the number of files to convert at once, "
+                              "1 or more."};
+        }
+        options.jobs = count;
+        break;
+    }
     }
     return std::nullopt;
 }

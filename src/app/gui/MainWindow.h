@@ -71,6 +71,7 @@ public:
     void armStart() override;
     void fileStarted(const filelist::FileEntry& entry) override;
     void progress(double fraction, const std::string& caption) override;
+    void fileProgress(const std::string& input, double fraction) override;
     void fileFinished(const engine::FileOutcome& outcome) override;
     void runFinished(const engine::RunReport& report) override;
 
@@ -108,6 +109,8 @@ private:
     // One message naming every dropped or picked path that was not added, and why.
     void tellNotAdded(const std::vector<filelist::NotAdded>& refused);
     void startCommand();
+    void convertImageClicked();
+    void showConvertLook(bool runGoesOn);
     void browseForOutputFolder();
     void popUpRemoveMenu();
     void showOptions();
@@ -135,6 +138,9 @@ private:
     int barWidthTwips_ = 0;
     int barFullPixels_ = 0;
     bool closed_ = false;
+    // Whether the commands are given to the user; while they are away the start image is the
+    // Stop button.
+    bool commandsEnabled_ = true;
 
     SettingsBoxes boxes_;
     ListViewDropTarget* LV_ = nullptr;
@@ -150,6 +156,10 @@ private:
     std::array<chrome::ImageButton*, layout::kToolbarImageSlots> imgToolbar_{};
     chrome::ImageButton* imgConvert_ = nullptr;
     chrome::ButtonSkin* skin_ = nullptr;
+    // The start image's hover picture, and the Stop button's two pictures it shows during a run.
+    QPixmap convertHover_;
+    QPixmap stopPicture_;
+    QPixmap stopHover_;
     CommandDispatcher* dispatcher_ = nullptr;
     std::unique_ptr<MenuWindow> frmMenu_;
 
