@@ -510,11 +510,11 @@ void drawToolbarButton(QPainter& p, const Fonts& fonts, const layout::ToolbarEnt
              QString::fromLatin1(t.image.caption), Align::Centre);
 }
 
-void drawConvertButton(QPainter& p, const Fonts& fonts, Look look, Face face) {
+void drawConvertButton(QPainter& p, const Fonts& fonts, Look look, Face shown) {
     const QRectF hover = hoverRect(layout::kImgConvert);
     const QRectF face = hover.adjusted(4, 4, -4, -4);
     const bool lit = look == Look::Highlighted;
-    const bool stop = face == Face::Stop;
+    const bool stop = shown == Face::Stop;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -583,7 +583,7 @@ void drawConvertButton(QPainter& p, const Fonts& fonts, Look look, Face face) {
 }
 
 QImage drawSkin(const Fonts& fonts, Look look, std::vector<Caption>* captions,
-                Face face = Face::Convert) {
+                Face word = Face::Convert) {
     QImage image(kSkinSize, QImage::Format_RGB32);
     image.fill(kBody);
     QPainter p(&image);
@@ -668,7 +668,7 @@ QImage drawSkin(const Fonts& fonts, Look look, std::vector<Caption>* captions,
     caption(QStringLiteral("Channels"), column, kChannels.top() - 6, captionFont, kCaption);
     caption(QStringLiteral("Output Folder"), column, kOutputPath.top() - 8, captionFont, kCaption);
 
-    drawConvertButton(p, fonts, look, face);
+    drawConvertButton(p, fonts, look, word);
 
     drawOutline(p, kClientSize, kCornerRadius, kOutline);
     p.end();
