@@ -456,8 +456,9 @@ void MainWindow::convertImageClicked() {
     }
 }
 
-void MainWindow::showConvertLook(bool runGoesOn) {
-    if (runGoesOn) {
+// While the commands are away a run is armed or goes on, and the start image is Stop.
+void MainWindow::showConvertLook(engine::Commands commands) {
+    if (commands == engine::Commands::Disabled) {
         skin_->setConvertLook(stopPicture_, stopHover_);
         imgConvert_->setToolTip(QStringLiteral("Stop"));
         imgConvert_->setAccessibleName(QStringLiteral("Stop"));
@@ -624,7 +625,7 @@ void MainWindow::setCommands(engine::Commands state) {
             image->setEnabled(enabled);
         }
     }
-    showConvertLook(!enabled);
+    showConvertLook(state);
 }
 
 void MainWindow::armStart() {

@@ -110,7 +110,7 @@ private:
     void tellNotAdded(const std::vector<filelist::NotAdded>& refused);
     void startCommand();
     void convertImageClicked();
-    void showConvertLook(bool runGoesOn);
+    void showConvertLook(engine::Commands commands);
     void browseForOutputFolder();
     void popUpRemoveMenu();
     void showOptions();
