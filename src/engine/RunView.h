@@ -50,7 +50,8 @@ public:
     // The run begins to prepare the head of the list; "Preparing Files..." is the caption now.
     virtual void fileStarted(const filelist::FileEntry& entry) = 0;
 
-    // The share of the current step that is done (0 to 1) and the text under the bar. At the
+    // The share of the current step that is done (0 to 1) and the text under the bar; while
+    // several files are converted at once, the share of the whole run, which only grows. At the
     // end of a run the bar is emptied this way, with "Done." or "Stopped." as the text.
     virtual void progress(double fraction, const std::string& caption) = 0;
 
