@@ -74,7 +74,7 @@ std::variant<std::pair<std::string, int>, UsageError> readSplit(std::string_view
     return std::pair{number, unit};
 }
 
-enum class Setting { Format, Bitrate, Rate, Channels, Split, Output };
+enum class Setting { Format, Bitrate, Rate, Channels, Split, Output, Jobs };
 
 struct OptionName {
     std::string_view name;
@@ -86,6 +86,7 @@ constexpr OptionName kOptionNames[] = {
     {"format", 'f', Setting::Format}, {"bitrate", 'b', Setting::Bitrate},
     {"rate", 'r', Setting::Rate},     {"channels", 'c', Setting::Channels},
     {"split", 's', Setting::Split},   {"output", 'o', Setting::Output},
+    {"jobs", 'j', Setting::Jobs},
 };
 
 std::optional<UsageError> applySetting(CliOptions& options, const OptionName& option,
@@ -131,6 +132,20 @@ std::optional<UsageError> applySetting(CliOptions& options, const OptionName& op
         }
         options.outputFolder = value;
         break;
+    case Setting::Jobs: {
+        // A whole number of at least 1; more than the machine can run at once is brought down
+        // to that when the run begins, as a stored setting would be.
+        const bool digits = !value.empty() && value.size() <= 4 &&
+                            value.find_first_not_of("0123456789") == std::string::npos;
+        const int count = digits ? std::stoi(value) : 0;
+        if (count < 1) {
+            return UsageError{"--jobs: \"" + value +
+                              "\" is not allowed; give the number of files to convert at once, "
+                              "1 or more."};
+        }
+        options.jobs = count;
+        break;
+    }
     }
     return std::nullopt;
 }

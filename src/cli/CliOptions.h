@@ -22,6 +22,9 @@ struct CliOptions {
     std::optional<std::string> splitText; // the number as typed, read like the split box
     std::optional<int> unitIndex;         // 0 seconds, 1 minutes, 2 hours
     std::optional<std::string> outputFolder;
+    // How many files are converted at once; not given, the processor cores. Kept within the
+    // run's limits when the run begins.
+    std::optional<int> jobs;
     std::vector<std::string> inputs; // files and folders, in the order given
 };
 

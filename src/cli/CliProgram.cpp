@@ -9,6 +9,7 @@
 #include "cli/Termination.h"
 #include "cli/WorkingFolders.h"
 #include "engine/ConversionRun.h"
+#include "engine/FilesAtOnce.h"
 #include "engine/RunReport.h"
 #include "filelist/AddFolder.h"
 #include "filelist/DropHandling.h"
@@ -19,6 +20,7 @@
 #include "settings/SettingsFolders.h"
 #include "settings/StartupSettings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -137,18 +139,65 @@ engine::ConverterLocation ownConverterName(const std::string& programFolder,
 // Ends the run at once when the tool has been asked to end: the converter is ended first, so
 // that nothing writes into the working folder any more, then the folder is removed and the
 // process ends with the signal's status. Pieces already written stay in the output folder.
-void endIfRequested(const std::string& converterPath, const std::string& stagingFolder,
-                    std::ostream& err) {
-    const std::optional<int> signal = Termination::requested();
-    if (!signal) {
-        return;
-    }
+void endNow(int signal, const std::string& converterPath, const std::string& stagingFolder,
+            std::ostream& err) {
     endConvertersAndWait(converterPath);
     platform::clearStagingFolder(stagingFolder);
-    err << "\nsonvark-cli: ended by " << ::strsignal(*signal)
+    err << "\nsonvark-cli: ended by " << ::strsignal(signal)
         << "; the file being converted was not finished." << std::endl;
-    Termination::endAs(*signal);
+    Termination::endAs(signal);
 }
+
+void endIfRequested(const std::string& converterPath, const std::string& stagingFolder,
+                    std::ostream& err) {
+    if (const std::optional<int> signal = Termination::requested()) {
+        endNow(*signal, converterPath, stagingFolder, err);
+    }
+}
+
+// Heeds a request to end between two steps of the run. Ctrl-C and SIGTERM stop the run as the
+// window's Stop button does, so that the unfinished files' pieces are deleted and the summary
+// follows; a second one while the run stops kills the converters at once and waits for them,
+// so that none is left behind whatever happens next. Other requests end the tool at once.
+class StopOnRequest {
+public:
+    StopOnRequest(engine::ConversionRun& run, std::string converterPath, std::string stagingFolder,
+                  std::ostream& err)
+        : run_(run), converterPath_(std::move(converterPath)),
+          stagingFolder_(std::move(stagingFolder)), err_(err) {}
+
+    void operator()() {
+        const std::optional<int> signal = Termination::requested();
+        if (!signal) {
+            return;
+        }
+        if (!Termination::asksForStop(*signal)) {
+            endNow(*signal, converterPath_, stagingFolder_, err_);
+        }
+        if (!stopAsked_) {
+            stopAsked_ = true;
+            err_ << "\nsonvark-cli: stopping: ending FFmpeg and deleting the unfinished "
+                    "files' pieces..."
+                 << std::endl;
+            run_.stop();
+            seenSignals_ = Termination::signalsCaught();
+        } else if (Termination::signalsCaught() > seenSignals_ && !killed_) {
+            killed_ = true;
+            endConvertersAndWait(converterPath_);
+        }
+    }
+
+    bool stopAsked() const { return stopAsked_; }
+
+private:
+    engine::ConversionRun& run_;
+    std::string converterPath_;
+    std::string stagingFolder_;
+    std::ostream& err_;
+    bool stopAsked_ = false;
+    bool killed_ = false;
+    int seenSignals_ = 0;
+};
 
 } // namespace
 
@@ -208,13 +257,19 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     Leftovers leftovers;
     fillList(options.inputs, files, staging, inputs, env.out, leftovers, heedEndRequests);
 
+    settings::OptionValues runOptions = startup.options;
+    // A command-line converter uses the machine: without --jobs it converts as many files at
+    // once as there are cores, within the run's limits.
+    runOptions.filesAtOnce = static_cast<std::int16_t>(
+        std::min(options.jobs.value_or(static_cast<int>(engine::processorCores())), 1000));
     ConsoleRunView view(choices, inputs, env.style, env.out, env.columns);
-    engine::ConversionRun run(host, view, files, startup.options, *codePage,
+    engine::ConversionRun run(host, view, files, runOptions, *codePage,
                               {env.programFolder, stagingFolder}, converter);
     // The failed files are listed once, with their reasons, in the summary.
     host.leaveOut([&run](const std::string& text) {
         return !run.lastReport().failed.empty() && text == engine::failureMessage(run.lastReport());
     });
+    StopOnRequest heedStopRequests(run, converter.programPath, stagingFolder, env.err);
 
     int status = kSomeFailed;
     if (files.empty() && leftovers.notQueued.empty() && leftovers.skippedFolders.empty()) {
@@ -226,10 +281,14 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
             // length checked above it arms the start, and the run follows at once. A request
             // to end is heeded between two steps of the run.
             if (run.start() == engine::StartResult::Armed) {
-                run.runToEnd(heedEndRequests);
+                run.runToEnd([&] { heedStopRequests(); });
             }
         }
-        heedEndRequests();
+        // A request that came after the run had ended ends the tool as before; one that
+        // stopped the run has been heeded.
+        if (!heedStopRequests.stopAsked()) {
+            heedEndRequests();
+        }
         const RunSummary summary{run.lastReport(),     inputs,        leftovers.notQueued,
                                  choices.outputFolder, files.count(), leftovers.skippedFolders};
         env.out << "\n" << summary.text();

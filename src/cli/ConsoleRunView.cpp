@@ -3,6 +3,7 @@
 #include "base/GetFile.h"
 #include "engine/MovingBar.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace sonvark::cli {
@@ -36,46 +37,50 @@ void ConsoleRunView::setCommands(engine::Commands /*state*/) {}
 void ConsoleRunView::armStart() {}
 
 void ConsoleRunView::fileStarted(const filelist::FileEntry& entry) {
-    if (current_) {
-        endFile("stopped");
-    }
     CurrentFile file;
+    file.input = entry.queuePath;
     file.givenName = inputs_.givenName(entry.queuePath);
     file.started = std::chrono::steady_clock::now();
-    current_ = std::move(file);
-    barWidth_ = 0;
+    if (current_.empty()) {
+        together_ = file.started;
+        barWidth_ = 0;
+    }
+    current_.push_back(std::move(file));
     redraw();
 }
 
 // A file refused before it was prepared has no line of its own; the summary names it.
 void ConsoleRunView::fileFinished(const engine::FileOutcome& outcome) {
-    if (!current_) {
-        return;
-    }
     if (outcome.kind == engine::FileOutcome::Kind::Failed) {
         // The reason is given once, in the summary.
-        endFile("failed");
+        endFile(outcome.input, "failed");
     } else {
         const size_t pieces = outcome.pieces.size();
-        endFile("converted, " + std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces"));
+        endFile(outcome.input,
+                "converted, " + std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces"));
     }
 }
 
-// A file still open when the run ends was not finished: the converter could not be started,
-// and the run has said why.
+// A file still open when the run ends was not finished: it was stopped, or the converter could
+// not be started and the run has said why.
 void ConsoleRunView::runFinished(const engine::RunReport& /*report*/) {
-    if (current_) {
-        endFile("stopped");
+    while (!current_.empty()) {
+        endFile(current_.front().input, "stopped");
     }
 }
 
-void ConsoleRunView::endFile(const std::string& outcome) {
-    const std::string name = ProgressLine::printable(current_->givenName);
-    const std::string elapsed = ProgressLine::elapsed(elapsedSeconds());
+void ConsoleRunView::endFile(const std::string& input, const std::string& outcome) {
+    const auto found = std::find_if(current_.begin(), current_.end(),
+                                    [&](const CurrentFile& file) { return file.input == input; });
+    if (found == current_.end()) {
+        return;
+    }
+    const std::string name = ProgressLine::printable(found->givenName);
+    const std::string elapsed = ProgressLine::elapsed(elapsedSeconds(found->started));
     if (style_ == ProgressStyle::RedrawnLine) {
         // The finished line replaces the bar; the rest of the old line is blanked out.
         const std::string line =
-            ProgressLine::fitted(ProgressLine::printable(getFileName(current_->givenName)) + "  " +
+            ProgressLine::fitted(ProgressLine::printable(getFileName(found->givenName)) + "  " +
                                      ProgressLine::printable(outcome) + "  " + elapsed,
                                  columns_ - 1);
         out_ << "\r" << line
@@ -86,16 +91,27 @@ void ConsoleRunView::endFile(const std::string& outcome) {
     } else {
         out_ << name << ": " << ProgressLine::printable(outcome) << " (" << elapsed << ")\n";
     }
+    current_.erase(found);
+    // The files still in progress get their line back under the finished one.
+    redraw();
     out_.flush();
-    current_.reset();
 }
 
 void ConsoleRunView::redraw() {
-    if (style_ != ProgressStyle::RedrawnLine || !current_) {
+    if (style_ != ProgressStyle::RedrawnLine || current_.empty()) {
         return;
     }
-    const ProgressState state{getFileName(current_->givenName), caption_, barWidth_,
-                              elapsedSeconds()};
+    ProgressState state{getFileName(current_.front().givenName), caption_, barWidth_,
+                        elapsedSeconds(current_.front().started)};
+    if (current_.size() > 1) {
+        // Several files at once: the bar and the caption are the whole run's, and the line
+        // names every file in progress.
+        state.name.clear();
+        for (const CurrentFile& file : current_) {
+            state.name += (state.name.empty() ? "" : ", ") + getFileName(file.givenName);
+        }
+        state.elapsedSeconds = elapsedSeconds(together_);
+    }
     const std::string line = ProgressLine::render(state, columns_);
     out_ << "\r" << line
          << std::string(
@@ -103,13 +119,10 @@ void ConsoleRunView::redraw() {
          << std::flush;
 }
 
-int ConsoleRunView::elapsedSeconds() const {
-    if (!current_) {
-        return 0;
-    }
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
-                                std::chrono::steady_clock::now() - current_->started)
-                                .count());
+int ConsoleRunView::elapsedSeconds(std::chrono::steady_clock::time_point since) const {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - since)
+            .count());
 }
 
 } // namespace sonvark::cli

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <iosfwd>
 #include <optional>
+#include <vector>
 
 namespace sonvark::cli {
 
@@ -19,7 +20,8 @@ enum class ProgressStyle {
 
 // The run's view on a console. The choices are fixed by the command line. A line per file
 // follows the run's events: it begins when the run starts preparing the file and is finished
-// with what became of it.
+// with what became of it. While several files are converted at once, one progress line shows
+// the whole run and names the files in progress; each file's finished line is printed above it.
 class ConsoleRunView : public engine::RunView {
 public:
     ConsoleRunView(settings::ConversionChoices choices, const QueuedInputs& inputs,
@@ -40,20 +42,24 @@ public:
 
 private:
     struct CurrentFile {
+        std::string input; // the queue path
         std::string givenName;
         std::chrono::steady_clock::time_point started;
     };
 
-    void endFile(const std::string& outcome);
+    void endFile(const std::string& input, const std::string& outcome);
     void redraw();
-    int elapsedSeconds() const;
+    int elapsedSeconds(std::chrono::steady_clock::time_point since) const;
 
     settings::ConversionChoices choices_;
     const QueuedInputs& inputs_;
     ProgressStyle style_;
     std::ostream& out_;
     int columns_;
-    std::optional<CurrentFile> current_;
+    // The files in progress, in the order they began.
+    std::vector<CurrentFile> current_;
+    // When the files now in progress began to be worked on together: the start of the first.
+    std::chrono::steady_clock::time_point together_;
     std::string caption_;
     int barWidth_ = 0;
 };

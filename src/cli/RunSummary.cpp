@@ -13,6 +13,14 @@ std::string RunSummary::text() const {
     if (report.ending == engine::RunReport::Ending::Stopped) {
         text += "The run stopped: the converter could not be started. Not tried: " +
                 std::to_string(notTried) + "\n";
+    } else if (report.ending == engine::RunReport::Ending::Interrupted) {
+        text += "The run was stopped. Not tried: " +
+                std::to_string(notTried - static_cast<int>(report.stopped.size())) + "\n";
+        text += "Stopped before they were finished (their pieces were deleted): " +
+                std::to_string(report.stopped.size()) + "\n";
+        for (const auto& input : report.stopped) {
+            text += "  " + ProgressLine::printable(inputs.givenName(input)) + "\n";
+        }
     } else if (report.ending == engine::RunReport::Ending::Refused) {
         text += "Nothing was converted: the run was refused.\n";
     }
@@ -40,6 +48,9 @@ std::string RunSummary::text() const {
 }
 
 ExitStatus RunSummary::exitStatus() const {
+    if (report.ending == engine::RunReport::Ending::Interrupted) {
+        return kStopped;
+    }
     return report.allSucceeded() && notFound.empty() && skippedFolders.empty() ? kAllConverted
                                                                                : kSomeFailed;
 }

@@ -14,6 +14,7 @@ enum ExitStatus : int {
     kAllConverted = 0,
     kSomeFailed = 1,
     kUsageError = 2,
+    kStopped = 130, // stopped by Ctrl-C or SIGTERM, as a shell reports a program Ctrl-C ended
 };
 
 // The end of a run on the console: what was converted, what failed and why, how many pieces

@@ -9,6 +9,7 @@ namespace sonvark::cli {
 namespace {
 
 volatile std::sig_atomic_t caughtSignal = 0;
+volatile std::sig_atomic_t caughtCount = 0;
 volatile std::sig_atomic_t catching = 0;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -16,6 +17,9 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 extern "C" void noteSignal(int signal) {
     if (caughtSignal == 0) {
         caughtSignal = signal;
+    }
+    if (caughtCount < 1000) {
+        caughtCount = caughtCount + 1;
     }
 }
 
@@ -56,6 +60,14 @@ std::optional<int> Termination::requested() {
         return SIGPIPE;
     }
     return std::nullopt;
+}
+
+int Termination::signalsCaught() {
+    return static_cast<int>(caughtCount);
+}
+
+bool Termination::asksForStop(int signal) {
+    return signal == SIGINT || signal == SIGTERM;
 }
 
 void Termination::endAs(int signal) {

@@ -8,7 +8,9 @@ namespace sonvark::cli {
 // SIGQUIT, and an output stream whose reader has gone (the tool's output piped into a program
 // that has ended). Left to their default actions they would end the tool at once and leave its
 // converter writing and its working folder full. The handlers only note the signal; the run
-// looks for it between two looks at the converter, cleans up, and only then ends the tool.
+// looks for it between two looks at the converter. SIGINT and SIGTERM stop the run as the
+// window's Stop does and the tool ends with status 130 after its summary; the others clean up
+// and end the tool at once.
 class Termination {
 public:
     // Installs the handlers for the rest of the process, and ignores SIGPIPE so that a write to
@@ -20,6 +22,14 @@ public:
     // output or standard error is a pipe or socket whose reader has gone. Nothing while the
     // tool may go on.
     static std::optional<int> requested();
+
+    // How many ending signals have been caught so far; a second Ctrl-C during a stop asks for
+    // the converters to be killed at once.
+    static int signalsCaught();
+
+    // Whether the signal asks for a stop with a summary (SIGINT, SIGTERM) rather than for the
+    // tool to end at once.
+    static bool asksForStop(int signal);
 
     // Ends the process with the signal's status, as the signal's default action would have:
     // the signal is raised again with that action. SIGQUIT ends it with status 128 + 3 instead,

@@ -4,20 +4,26 @@
 #include "engine/ConverterCommands.h"
 #include "engine/DOSOutputs.h"
 #include "engine/DurationReader.h"
+#include "engine/FilesAtOnce.h"
 #include "engine/LastErrorLine.h"
 #include "engine/OutputFolderCheck.h"
 #include "engine/PieceCheck.h"
 #include "engine/PieceNames.h"
 #include "engine/ProcessControl.h"
+#include "engine/ProgressCaption.h"
 #include "engine/ProgressReader.h"
 #include "engine/WatchedConverter.h"
 #include "platform/FileSystem.h"
+#include "platform/ProcessList.h"
 #include "platform/StagingFolder.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
 namespace sonvark::engine {
 
@@ -35,41 +41,86 @@ ConverterLocation ConverterLocation::inProgramFolder(const std::string& programF
     return {converterPath(programFolder)};
 }
 
-// The file being converted, from its preparation to the end of its conversion.
-struct CurrentFile {
-    std::string input;
-    std::optional<PieceCheck> pieces;
-};
-
-struct ConversionRun::State {
-    State(Host& host, RunView& view, filelist::FileList& files,
-          const settings::OptionValues& options, const platform::CodePage& codePage,
-          RunFolders folders, ConverterLocation converter)
-        : host(host), view(view), files(files), options(options), folders(std::move(folders)),
-          converter(std::move(converter)), watched{this->converter.programPath},
-          runner(codePage, watched), durationReader(totalSeconds),
-          progressReader(options, totalSeconds) {}
-
-    // Which command of the current file runs, or what comes next when none does.
+// One file of the run, from its preparation to the end of its conversion. Each has its own
+// runner, readers and working file, so that files converted side by side share nothing but
+// the list and the output folder.
+struct FileJob {
+    // Which command of the file runs.
     enum class Phase {
-        Idle,         // no run
-        NextFile,     // the head of the list is to be prepared, or the run to be finished
         Probe,        // the input's duration is probed
         Decode,       // a FLAC input without a duration is decoded into the staging folder
         DecodedProbe, // the decoded copy's duration is probed
         Convert,      // the input is converted into pieces
     };
 
-    RunStep nextFile();
-    bool prepareHead();
-    RunStep startCommand(Phase phase, CommandLine command);
-    RunStep handle(CommandLook look);
-    RunStep commandOver(const CommandResult& result);
-    RunStep startConversion();
+    FileJob(const platform::CodePage& codePage, const settings::OptionValues& options,
+            std::string watchedPath)
+        : watched{std::move(watchedPath)}, runner(codePage, watched), durationReader(totalSeconds),
+          progressReader(options, totalSeconds) {}
+
+    const std::string& input() const { return settings.input; }
+
+    ConverterSettings settings;
+    PieceLength pieceLength;
+    Phase phase = Phase::Probe;
+    std::int32_t totalSeconds = 0;
+    WatchedConverter watched;
+    DOSOutputs runner;
+    DurationReader durationReader;
+    ProgressReader progressReader;
+    // The pieces being written, and the pattern reserved for them while they are.
+    std::optional<PieceCheck> pieces;
+    std::string pieceFolder;
+    std::string extension;
+    double fraction = 0;
+    std::chrono::steady_clock::time_point nextLook;
+    bool commandOver = false; // a stop waits for this
+};
+
+// What a look at one file's command left.
+enum class JobState {
+    Going,       // a command of the file runs
+    Done,        // the file is over and off the list
+    StartFailed, // the converter could not be started; the run cannot go on
+};
+
+// A converter asked to end gets this long to do so before it is killed; with the time a kill
+// takes, a stop is over well within a second.
+constexpr auto kStopGrace = std::chrono::milliseconds(300);
+constexpr int kStopLookMilliseconds = 10;
+
+struct ConversionRun::State {
+    State(Host& host, RunView& view, filelist::FileList& files,
+          const settings::OptionValues& options, const platform::CodePage& codePage,
+          RunFolders folders, ConverterLocation converter)
+        : host(host), view(view), files(files), options(options), codePage(codePage),
+          folders(std::move(folders)), converter(std::move(converter)) {}
+
+    enum class Phase {
+        Idle,     // no run
+        Running,  // files are converted
+        Stopping, // the converters are asked to end; the run waits for them to be gone
+    };
+
+    bool parallel() const { return slots > 1; }
+    RunStep step();
+    RunStep stoppingStep();
+    RunStep startFile(int index);
+    int nextWaitingIndex() const;
+    int freeWorkingSlot() const;
+    JobState startCommand(FileJob& job, FileJob::Phase phase, CommandLine command);
+    JobState handle(FileJob& job, CommandLook look);
+    JobState commandOver(FileJob& job, const CommandResult& result);
+    JobState startConversion(FileJob& job);
+    void showProgress(FileJob& job, const Progress& shown);
+    void showRunProgress();
     void protectInputs();
-    void failHead(const std::string& input, std::string reason);
-    void removeHead(const std::string& input);
-    void finishFile(const CommandResult& result);
+    void failFile(const std::string& input, std::string reason);
+    void removeEntry(const std::string& input);
+    void finishFile(FileJob& job, const CommandResult& result);
+    void releasePieceName(FileJob& job);
+    void beginStopping(RunReport::Ending ending);
+    void finishStopping();
     void finishRun();
     void endRun(RunReport::Ending ending);
 
@@ -77,20 +128,28 @@ struct ConversionRun::State {
     RunView& view;
     filelist::FileList& files;
     const settings::OptionValues& options;
+    const platform::CodePage& codePage;
     RunFolders folders;
     ConverterLocation converter;
-    WatchedConverter watched;
-    DOSOutputs runner;
-    std::int32_t totalSeconds = 0;
-    DurationReader durationReader;
-    ProgressReader progressReader;
     Phase phase = Phase::Idle;
+    int slots = 1;
+    std::vector<std::unique_ptr<FileJob>> jobs;
     std::optional<PieceLength> pieceLength;
-    ConverterSettings fileSettings;
-    CurrentFile current;
     PieceNames pieceNames;
     std::unordered_set<std::string> protectedInputs; // queue paths already given to pieceNames
     RunReport report;
+    // The whole run's progress while several files run: the seconds of audio of the files
+    // that are over, how many of them had a known duration, and the share shown last, which
+    // the bar never goes back from.
+    double finishedSeconds = 0;
+    int finishedWithDuration = 0;
+    double shownFraction = 0;
+    bool runProgressShown = false;
+    // A stop under way: how the run is to end, when the converters were asked to end, and
+    // whether those still there have been killed.
+    RunReport::Ending stopEnding = RunReport::Ending::Interrupted;
+    std::chrono::steady_clock::time_point stopAsked;
+    bool killSent = false;
 };
 
 // Notes every file on the list as an input of the run, so that no piece replaces it. Files
@@ -105,12 +164,90 @@ void ConversionRun::State::protectInputs() {
     }
 }
 
-// Takes up the head of the list, or ends the run when the list is empty.
-RunStep ConversionRun::State::nextFile() {
-    if (files.empty()) {
-        finishRun();
-        return {};
+// The first file of the list that no conversion of the run has taken up; -1 when there is
+// none. With one file at a time it is the head of the list.
+int ConversionRun::State::nextWaitingIndex() const {
+    for (int i = 0; i < files.count(); ++i) {
+        const std::string& path = files.at(i).queuePath;
+        const bool taken = std::any_of(jobs.begin(), jobs.end(),
+                                       [&](const auto& job) { return job->input() == path; });
+        if (!taken) {
+            return i;
+        }
     }
+    return -1;
+}
+
+// The lowest working slot no conversion of the run uses; slot 0 works with tmp.wav as the
+// run always did.
+int ConversionRun::State::freeWorkingSlot() const {
+    for (int slot = 0;; ++slot) {
+        const bool used = std::any_of(jobs.begin(), jobs.end(), [&](const auto& job) {
+            return job->settings.workingSlot == slot;
+        });
+        if (!used) {
+            return slot;
+        }
+    }
+}
+
+// One step of a run that goes on: every conversion whose look is due is looked at, then a
+// free place is given to the next waiting file, or the run ends when nothing is left.
+RunStep ConversionRun::State::step() {
+    const auto now = std::chrono::steady_clock::now();
+    bool fileEnded = false;
+    for (size_t i = 0; i < jobs.size();) {
+        FileJob& job = *jobs[i];
+        if (now < job.nextLook) {
+            ++i;
+            continue;
+        }
+        const JobState state = handle(job, job.runner.tick());
+        if (state == JobState::Going) {
+            ++i;
+            continue;
+        }
+        jobs.erase(jobs.begin() + static_cast<std::ptrdiff_t>(i));
+        fileEnded = true;
+        if (state == JobState::StartFailed) {
+            // Trying the next file would only repeat the message, so the run ends with the
+            // list as it is; files still converting beside it are stopped.
+            if (jobs.empty()) {
+                endRun(RunReport::Ending::Stopped);
+                return {};
+            }
+            beginStopping(RunReport::Ending::Stopped);
+            return {true, 0};
+        }
+    }
+    // A file that ended gives the front end a step of its own before the next one begins, so
+    // that settings changed meanwhile apply to the next file.
+    if (fileEnded) {
+        return {true, 0};
+    }
+    if (static_cast<int>(jobs.size()) < slots) {
+        const int waiting = nextWaitingIndex();
+        if (waiting >= 0) {
+            return startFile(waiting);
+        }
+        if (jobs.empty()) {
+            finishRun();
+            return {};
+        }
+    }
+    int wait = std::numeric_limits<int>::max();
+    const auto later = std::chrono::steady_clock::now();
+    for (const auto& job : jobs) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(job->nextLook - later).count();
+        wait = std::min(wait, static_cast<int>(std::max<std::int64_t>(left, 0)));
+    }
+    return {true, wait};
+}
+
+// Takes up a waiting file of the list. A file that cannot be converted leaves the list with
+// its reason; the next one follows at the next step.
+RunStep ConversionRun::State::startFile(int index) {
     // Only a usable length replaces the last one: a split box changed to 0 during the run
     // must not make the converter write one piece per audio frame.
     const settings::ConversionChoices choices = view.currentChoices();
@@ -118,156 +255,237 @@ RunStep ConversionRun::State::nextFile() {
     if (next.seconds() >= 1) {
         pieceLength = next;
     }
-    if (!prepareHead()) {
-        // The head is off the list with its reason; the next one follows at the next step.
-        return {true, 0};
-    }
-    // A FLAC file is probed itself; only when that gives no duration is it decoded whole into
-    // the staging folder and the decoded copy probed, since a decode of a long FLAC file writes
-    // gigabytes.
-    durationReader.begin();
-    return startCommand(Phase::Probe, probeCommand(fileSettings));
-}
-
-// Checks the head of the list and announces it. False when it cannot be converted; it is then
-// off the list, with its reason in the report.
-bool ConversionRun::State::prepareHead() {
-    const settings::ConversionChoices choices = view.currentChoices();
-    fileSettings = ConverterSettings{
-        choices, folders.programFolder, folders.stagingFolder, files.at(0).queuePath, {}};
-    current = CurrentFile{fileSettings.input, std::nullopt};
+    const filelist::FileEntry entry = files.at(index);
+    // With one file at a time the runner waits for every converter started through the path,
+    // a stale one of an earlier run too; side by side that would make each file wait for the
+    // others, so each waits for its own converter alone.
+    auto job =
+        std::make_unique<FileJob>(codePage, options, parallel() ? "" : converter.programPath);
+    job->settings =
+        ConverterSettings{choices, folders.programFolder, folders.stagingFolder, entry.queuePath,
+                          {},      freeWorkingSlot()};
+    job->pieceLength = *pieceLength;
     protectInputs();
 
     // The output folder is made again for every file, since it may have been changed during
     // the run.
     if (const auto problem = prepareOutputFolder(choices.outputFolder, folders.stagingFolder)) {
-        failHead(fileSettings.input, outputFolderProblemText(choices.outputFolder, *problem));
-        return false;
+        failFile(entry.queuePath, outputFolderProblemText(choices.outputFolder, *problem));
+        return {true, 0};
     }
     // A pipe or a device would block the converter for ever or feed it without end.
-    if (platform::pathExists(fileSettings.input) && !platform::isRegularFile(fileSettings.input)) {
-        failHead(fileSettings.input, "Not a regular file.");
-        return false;
+    if (platform::pathExists(entry.queuePath) && !platform::isRegularFile(entry.queuePath)) {
+        failFile(entry.queuePath, "Not a regular file.");
+        return {true, 0};
     }
 
-    view.setProgressCaption("Preparing Files...");
-    view.fileStarted(files.at(0));
-    view.setMovingBar(BarAnimation::On);
-    endConverters(converter.programPath);
-    const std::string decoded = decodedWavePath(folders.stagingFolder);
+    if (!runProgressShown) {
+        view.setProgressCaption("Preparing Files...");
+    }
+    view.fileStarted(entry);
+    if (!runProgressShown) {
+        view.setMovingBar(BarAnimation::On);
+    }
+    if (!parallel()) {
+        endConverters(converter.programPath);
+    }
+    const std::string decoded = decodedWavePath(folders.stagingFolder, job->settings.workingSlot);
     if (platform::isExistingNonFolder(decoded)) {
         // A decoded file that stays is overwritten by the next decode, so its going is not
         // waited for.
         (void)platform::deleteFile(decoded);
     }
-    return true;
+
+    // A FLAC file is probed itself; only when that gives no duration is it decoded whole into
+    // the staging folder and the decoded copy probed, since a decode of a long FLAC file writes
+    // gigabytes.
+    FileJob& started = *job;
+    jobs.push_back(std::move(job));
+    started.durationReader.begin();
+    const JobState state =
+        startCommand(started, FileJob::Phase::Probe, probeCommand(started.settings));
+    if (state == JobState::Going) {
+        return {true, 0};
+    }
+    std::erase_if(jobs, [&](const auto& one) { return one.get() == &started; });
+    if (state == JobState::StartFailed) {
+        if (jobs.empty()) {
+            endRun(RunReport::Ending::Stopped);
+            return {};
+        }
+        beginStopping(RunReport::Ending::Stopped);
+    }
+    return {true, 0};
 }
 
-RunStep ConversionRun::State::startCommand(Phase next, CommandLine command) {
+JobState ConversionRun::State::startCommand(FileJob& job, FileJob::Phase next,
+                                            CommandLine command) {
     command.arguments.front() = converter.programPath;
-    watched.programPath = converter.programPath;
-    phase = next;
-    return handle(runner.start(command));
+    job.phase = next;
+    return handle(job, job.runner.start(command));
 }
 
-// Hands what one look gave to the reader of the running command, and goes on when the command
-// is over.
-RunStep ConversionRun::State::handle(CommandLook look) {
+// Hands what one look gave to the reader of the file's running command, and goes on when the
+// command is over.
+JobState ConversionRun::State::handle(FileJob& job, CommandLook look) {
     if (!look.output.empty()) {
-        if (phase == Phase::Probe || phase == Phase::DecodedProbe) {
-            durationReader.read(look.output);
-        } else if (phase == Phase::Convert) {
-            if (const auto shown = progressReader.read(look.output)) {
-                view.progress(shown->fraction, shown->caption);
+        if (job.phase == FileJob::Phase::Probe || job.phase == FileJob::Phase::DecodedProbe) {
+            job.durationReader.read(look.output);
+        } else if (job.phase == FileJob::Phase::Convert) {
+            if (const auto shown = job.progressReader.read(look.output)) {
+                showProgress(job, *shown);
             }
         }
     }
     if (!look.result) {
-        return {true, look.nextLookMilliseconds};
+        job.nextLook =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(look.nextLookMilliseconds);
+        return JobState::Going;
     }
     if (const auto message = startFailureMessage(*look.result)) {
         // The converter cannot be started; trying the same file again would only repeat the
         // message, so the run stops and the list stays as it is.
         host.showMessage(message->text, message->title, message->icon);
-        endRun(RunReport::Ending::Stopped);
-        return {};
+        return JobState::StartFailed;
     }
-    return commandOver(*look.result);
+    return commandOver(job, *look.result);
 }
 
-RunStep ConversionRun::State::commandOver(const CommandResult& result) {
-    switch (phase) {
-    case Phase::Probe:
-        durationReader.finish();
-        if (totalSeconds != 0 || !isFlacInput(fileSettings.input)) {
-            return startConversion();
+JobState ConversionRun::State::commandOver(FileJob& job, const CommandResult& result) {
+    switch (job.phase) {
+    case FileJob::Phase::Probe:
+        job.durationReader.finish();
+        if (job.totalSeconds != 0 || !isFlacInput(job.input())) {
+            return startConversion(job);
         }
-        endConverters(converter.programPath);
-        return startCommand(Phase::Decode, decodeCommand(fileSettings));
-    case Phase::Decode:
-        endConverters(converter.programPath);
-        durationReader.begin();
-        return startCommand(Phase::DecodedProbe, decodedProbeCommand(fileSettings));
-    case Phase::DecodedProbe:
-        durationReader.finish();
-        return startConversion();
-    case Phase::Convert:
-        finishFile(result);
-        phase = Phase::NextFile;
-        return {true, 0};
-    case Phase::Idle:
-    case Phase::NextFile:
-        break;
+        if (!parallel()) {
+            endConverters(converter.programPath);
+        }
+        return startCommand(job, FileJob::Phase::Decode, decodeCommand(job.settings));
+    case FileJob::Phase::Decode:
+        if (!parallel()) {
+            endConverters(converter.programPath);
+        }
+        job.durationReader.begin();
+        return startCommand(job, FileJob::Phase::DecodedProbe, decodedProbeCommand(job.settings));
+    case FileJob::Phase::DecodedProbe:
+        job.durationReader.finish();
+        return startConversion(job);
+    case FileJob::Phase::Convert:
+        finishFile(job, result);
+        return JobState::Done;
     }
-    return {phase != Phase::Idle, 0};
+    return JobState::Done;
 }
 
-RunStep ConversionRun::State::startConversion() {
-    const settings::ConversionChoices& choices = fileSettings.choices;
-    const std::string folder = withSlash(choices.outputFolder);
-    const std::string extension = pieceExtension(choices);
-    fileSettings.pieceBaseName =
-        pieceNames.choose(folder, getBaseName(fileSettings.input), extension);
-    current.pieces.emplace(folder, fileSettings.pieceBaseName, extension);
-    const CommandLine conversion = conversionCommand(fileSettings, *pieceLength);
-    progressReader.begin();
-    view.setMovingBar(BarAnimation::Off);
-    return startCommand(Phase::Convert, conversion);
+JobState ConversionRun::State::startConversion(FileJob& job) {
+    const settings::ConversionChoices& choices = job.settings.choices;
+    job.pieceFolder = withSlash(choices.outputFolder);
+    job.extension = pieceExtension(choices);
+    job.settings.pieceBaseName =
+        pieceNames.choose(job.pieceFolder, getBaseName(job.input()), job.extension);
+    pieceNames.reserve(job.pieceFolder, job.settings.pieceBaseName, job.extension);
+    job.pieces.emplace(job.pieceFolder, job.settings.pieceBaseName, job.extension);
+    const CommandLine conversion = conversionCommand(job.settings, job.pieceLength);
+    job.progressReader.begin();
+    if (!runProgressShown) {
+        view.setMovingBar(BarAnimation::Off);
+    }
+    return startCommand(job, FileJob::Phase::Convert, conversion);
 }
 
-void ConversionRun::State::failHead(const std::string& input, std::string reason) {
+// One file's progress. A single file shows it on the bar, as the run always did; files side
+// by side mark their rows, and the bar shows the whole run.
+void ConversionRun::State::showProgress(FileJob& job, const Progress& shown) {
+    if (!parallel()) {
+        view.progress(shown.fraction, shown.caption);
+        return;
+    }
+    job.fraction = shown.fraction;
+    view.fileProgress(job.input(), shown.fraction);
+    showRunProgress();
+}
+
+// The whole run's progress: the seconds of audio done over the seconds of all files of the
+// run. Files whose duration is not known yet (still waiting, or being probed) count with the
+// mean duration of those known, and the bar never goes back, so that a long file found late
+// holds the bar rather than pulling it back.
+void ConversionRun::State::showRunProgress() {
+    double done = finishedSeconds;
+    double known = finishedSeconds;
+    int knownCount = finishedWithDuration;
+    int unknownCount = 0;
+    for (const auto& job : jobs) {
+        if (job->totalSeconds > 0) {
+            done += std::clamp(job->fraction, 0.0, 1.0) * job->totalSeconds;
+            known += job->totalSeconds;
+            ++knownCount;
+        } else {
+            ++unknownCount;
+        }
+    }
+    for (int i = 0; i < files.count(); ++i) {
+        const std::string& path = files.at(i).queuePath;
+        if (std::none_of(jobs.begin(), jobs.end(),
+                         [&](const auto& job) { return job->input() == path; })) {
+            ++unknownCount;
+        }
+    }
+    if (knownCount == 0 || known <= 0) {
+        return;
+    }
+    const double total = known + unknownCount * (known / knownCount);
+    shownFraction = std::max(shownFraction, std::min(done / total, 1.0));
+    if (!runProgressShown) {
+        runProgressShown = true;
+        view.setMovingBar(BarAnimation::Off);
+    }
+    view.progress(shownFraction, progressCaption(shownFraction * 100.0));
+}
+
+void ConversionRun::State::failFile(const std::string& input, std::string reason) {
     report.failed.push_back({input, reason});
     view.fileFinished({FileOutcome::Kind::Failed, input, std::move(reason), {}});
-    removeHead(input);
+    removeEntry(input);
 }
 
 // The list view stays usable during a run, so the file may have been removed from the list
-// meanwhile; then the new head has not been converted yet and must stay.
-void ConversionRun::State::removeHead(const std::string& input) {
-    if (!files.empty() && files.at(0).queuePath == input) {
-        files.removeAt(0);
+// meanwhile; then nothing else is taken off with it.
+void ConversionRun::State::removeEntry(const std::string& input) {
+    for (int i = 0; i < files.count(); ++i) {
+        if (files.at(i).queuePath == input) {
+            files.removeAt(i);
+            return;
+        }
+    }
+}
+
+void ConversionRun::State::releasePieceName(FileJob& job) {
+    if (job.pieces) {
+        pieceNames.release(job.pieceFolder, job.settings.pieceBaseName, job.extension);
     }
 }
 
 // CommandOver of the conversion: the file is done, whether it succeeded or not.
-void ConversionRun::State::finishFile(const CommandResult& result) {
-    if (const auto shown = progressReader.finish()) {
-        view.progress(shown->fraction, shown->caption);
+void ConversionRun::State::finishFile(FileJob& job, const CommandResult& result) {
+    if (const auto shown = job.progressReader.finish()) {
+        showProgress(job, *shown);
     }
 
     const std::optional<int>& status = result.exitStatus;
     std::vector<std::string> written;
-    if (current.pieces) {
-        written = current.pieces->writtenPieces();
+    if (job.pieces) {
+        written = job.pieces->writtenPieces();
     }
     pieceNames.protectPieces(written);
+    releasePieceName(job);
     // A converter that failed was writing its last piece when it stopped (a full disk, a
     // folder that went away), so that piece is cut short and is not counted.
     if (status != 0 && !written.empty()) {
         written.pop_back();
     }
     report.pieces.insert(report.pieces.end(), written.begin(), written.end());
-    FileOutcome outcome{FileOutcome::Kind::Converted, current.input, {}, written};
+    FileOutcome outcome{FileOutcome::Kind::Converted, job.input(), {}, written};
     if (status == 0 && !written.empty()) {
         ++report.converted;
     } else {
@@ -284,17 +502,87 @@ void ConversionRun::State::finishFile(const CommandResult& result) {
                 reason = "The converter ended with exit status " + std::to_string(*status) + ".";
             }
         }
-        report.failed.push_back({current.input, reason});
+        report.failed.push_back({job.input(), reason});
         outcome.kind = FileOutcome::Kind::Failed;
         outcome.reason = std::move(reason);
     }
     view.fileFinished(outcome);
 
-    removeHead(current.input);
+    removeEntry(job.input());
     // A decoded file that stays is overwritten by the next decode and removed when the window
     // closes, so the run goes on either way.
-    (void)platform::deleteFile(decodedWavePath(folders.stagingFolder));
-    totalSeconds = 0;
+    (void)platform::deleteFile(decodedWavePath(folders.stagingFolder, job.settings.workingSlot));
+    if (parallel()) {
+        if (job.totalSeconds > 0) {
+            finishedSeconds += job.totalSeconds;
+            ++finishedWithDuration;
+        }
+        job.totalSeconds = 0;
+        showRunProgress();
+    }
+    job.totalSeconds = 0;
+}
+
+// Asks every converter of the run to end. The steps that follow wait for them, and kill
+// those that are still there after a short while.
+void ConversionRun::State::beginStopping(RunReport::Ending ending) {
+    phase = Phase::Stopping;
+    stopEnding = ending;
+    stopAsked = std::chrono::steady_clock::now();
+    killSent = false;
+    askConvertersToEnd(converter.programPath);
+}
+
+RunStep ConversionRun::State::stoppingStep() {
+    bool lookAgainAtOnce = false;
+    for (const auto& job : jobs) {
+        if (job->commandOver) {
+            continue;
+        }
+        // The output is of no use any more; the look only tells when the command is over.
+        const CommandLook look = job->runner.tick();
+        if (look.result) {
+            job->commandOver = true;
+        } else if (look.nextLookMilliseconds == 0) {
+            lookAgainAtOnce = true;
+        }
+    }
+    const bool allOver =
+        std::all_of(jobs.begin(), jobs.end(), [](const auto& job) { return job->commandOver; });
+    if (allOver && !platform::isProgramRunning(converter.programPath)) {
+        finishStopping();
+        return {};
+    }
+    if (!killSent && std::chrono::steady_clock::now() - stopAsked >= kStopGrace) {
+        // A converter that ignores the request, or is busy beyond it, is not waited for.
+        endConverters(converter.programPath);
+        killSent = true;
+    }
+    return {true, lookAgainAtOnce ? 0 : kStopLookMilliseconds};
+}
+
+// Every converter of the run is gone: nothing writes any more. The pieces of the files that
+// were not finished are incomplete and are deleted, and only those: each file's piece check
+// knows which pieces its own conversion wrote. The files stay on the list.
+void ConversionRun::State::finishStopping() {
+    for (const auto& job : jobs) {
+        if (job->pieces) {
+            for (const std::string& piece : job->pieces->writtenPieces()) {
+                (void)platform::deleteFile(piece);
+            }
+        }
+        releasePieceName(*job);
+        (void)platform::deleteFile(
+            decodedWavePath(folders.stagingFolder, job->settings.workingSlot));
+        report.stopped.push_back(job->input());
+    }
+    jobs.clear();
+    endRun(stopEnding);
+    // Files that failed before the stop are told of as after any run; the stopped ones have
+    // not failed and are not named.
+    if (stopEnding == RunReport::Ending::Interrupted && !report.failed.empty()) {
+        host.showMessage(failureMessage(report), kReportTitle, MessageIcon::Exclamation);
+    }
 }
 
 // The list has been worked through.
@@ -316,6 +604,7 @@ void ConversionRun::State::endRun(RunReport::Ending ending) {
     std::erase_if(report.pieces,
                   [](const std::string& piece) { return !platform::isExistingNonFolder(piece); });
     phase = Phase::Idle;
+    jobs.clear();
     view.setMovingBar(BarAnimation::Off);
     view.setCommands(Commands::Enabled);
     view.runFinished(report);
@@ -342,9 +631,13 @@ RunStep ConversionRun::begin() {
         return {};
     }
     s.report = RunReport{};
-    s.totalSeconds = 0;
+    s.jobs.clear();
     s.pieceNames.clear();
     s.protectedInputs.clear();
+    s.finishedSeconds = 0;
+    s.finishedWithDuration = 0;
+    s.shownFraction = 0;
+    s.runProgressShown = false;
 
     // The length is checked again: the split box may have changed since the click.
     s.pieceLength = usablePieceLength(s.view.currentChoices());
@@ -370,8 +663,14 @@ RunStep ConversionRun::begin() {
         s.endRun(RunReport::Ending::Refused);
         return {};
     }
-    s.phase = State::Phase::NextFile;
-    return s.nextFile();
+    s.slots = usableFilesAtOnce(s.options.filesAtOnce, processorCores());
+    if (s.parallel()) {
+        // Side by side no file ends the converters before it starts, since that would end
+        // the others; a stale converter of an earlier run is ended once, here.
+        endConverters(s.converter.programPath);
+    }
+    s.phase = State::Phase::Running;
+    return s.step();
 }
 
 RunStep ConversionRun::tick() {
@@ -379,10 +678,18 @@ RunStep ConversionRun::tick() {
     switch (s.phase) {
     case State::Phase::Idle:
         return {};
-    case State::Phase::NextFile:
-        return s.nextFile();
-    default:
-        return s.handle(s.runner.tick());
+    case State::Phase::Stopping:
+        return s.stoppingStep();
+    case State::Phase::Running:
+        break;
+    }
+    return s.step();
+}
+
+void ConversionRun::stop() {
+    State& s = *state_;
+    if (s.phase == State::Phase::Running) {
+        s.beginStopping(RunReport::Ending::Interrupted);
     }
 }
 
@@ -401,8 +708,16 @@ bool ConversionRun::running() const {
     return state_->phase != State::Phase::Idle;
 }
 
+bool ConversionRun::stopping() const {
+    return state_->phase == State::Phase::Stopping;
+}
+
+int ConversionRun::filesAtOnce() const {
+    return state_->slots;
+}
+
 int ConversionRun::totalSeconds() const {
-    return state_->totalSeconds;
+    return state_->jobs.empty() ? 0 : state_->jobs.front()->totalSeconds;
 }
 
 const RunReport& ConversionRun::lastReport() const {

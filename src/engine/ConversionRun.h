@@ -36,13 +36,14 @@ struct [[nodiscard]] RunStep {
     int nextTickMilliseconds = 0; // when to call tick() again while it runs
 };
 
-// Converts every file of the list, one after another, into numbered pieces in the output
-// folder. The start command only arms the front end's start timer; the run itself is a series
-// of short steps on the front end's thread: begin() when the start timer fires, then tick()
-// after the time each step asks for, from the window's timer or a plain loop. No step waits for
-// the converter, so the window answers between any two of them. Files added to the list during
-// the run are converted in the same run; settings changed during the run apply from the next
-// file on.
+// Converts every file of the list into numbered pieces in the output folder: one after another,
+// or several side by side when the options ask for more than one file at once. The start command
+// only arms the front end's start timer; the run itself is a series of short steps on the front
+// end's thread: begin() when the start timer fires, then tick() after the time each step asks for,
+// from the window's timer or a plain loop. No step waits for the converter, so the window answers
+// between any two of them. Files added to the list during the run are converted in the same run;
+// settings changed during the run apply from the next file on. A file taken up by the run stays on
+// the list until it is over, so a stopped run leaves every unfinished file where it was.
 class ConversionRun {
 public:
     ConversionRun(Host& host, RunView& view, filelist::FileList& files,
@@ -65,13 +66,26 @@ public:
     // back.
     RunStep tick();
 
+    // The click on the Stop image, or a request to end the command-line tool: asks the run's
+    // converters to end and returns at once. The following steps end any converter that is
+    // still there after a moment, delete the pieces of the files that were not finished, and
+    // end the run as Interrupted with those files left on the list. Nothing happens when no
+    // run goes on or a stop is already under way.
+    void stop();
+
     // Runs from begin() to the end in a plain loop that sleeps between steps, for front ends
     // without a window and for tests. betweenSteps runs after every step.
     void runToEnd(const std::function<void()>& betweenSteps = {});
 
     bool running() const;
 
-    // The duration of the file being converted in whole seconds, 0 while none is known.
+    // Whether a stop is under way: the run waits for its converters to be gone.
+    bool stopping() const;
+
+    // How many files this run converts at once; fixed when the run begins.
+    int filesAtOnce() const;
+
+    // The duration of the (first) file being converted in whole seconds, 0 while none is known.
     int totalSeconds() const;
 
     const RunReport& lastReport() const;

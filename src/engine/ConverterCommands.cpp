@@ -110,8 +110,10 @@ std::string converterPath(const std::string& programFolder) {
     return (folder == "/" ? "" : folder) + "/data/conv";
 }
 
-std::string decodedWavePath(const std::string& stagingFolder) {
-    return stagingFolder + (stagingFolder.ends_with('/') ? "" : "/") + "tmp.wav";
+std::string decodedWavePath(const std::string& stagingFolder, int workingSlot) {
+    const std::string name =
+        workingSlot <= 0 ? "tmp.wav" : "tmp" + std::to_string(workingSlot + 1) + ".wav";
+    return stagingFolder + (stagingFolder.ends_with('/') ? "" : "/") + name;
 }
 
 bool isFlacInput(const std::string& path) {
@@ -127,7 +129,7 @@ bool isFlacInput(const std::string& path) {
 
 CommandLine decodeCommand(const ConverterSettings& settings) {
     return {{converterPath(settings.programFolder), "-threads", "1", "-i", settings.input,
-             decodedWavePath(settings.stagingFolder)}};
+             decodedWavePath(settings.stagingFolder, settings.workingSlot)}};
 }
 
 CommandLine probeCommand(const ConverterSettings& settings) {
@@ -135,7 +137,8 @@ CommandLine probeCommand(const ConverterSettings& settings) {
 }
 
 CommandLine decodedProbeCommand(const ConverterSettings& settings) {
-    return {{converterPath(settings.programFolder), "-i", decodedWavePath(settings.stagingFolder)}};
+    return {{converterPath(settings.programFolder), "-i",
+             decodedWavePath(settings.stagingFolder, settings.workingSlot)}};
 }
 
 std::string pieceExtension(const settings::ConversionChoices& choices) {

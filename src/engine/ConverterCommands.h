@@ -19,6 +19,9 @@ struct ConverterSettings {
     // The base name of the pieces; empty means the input's own base name. A run gives a file
     // another one when its pieces would replace pieces of the same run or one of its inputs.
     std::string pieceBaseName;
+    // Which of the run's side-by-side conversions this file has; each one decodes into a
+    // working file of its own, so that two files at once never share one.
+    int workingSlot = 0;
 };
 
 // The piece length in whole seconds. A text that is not a number, or a length beyond the
@@ -43,13 +46,14 @@ private:
 // The converter program: programFolder + "/data/conv".
 std::string converterPath(const std::string& programFolder);
 
-// The decoded copy of a FLAC input in the staging folder.
-std::string decodedWavePath(const std::string& stagingFolder);
+// The decoded copy of a FLAC input in the staging folder: tmp.wav for the first of the
+// conversions that run side by side, tmp2.wav, tmp3.wav, ... for the others.
+std::string decodedWavePath(const std::string& stagingFolder, int workingSlot = 0);
 
 // Whether the input is decoded first: its last four characters, upper-cased, are "FLAC".
 bool isFlacInput(const std::string& path);
 
-// conv -threads 1 -i <input> <staging>/tmp.wav
+// conv -threads 1 -i <input> <staging>/tmp.wav (or the slot's own decoded copy)
 CommandLine decodeCommand(const ConverterSettings& settings);
 
 // conv -i <input>: the probe that tells the input's duration.

@@ -12,6 +12,31 @@ constexpr int kMostCandidates = 100000;
 
 void PieceNames::clear() {
     protected_.clear();
+    reserved_.clear();
+}
+
+std::optional<PieceNames::Pattern> PieceNames::patternOf(const std::string& folder,
+                                                         const std::string& baseName,
+                                                         const std::string& extension) {
+    const auto identity = platform::fileIdentity(folder);
+    if (!identity) {
+        return std::nullopt;
+    }
+    return Pattern{*identity, baseName, extension};
+}
+
+void PieceNames::reserve(const std::string& folder, const std::string& baseName,
+                         const std::string& extension) {
+    if (const auto pattern = patternOf(folder, baseName, extension)) {
+        reserved_.insert(*pattern);
+    }
+}
+
+void PieceNames::release(const std::string& folder, const std::string& baseName,
+                         const std::string& extension) {
+    if (const auto pattern = patternOf(folder, baseName, extension)) {
+        reserved_.erase(*pattern);
+    }
 }
 
 void PieceNames::protectInput(const std::string& path) {
@@ -29,6 +54,10 @@ void PieceNames::protectPieces(const std::vector<std::string>& pieces) {
 bool PieceNames::isFree(const std::vector<platform::FolderEntry>& entries,
                         const std::string& folder, const std::string& baseName,
                         const std::string& extension) const {
+    if (const auto pattern = patternOf(folder, baseName, extension);
+        pattern && reserved_.contains(*pattern)) {
+        return false;
+    }
     for (const platform::FolderEntry& entry : entries) {
         if (!isPieceName(entry.name, baseName, extension)) {
             continue;
@@ -45,7 +74,7 @@ bool PieceNames::isFree(const std::vector<platform::FolderEntry>& entries,
 
 std::string PieceNames::choose(const std::string& folder, const std::string& baseName,
                                const std::string& extension) const {
-    if (protected_.empty()) {
+    if (protected_.empty() && reserved_.empty()) {
         return baseName;
     }
     const platform::FolderListing listing = platform::listFolder(folder);

@@ -2,8 +2,10 @@
 
 #include "platform/FileSystem.h"
 
+#include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace sonvark::engine {
@@ -26,9 +28,17 @@ public:
     // Notes pieces that the run wrote, which no later piece of the run may replace.
     void protectPieces(const std::vector<std::string>& pieces);
 
+    // Notes a base name whose pieces a conversion of the run is writing into the folder right
+    // now. Files converted side by side would otherwise both get a free name, since neither
+    // has protected pieces yet. Released when that conversion is over.
+    void reserve(const std::string& folder, const std::string& baseName,
+                 const std::string& extension);
+    void release(const std::string& folder, const std::string& baseName,
+                 const std::string& extension);
+
     // The base name for a file's pieces in the folder: `baseName` itself when no file of that
-    // piece pattern in the folder is protected, otherwise the first free of "baseName (2)",
-    // "baseName (3)", ... It is decided before the conversion starts.
+    // piece pattern in the folder is protected or reserved, otherwise the first free of "baseName
+    // (2)", "baseName (3)", ... It is decided before the conversion starts.
     [[nodiscard]] std::string choose(const std::string& folder, const std::string& baseName,
                                      const std::string& extension) const;
 
@@ -37,7 +47,13 @@ private:
                               const std::string& folder, const std::string& baseName,
                               const std::string& extension) const;
 
+    // A reserved piece pattern: the folder by its identity, the base name and the extension.
+    using Pattern = std::tuple<platform::FileIdentity, std::string, std::string>;
+    [[nodiscard]] static std::optional<Pattern>
+    patternOf(const std::string& folder, const std::string& baseName, const std::string& extension);
+
     std::set<platform::FileIdentity> protected_;
+    std::set<Pattern> reserved_;
 };
 
 } // namespace sonvark::engine

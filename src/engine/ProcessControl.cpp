@@ -8,4 +8,8 @@ void endConverters(const std::string& programPath) {
     platform::killProgram(programPath);
 }
 
+void askConvertersToEnd(const std::string& programPath) {
+    platform::askProgramToEnd(programPath);
+}
+
 } // namespace sonvark::engine

@@ -10,4 +10,9 @@ namespace sonvark::engine {
 // name is never touched. Nothing is reported and nothing is waited for.
 void endConverters(const std::string& programPath);
 
+// Asks every process of the current user started through the converter's program path to end,
+// as a stop does first: FFmpeg then closes its output. Nothing is waited for; a converter that
+// does not end is left to endConverters.
+void askConvertersToEnd(const std::string& programPath);
+
 } // namespace sonvark::engine

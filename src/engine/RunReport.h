@@ -19,12 +19,16 @@ struct RunReport {
         Finished, // the list was worked through to its end
         Stopped,  // the converter could not be started; the list is as it was
         Refused,  // the output or staging folder cannot be used; nothing was started
+        // The user stopped the run (the Stop button, or Ctrl-C on the command line): the files
+        // being converted were left unfinished and their pieces deleted; they stay on the list.
+        Interrupted,
     };
 
     Ending ending = Ending::NotRun;
-    int converted = 0;               // files that wrote at least one piece and ended well
-    std::vector<FileFailure> failed; // in the order they were tried
-    std::vector<std::string> pieces; // full paths of the pieces written, in order
+    int converted = 0;                // files that wrote at least one piece and ended well
+    std::vector<FileFailure> failed;  // in the order they were tried
+    std::vector<std::string> pieces;  // full paths of the pieces written, in order
+    std::vector<std::string> stopped; // queue paths of the files a stop left unfinished
 
     bool allSucceeded() const { return ending == Ending::Finished && failed.empty(); }
 };

@@ -50,9 +50,18 @@ public:
     // The run begins to prepare the head of the list; "Preparing Files..." is the caption now.
     virtual void fileStarted(const filelist::FileEntry& entry) = 0;
 
-    // The share of the current step that is done (0 to 1) and the text under the bar. At the
+    // The share of the current step that is done (0 to 1) and the text under the bar; while
+    // several files are converted at once, the share of the whole run, which only grows. At the
     // end of a run the bar is emptied this way, with "Done." or "Stopped." as the text.
     virtual void progress(double fraction, const std::string& caption) = 0;
+
+    // How far one file of a run that converts several files at once has come (0 to 1), so
+    // that its row can be marked; the bar shows the whole run then. A run that converts one
+    // file after another does not call it.
+    virtual void fileProgress(const std::string& input, double fraction) {
+        (void)input;
+        (void)fraction;
+    }
 
     // A file is over: converted, or failed with its reason. A file refused before it was
     // prepared (an output folder that went away, a named pipe) ends without having started.

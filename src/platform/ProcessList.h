@@ -25,6 +25,11 @@ namespace sonvark::platform {
 // reported, and the call does not wait for the processes to disappear.
 void killProgram(const std::string& programPath);
 
+// Asks every live process of the current user that was started through this program path to
+// end (SIGTERM), never the calling process itself. A converter may use the request to close
+// its output; one that ignores it is left to killProgram. Nothing is waited for.
+void askProgramToEnd(const std::string& programPath);
+
 // The image name (the file name a process was started through, without its folder) of a live
 // process of the current user; nothing for a process that is gone, a zombie or somebody else's.
 [[nodiscard]] std::optional<std::string> processImageName(pid_t pid);

@@ -41,7 +41,13 @@ CleanupResult deleteWorkingFiles(const std::string& stagingFolder, int maximumTr
     if (!std::filesystem::is_directory(std::filesystem::symlink_status(stagingFolder, error))) {
         return result;
     }
-    for (const char* name : {"tmp.wav", "tmpfile1.mp3"}) {
+    // A run that converts several files at once decodes each into a working file of its own,
+    // tmp2.wav up to tmp8.wav beside tmp.wav.
+    std::vector<std::string> names = {"tmp.wav", "tmpfile1.mp3"};
+    for (int slot = 2; slot <= 8; ++slot) {
+        names.push_back("tmp" + std::to_string(slot) + ".wav");
+    }
+    for (const std::string& name : names) {
         const std::string path = platform::joinPath(stagingFolder, name);
         if (!deleteWithRetries(path, maximumTries, pause, afterEachTry)) {
             result.leftBehind.push_back(path);

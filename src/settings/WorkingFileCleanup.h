@@ -12,8 +12,8 @@ struct [[nodiscard]] CleanupResult {
     std::vector<std::string> leftBehind;
 };
 
-// The clean-up when the main window closes: deletes <staging>/tmp.wav and
-// <staging>/tmpfile1.mp3. A converter that is still writing a file can bring it back for a
+// The clean-up when the main window closes: deletes <staging>/tmp.wav, the decoded copies of
+// the other files converted at once (tmp2.wav to tmp8.wav) and <staging>/tmpfile1.mp3. A converter that is still writing a file can bring it back for a
 // moment, so each is tried again after a short pause; the tries are bounded so that a file
 // that can never be deleted does not keep the program from ending. afterEachTry runs after
 // every deletion, before the file is looked for again.

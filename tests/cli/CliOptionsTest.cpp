@@ -126,6 +126,14 @@ TEST(CliOptions, BadArgumentsAreRefusedWithTheAllowedValues) {
         {{"--split", "m", "a"}, "--split: \"m\" has no number; write it like 30s, 5m or 1h."},
         {{"--split=", "a"}, "--split: the piece length is empty; write it like 30s, 5m or 1h."},
         {{"--output=", "a"}, "--output: the folder name is empty."},
+        {{"--jobs", "0", "a"},
+         "--jobs: \"0\" is not allowed; give the number of files to convert at once, 1 or more."},
+        {{"--jobs=two", "a"},
+         "--jobs: \"two\" is not allowed; give the number of files to convert at once, 1 or "
+         "more."},
+        {{"--jobs", "-2", "a"},
+         "--jobs: \"-2\" is not allowed; give the number of files to convert at once, 1 or "
+         "more."},
         {{"a", "--format"}, "--format needs a value."},
         {{"--colour", "red", "a"},
          "unknown option \"--colour\". A file whose name starts with \"-\" goes after \"--\"."},
@@ -198,11 +206,20 @@ TEST(CliOptions, SetupFileValuesApplyWhereNothingIsGiven) {
 
 TEST(CliOptions, HelpNamesEveryOptionTheSetupFileAndTheExitStatuses) {
     const std::string help = helpText("/opt/sonvark/setup.ini");
-    for (const char* part :
-         {"--format", "--bitrate", "--rate", "--channels", "--split", "--output", "--help",
-          "--version", "/opt/sonvark/setup.ini", "Exit status", "  0  ", "  1  ", "  2  "}) {
+    for (const char* part : {"--format", "--bitrate", "--rate", "--channels", "--split", "--output",
+                             "--help", "--version", "--jobs", "/opt/sonvark/setup.ini",
+                             "Exit status", "  0  ", "  1  ", "  2  ", "  130  "}) {
         EXPECT_NE(help.find(part), std::string::npos) << part;
     }
+}
+
+TEST(CliOptions, JobsTakesAWholeNumberAndIsEmptyWhenNotGiven) {
+    const auto given = std::get<CliOptions>(parseArguments({"--jobs", "3", "a"}));
+    EXPECT_EQ(given.jobs, 3);
+    const auto written = std::get<CliOptions>(parseArguments({"--jobs=12", "a"}));
+    EXPECT_EQ(written.jobs, 12) << "brought within the machine's limit by the run";
+    const auto missing = std::get<CliOptions>(parseArguments({"a"}));
+    EXPECT_FALSE(missing.jobs.has_value());
 }
 
 } // namespace

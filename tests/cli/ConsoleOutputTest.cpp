@@ -182,6 +182,30 @@ TEST_F(ConsoleRunViewTest, AFileTheRunCouldNotFinishIsShownAsStopped) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
 }
 
+// Two files at once on a terminal: one progress line for the run names both files; a file
+// that ends gets its finished line, and the line of the other comes back under it.
+TEST_F(ConsoleRunViewTest, FilesAtOnceShareOneProgressLineThatNamesThem) {
+    addFile("/m/a.mp3", "/m/a.mp3");
+    addFile("/m/b.mp3", "/m/b.mp3");
+    ConsoleRunView view({}, inputs, ProgressStyle::RedrawnLine, out, 80);
+    view.fileStarted(files.at(0));
+    view.fileStarted(files.at(1));
+    view.progress(0.5, "50%");
+    view.fileFinished({engine::FileOutcome::Kind::Converted, files.at(0).queuePath, {}, {"/o/x"}});
+    view.progress(0.75, "75%");
+    engine::RunReport report;
+    report.ending = engine::RunReport::Ending::Interrupted;
+    view.runFinished(report);
+
+    const std::string text = out.str();
+    EXPECT_NE(text.find("\ra.mp3, b.mp3 [############------------] 50% "), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\ra.mp3  converted, 1 piece  "), std::string::npos) << text;
+    EXPECT_NE(text.find("\rb.mp3 [##################------] 75% "), std::string::npos) << text;
+    EXPECT_NE(text.find("\rb.mp3  stopped  "), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+}
+
 TEST(RunSummary, ListsCountsFailuresPiecesAndFolderAndGivesTheExitStatus) {
     QueuedInputs inputs;
     inputs.remember("/stage/x.tmp", "/m/音乐.mp3");

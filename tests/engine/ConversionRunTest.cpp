@@ -1,6 +1,8 @@
 #include "engine/ConversionRun.h"
 #include "../support/TestHost.h"
 #include "RecordingRunView.h"
+#include "engine/FilesAtOnce.h"
+#include "platform/ProcessList.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,11 @@ namespace fs = std::filesystem;
 // of its input file: "ok" converts (pieces of a five-second input), "corrupt" is refused,
 // "nopiece" ends well without writing anything, "failing" writes pieces and then fails, "wait"
 // converts only once a file "go" appears beside the converter, and a FLAC file of "noduration"
-// has no duration until it is decoded. Every call is logged beside it.
+// has no duration until it is decoded. "hold" writes its first piece and then never ends on its
+// own; "stubborn" does the same and ignores SIGTERM as well. "meet", "meetfail" and "nodurmeet"
+// convert only once two such conversions run at the same time; "meetfail" then fails, and a
+// FLAC file of "nodurmeet" has no duration until it is decoded. Every call is logged
+// beside it.
 constexpr const char* kFakeConverter = R"sh(#!/bin/sh
 echo "$*" >> "$(dirname "$0")/calls.log"
 if [ "$1" = "-threads" ]; then
@@ -32,6 +38,7 @@ if [ "$1" = "-threads" ]; then
 fi
 in="$2"
 kind=$(head -c 16 "$in" 2>/dev/null)
+[ "$kind" = stubborn ] && trap '' TERM
 if [ "$kind" = corrupt ]; then
     echo "$in: Invalid data found when processing input"
     exit 1
@@ -49,6 +56,18 @@ n=$6
 for pattern; do :; done
 printf 'size=N/A time=N/A bitrate=N/A\r'
 printf 'size=N/A time=00:00:02.50 bitrate=N/A\r'
+case "$kind" in
+meet|meetfail|nodurmeet)
+    : > "$(dirname "$0")/met.$$"
+    while [ "$(ls "$(dirname "$0")" | grep -c '^met\.')" -lt 2 ]; do sleep 0.02; done ;;
+hold|stubborn)
+    echo "piece 0" > "$(printf "$pattern" 0)"
+    while :; do sleep 0.02; done ;;
+esac
+if [ "$kind" = meetfail ]; then
+    echo "Error while encoding: the fake encoder gave up"
+    exit 1
+fi
 if [ "$kind" = wait ]; then
     while [ ! -e "$(dirname "$0")/go" ]; do sleep 0.02; done
 fi
@@ -539,6 +558,138 @@ TEST_F(ConversionRunTest, AStartWhileARunGoesOnStartsNoSecondOne) {
     EXPECT_EQ(view.runsFinished, 1);
     const std::string log = callLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
+}
+
+// A stop in the middle of the second of three files, with a converter that ends when asked and
+// with one that has to be killed.
+class ConversionRunStopTest : public ConversionRunTest,
+                              public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ConversionRunStopTest, KeepsFinishedPiecesAndDeletesOnlyThoseOfTheStoppedFile) {
+    add("a.wav", "ok");
+    add("b.wav", GetParam());
+    add("c.wav", "ok");
+    // Files of the output folder that the run did not write: another file, and a piece of the
+    // stopped file's name left from before.
+    fs::create_directories(root / "out");
+    std::ofstream(root / "out" / "other.txt") << "mine\n";
+    std::ofstream(root / "out" / "b00003.mp3") << "old piece\n";
+
+    auto run = makeRun();
+    ASSERT_EQ(run->start(), StartResult::Armed);
+    int stopsAsked = 0;
+    run->runToEnd([&] {
+        // Stop is clicked once the second file has written a piece; a second click while the
+        // run stops changes nothing.
+        if (fs::exists(root / "out" / "b00000.mp3") && stopsAsked < 2) {
+            ++stopsAsked;
+            run->stop();
+        }
+    });
+
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"a00000.mp3", "a00001.mp3", "a00002.mp3",
+                                                       "b00003.mp3", "other.txt"}));
+    EXPECT_FALSE(platform::isProgramRunning(converter.programPath));
+    ASSERT_EQ(files.count(), 2);
+    EXPECT_EQ(files.at(0).queuePath, (root / "in" / "b.wav").string());
+    EXPECT_EQ(files.at(1).queuePath, (root / "in" / "c.wav").string());
+
+    const RunReport& report = run->lastReport();
+    EXPECT_EQ(report.ending, RunReport::Ending::Interrupted);
+    EXPECT_EQ(report.converted, 1);
+    EXPECT_TRUE(report.failed.empty());
+    EXPECT_EQ(report.stopped, std::vector<std::string>{(root / "in" / "b.wav").string()});
+    EXPECT_EQ(report.pieces.size(), 3u);
+    // No failure message, no folder opened, no sound; the controls are back and the bar empty.
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.opened.empty());
+    EXPECT_TRUE(host.soundsPlayed.empty());
+    EXPECT_EQ(view.caption, "Stopped.");
+    EXPECT_EQ(view.width, 0);
+    EXPECT_EQ(view.commands.back(), Commands::Enabled);
+    EXPECT_EQ(view.endings, std::vector<RunReport::Ending>{RunReport::Ending::Interrupted});
+    EXPECT_EQ(callLog().find((root / "in" / "c.wav").string()), std::string::npos)
+        << "the third file was never started";
+    EXPECT_FALSE(run->running());
+
+    // The stopped files are converted by the next run.
+    run->stop(); // no run goes on: nothing happens
+    std::ofstream(root / "in" / "b.wav") << "ok\n";
+    ASSERT_EQ(run->start(), StartResult::Armed);
+    run->runToEnd();
+    EXPECT_TRUE(files.empty());
+    EXPECT_EQ(run->lastReport().converted, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Converters, ConversionRunStopTest, ::testing::Values("hold", "stubborn"));
+
+// Files converted side by side: each keeps its own piece names and working files, and a
+// failure of one leaves the other converted.
+class ConversionRunSideBySideTest : public ConversionRunTest {
+protected:
+    void SetUp() override {
+        ConversionRunTest::SetUp();
+        if (usableFilesAtOnce(2, processorCores()) < 2) {
+            GTEST_SKIP() << "one processor core: the run converts one file at a time";
+        }
+        options.filesAtOnce = 2;
+    }
+
+    void addIn(const std::string& folder, const std::string& name, const std::string& kind) {
+        fs::create_directories(root / "in" / folder);
+        const fs::path path = root / "in" / folder / name;
+        std::ofstream(path) << kind << "\n";
+        files.append({path.string(), name, "X"});
+    }
+};
+
+TEST_F(ConversionRunSideBySideTest, OneFailingFileLeavesTheOtherConvertedAndIsReported) {
+    add("good.wav", "meet");
+    add("bad.wav", "meetfail");
+
+    auto run = makeRun();
+    ASSERT_EQ(run->start(), StartResult::Armed);
+    run->runToEnd();
+
+    EXPECT_EQ(run->filesAtOnce(), 2);
+    const RunReport& report = run->lastReport();
+    EXPECT_EQ(report.ending, RunReport::Ending::Finished);
+    EXPECT_EQ(report.converted, 1);
+    ASSERT_EQ(report.failed.size(), 1u);
+    EXPECT_EQ(report.failed.front().input, (root / "in" / "bad.wav").string());
+    EXPECT_EQ(report.failed.front().reason, "Error while encoding: the fake encoder gave up");
+    EXPECT_EQ(outputNames(),
+              (std::vector<std::string>{"good00000.mp3", "good00001.mp3", "good00002.mp3"}));
+    EXPECT_TRUE(files.empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages.front().text.find("bad.wav"), std::string::npos);
+    EXPECT_EQ(view.caption, "Done. 1 of 2 files failed.");
+    // The bar showed the whole run and never went back.
+    EXPECT_TRUE(std::is_sorted(view.fractions.begin(), view.fractions.end() - 1));
+    EXPECT_FALSE(platform::isProgramRunning(converter.programPath));
+}
+
+TEST_F(ConversionRunSideBySideTest, FilesAtOnceShareNoPieceNameAndNoWorkingFile) {
+    // Two inputs of one base name in two folders, both FLAC files without a duration, so that
+    // each is decoded into the staging folder before the two conversions meet.
+    addIn("one", "song.flac", "nodurmeet");
+    addIn("two", "song.flac", "nodurmeet");
+
+    auto run = makeRun();
+    ASSERT_EQ(run->start(), StartResult::Armed);
+    run->runToEnd();
+
+    EXPECT_EQ(run->lastReport().converted, 2);
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"song (2)00000.mp3", "song (2)00001.mp3",
+                                                       "song (2)00002.mp3", "song00000.mp3",
+                                                       "song00001.mp3", "song00002.mp3"}));
+    const std::string log = callLog();
+    EXPECT_NE(log.find(" " + (fs::path(staging) / "tmp.wav").string() + "\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find(" " + (fs::path(staging) / "tmp2.wav").string() + "\n"), std::string::npos)
+        << log;
+    EXPECT_FALSE(fs::exists(fs::path(staging) / "tmp.wav"));
+    EXPECT_FALSE(fs::exists(fs::path(staging) / "tmp2.wav"));
 }
 
 } // namespace

@@ -18,17 +18,23 @@ namespace sonvark::test {
 namespace {
 
 // Answers the probe as FFmpeg would for a ten-minute input. A conversion of an input whose name
-// holds "wait" marks that it has begun and then waits on a FIFO that is never written to; any
-// other conversion ends at once without a piece. Called with "-wait" it only waits.
+// holds "piece" writes one piece and ends well. One whose name holds "wait" writes one piece,
+// marks that it has begun and then waits on a FIFO that is never written to; with "stubborn"
+// in the name as well it ignores SIGTERM. Any other conversion ends at once without a piece.
+// Called with "-wait" it only waits.
 std::string fakeConverter(const std::string& marker, const std::string& fifo) {
     return "#!/bin/sh\n"
            "if [ \"$1\" = -wait ]; then read line < '" +
            fifo +
            "'; exit 0; fi\n"
+           "case \"$2\" in *stubborn*) trap '' TERM ;; esac\n"
            "echo \"Input #0, wav, from '$2':\"\n"
            "echo '  Duration: 00:10:00.00, start: 0.000000, bitrate: 1411 kb/s'\n"
            "if [ $# -le 2 ]; then exit 1; fi\n"
-           "case \"$2\" in *wait*) ;; *) exit 0 ;; esac\n"
+           "case \"$2\" in *wait*|*piece*) ;; *) exit 0 ;; esac\n"
+           "for pattern; do :; done\n"
+           "echo piece > \"$(printf \"$pattern\" 0)\"\n"
+           "case \"$2\" in *piece*) exit 0 ;; esac\n"
            "printf 'size=N/A time=00:00:01.00 bitrate=N/A\\r'\n"
            "echo $$ > '" +
            marker +
@@ -67,10 +73,12 @@ protected:
     // Starts the program with the given output for standard output; `beforeStart` runs in the
     // new process, under the id the program will have.
     pid_t start(const std::string& executable, const std::string& file, int out,
-                const std::function<void()>& beforeStart = {}) {
-        const std::vector<std::string> arguments{
+                const std::function<void()>& beforeStart = {},
+                const std::vector<std::string>& more = {}) {
+        std::vector<std::string> arguments{
             executable,   "--format", "mp3",     "--bitrate", "128",      "--rate", "44100",
             "--channels", "stereo",   "--split", "1s",        "--output", output,   file};
+        arguments.insert(arguments.end(), more.begin(), more.end());
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int err = ::open((scratch + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -111,8 +119,8 @@ protected:
     }
 
     // Starts a conversion that waits, and returns once the converter is in the middle of it.
-    pid_t startWaitingConversion(int out) {
-        const pid_t pid = start(program + "/sonvark-cli", input + "/wait.wav", out);
+    pid_t startWaitingConversion(int out, const std::vector<std::string>& more = {}) {
+        const pid_t pid = start(program + "/sonvark-cli", input + "/wait.wav", out, {}, more);
         EXPECT_TRUE(waitFor([&] { return fs::exists(marker) && !readWhole(marker).empty(); }));
         EXPECT_TRUE(platform::isProgramRunning(linkOf(pid)));
         return pid;
@@ -138,22 +146,89 @@ protected:
     const std::string fifo = tree / "never-written";
 };
 
+// Ctrl-C and SIGTERM stop the run as the window's Stop does: the converter is ended, the
+// unfinished file's piece deleted, the summary names the file, and the status is 130. Other
+// ending signals end the tool at once with their own status.
 TEST_F(CliEndingTest, EndingSignalsEndTheConverterAndRemoveTheWorkingFolder) {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(::strsignal(signal));
+    struct Case {
+        int signal;
+        bool stops;
+    };
+    for (const Case& c : {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGHUP, false}}) {
+        SCOPED_TRACE(::strsignal(c.signal));
         fs::remove(marker);
+        fs::remove_all(output);
         const int out = ::open((scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const pid_t pid = startWaitingConversion(out);
         ::close(out);
 
-        ::kill(pid, signal);
+        ::kill(pid, c.signal);
         const int status = waitForEnd(pid);
 
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
         expectNothingLeft(pid);
-        EXPECT_NE(readWhole(scratch + "/err").find("not finished"), std::string::npos)
-            << readWhole(scratch + "/err");
+        if (c.stops) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+            const std::string summary = readWhole(scratch + "/out");
+            EXPECT_NE(summary.find("Stopped before they were finished (their pieces were "
+                                   "deleted): 1\n  " +
+                                   input + "/wait.wav\n"),
+                      std::string::npos)
+                << summary;
+            EXPECT_FALSE(fs::exists(fs::path(output) / "wait00000.mp3"));
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+            EXPECT_NE(readWhole(scratch + "/err").find("not finished"), std::string::npos)
+                << readWhole(scratch + "/err");
+        }
     }
+}
+
+// Ctrl-C in the middle of the second of three files: the first file's piece stays, the second
+// file's goes, the third is never started, and no converter is left.
+TEST_F(CliEndingTest, CtrlCInTheSecondOfThreeFilesKeepsOnlyTheFirstFilesPieces) {
+    writeWhole(fs::path(input) / "a-piece.wav", "audio");
+    writeWhole(fs::path(input) / "c-piece.wav", "audio");
+    const int out = ::open((scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t pid = start(program + "/sonvark-cli", input + "/a-piece.wav", out, {},
+                            {input + "/wait.wav", input + "/c-piece.wav", "--jobs", "1"});
+    ::close(out);
+    ASSERT_TRUE(waitFor([&] { return fs::exists(marker) && !readWhole(marker).empty(); }));
+
+    ::kill(pid, SIGINT);
+    const int status = waitForEnd(pid);
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+    expectNothingLeft(pid);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(output)) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"a-piece00000.mp3"});
+    const std::string summary = readWhole(scratch + "/out");
+    EXPECT_NE(summary.find("Converted: 1 of 3 files\nThe run was stopped. Not tried: 1\n"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("  " + input + "/wait.wav\n"), std::string::npos) << summary;
+}
+
+// A converter that ignores SIGTERM is killed, and a second Ctrl-C while the tool stops leaves
+// no converter behind either.
+TEST_F(CliEndingTest, ASecondCtrlCWhileStoppingLeavesNoConverter) {
+    writeWhole(fs::path(input) / "stubborn-wait.wav", "audio");
+    const int out = ::open((scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t pid = start(program + "/sonvark-cli", input + "/stubborn-wait.wav", out);
+    ::close(out);
+    ASSERT_TRUE(waitFor([&] { return fs::exists(marker) && !readWhole(marker).empty(); }));
+
+    ::kill(pid, SIGINT);
+    ASSERT_TRUE(
+        waitFor([&] { return readWhole(scratch + "/err").find("stopping") != std::string::npos; }));
+    ::kill(pid, SIGINT);
+    const int status = waitForEnd(pid);
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+    expectNothingLeft(pid);
+    EXPECT_FALSE(fs::exists(fs::path(output) / "stubborn-wait00000.mp3"));
 }
 
 TEST_F(CliEndingTest, AClosedOutputPipeEndsTheRunLikeSIGPIPE) {

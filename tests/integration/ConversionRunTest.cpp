@@ -1,6 +1,7 @@
 #include "engine/ConversionRun.h"
 #include "../engine/RecordingRunView.h"
 #include "../support/TestHost.h"
+#include "platform/ProcessList.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -246,6 +248,47 @@ TEST_F(ConversionRunIntegration, AFullFileSystemIsNamedAsTheReason) {
     for (const std::string& piece : report.pieces) {
         EXPECT_GT(durationOf(piece), 0.8) << piece;
     }
+}
+
+
+// Stop in the middle of the second of three files with the real converter: the first file's
+// pieces stay, the second file's pieces go, the third is never started, and no FFmpeg is
+// left. The second input is an hour long, so its conversion is still going when its first
+// piece appears.
+TEST_F(ConversionRunIntegration, StopInTheSecondOfThreeFilesKeepsOnlyTheFirstFilesPieces) {
+    add(tone("a.wav"));
+    const fs::path hour = root / "in" / "b.wav";
+    capture(std::string(SONVARK_FFMPEG) +
+            " -v error -f lavfi -i sine=frequency=440:sample_rate=8000:duration=3600 "
+            "-c:a pcm_u8 -y '" +
+            hour.string() + "' 2>&1");
+    ASSERT_TRUE(fs::exists(hour));
+    add(hour);
+    add(tone("c.wav"));
+
+    auto run = makeRun();
+    ASSERT_EQ(run->start(), StartResult::Armed);
+    run->runToEnd([&] {
+        if (fs::exists(root / "out" / "b00000.mp3")) {
+            run->stop();
+        }
+    });
+
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(root / "out")) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"a00000.mp3", "a00001.mp3", "a00002.mp3"}));
+    EXPECT_FALSE(platform::isProgramRunning(converter.programPath));
+    ASSERT_EQ(files.count(), 2);
+    EXPECT_EQ(files.at(0).queuePath, hour.string());
+    EXPECT_EQ(files.at(1).queuePath, (root / "in" / "c.wav").string());
+    EXPECT_EQ(run->lastReport().ending, RunReport::Ending::Interrupted);
+    EXPECT_EQ(run->lastReport().stopped, std::vector<std::string>{hour.string()});
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.opened.empty());
+    EXPECT_EQ(view.caption, "Stopped.");
 }
 
 } // namespace

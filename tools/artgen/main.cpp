@@ -473,6 +473,15 @@ void drawMark(QPainter& p, const QRectF& box, bool withTile) {
 
 enum class Look { Normal, Highlighted };
 
+// What the large image in the lower right says: Convert while the window waits, Stop while a
+// run goes on.
+enum class Face { Convert, Stop };
+
+// The Stop face's red, in the same light-to-dark manner as the accent blue.
+const QColor kStopLight(0xf0, 0x6a, 0x5c);
+const QColor kStopDark(0xcc, 0x3b, 0x2e);
+const QColor kStopEdge(0xb0, 0x2e, 0x22);
+
 // The highlight of a toolbar button stays inside the button's hover picture, a little inset,
 // so that the hover picture's edges match the background around it exactly.
 QRectF hoverRect(const HoverImage& b) {
@@ -501,27 +510,38 @@ void drawToolbarButton(QPainter& p, const Fonts& fonts, const layout::ToolbarEnt
              QString::fromLatin1(t.image.caption), Align::Centre);
 }
 
-void drawConvertButton(QPainter& p, const Fonts& fonts, Look look) {
+void drawConvertButton(QPainter& p, const Fonts& fonts, Look look, Face shown) {
     const QRectF hover = hoverRect(layout::kImgConvert);
     const QRectF face = hover.adjusted(4, 4, -4, -4);
     const bool lit = look == Look::Highlighted;
+    const bool stop = shown == Face::Stop;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
 
     // Soft shadow under the face; in the highlighted look it turns into a blue glow. Both fade
     // out inside the hover picture so that its edges meet the background without a seam.
     for (int i = 4; i >= 1; --i) {
-        const QColor c = lit ? QColor(60, 130, 255, 26) : QColor(20, 40, 80, 12);
+        const QColor c = stop ? (lit ? QColor(255, 90, 70, 26) : QColor(80, 30, 20, 12))
+                              : (lit ? QColor(60, 130, 255, 26) : QColor(20, 40, 80, 12));
         p.setPen(Qt::NoPen);
         p.setBrush(c);
         p.drawRoundedRect(face.adjusted(-i + 0.5, -i + 1.5, i - 0.5, i - 0.5), 11 + i, 11 + i);
     }
 
     QLinearGradient fill(face.topLeft(), face.bottomLeft());
-    fill.setColorAt(0, lit ? QColor(0x66, 0xaa, 0xff) : kAccentLight);
-    fill.setColorAt(1, lit ? QColor(0x2f, 0x74, 0xf0) : kAccentDark);
+    if (stop) {
+        fill.setColorAt(0, lit ? QColor(0xff, 0x84, 0x76) : kStopLight);
+        fill.setColorAt(1, lit ? QColor(0xe6, 0x4a, 0x3c) : kStopDark);
+    } else {
+        fill.setColorAt(0, lit ? QColor(0x66, 0xaa, 0xff) : kAccentLight);
+        fill.setColorAt(1, lit ? QColor(0x2f, 0x74, 0xf0) : kAccentDark);
+    }
     p.setBrush(fill);
-    p.setPen(QPen(lit ? QColor(0x1d, 0x5a, 0xd0) : QColor(0x1a, 0x52, 0xbb), 1.0));
+    if (stop) {
+        p.setPen(QPen(lit ? QColor(0xc8, 0x36, 0x2a) : kStopEdge, 1.0));
+    } else {
+        p.setPen(QPen(lit ? QColor(0x1d, 0x5a, 0xd0) : QColor(0x1a, 0x52, 0xbb), 1.0));
+    }
     p.drawRoundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), 11, 11);
 
     // A gloss on the upper half.
@@ -532,9 +552,10 @@ void drawConvertButton(QPainter& p, const Fonts& fonts, Look look) {
     p.setBrush(gloss);
     p.drawRoundedRect(face.adjusted(1.5, 1.5, -1.5, -face.height() / 2), 10, 10);
 
-    // The play disc and the word, centred together on the face.
+    // The disc with its sign (play, or a square for stop) and the word, centred together on
+    // the face.
     const QFont wordFont = font(fonts, 22, Weight::Bold);
-    const QString word = QStringLiteral("Convert");
+    const QString word = stop ? QStringLiteral("Stop") : QStringLiteral("Convert");
     constexpr double kDiscRadius = 21;
     constexpr double kSpacing = 11;
     const double groupWidth =
@@ -543,20 +564,26 @@ void drawConvertButton(QPainter& p, const Fonts& fonts, Look look) {
     const QPointF disc(groupLeft + kDiscRadius, face.center().y());
     p.setBrush(QColor(255, 255, 255, lit ? 255 : 240));
     p.drawEllipse(disc, kDiscRadius, kDiscRadius);
-    QPainterPath play;
-    play.moveTo(disc.x() - 6, disc.y() - 10);
-    play.lineTo(disc.x() + 11, disc.y());
-    play.lineTo(disc.x() - 6, disc.y() + 10);
-    play.closeSubpath();
-    p.setBrush(lit ? kAccent : kAccentDark);
-    p.drawPath(play);
+    QPainterPath sign;
+    if (stop) {
+        sign.addRoundedRect(QRectF(disc.x() - 8.5, disc.y() - 8.5, 17, 17), 2.5, 2.5);
+        p.setBrush(lit ? QColor(0xe6, 0x4a, 0x3c) : kStopDark);
+    } else {
+        sign.moveTo(disc.x() - 6, disc.y() - 10);
+        sign.lineTo(disc.x() + 11, disc.y());
+        sign.lineTo(disc.x() - 6, disc.y() + 10);
+        sign.closeSubpath();
+        p.setBrush(lit ? kAccent : kAccentDark);
+    }
+    p.drawPath(sign);
     p.restore();
 
     drawText(p, wordFont, Qt::white, disc.x() + kDiscRadius + kSpacing, face.center().y() + 8, word,
              Align::Left);
 }
 
-QImage drawSkin(const Fonts& fonts, Look look, std::vector<Caption>* captions) {
+QImage drawSkin(const Fonts& fonts, Look look, std::vector<Caption>* captions,
+                Face word = Face::Convert) {
     QImage image(kSkinSize, QImage::Format_RGB32);
     image.fill(kBody);
     QPainter p(&image);
@@ -641,7 +668,7 @@ QImage drawSkin(const Fonts& fonts, Look look, std::vector<Caption>* captions) {
     caption(QStringLiteral("Channels"), column, kChannels.top() - 6, captionFont, kCaption);
     caption(QStringLiteral("Output Folder"), column, kOutputPath.top() - 8, captionFont, kCaption);
 
-    drawConvertButton(p, fonts, look);
+    drawConvertButton(p, fonts, look, word);
 
     drawOutline(p, kClientSize, kCornerRadius, kOutline);
     p.end();
@@ -899,6 +926,14 @@ int main(int argc, char** argv) {
     }
     picture(lit.copy(hoverRect(layout::kImgConvert).toRect()),
             QString::fromLatin1(layout::kImgConvert.hoverPicture), 95);
+
+    // The Stop button's two pictures, cut from skins with the Stop face at the start image's
+    // place.
+    const QRect stopPlace = hoverRect(layout::kImgStop).toRect();
+    picture(drawSkin(fonts, Look::Normal, nullptr, Face::Stop).copy(stopPlace),
+            QString::fromLatin1(layout::kStopPicture), 95);
+    picture(drawSkin(fonts, Look::Highlighted, nullptr, Face::Stop).copy(stopPlace),
+            QString::fromLatin1(layout::kImgStop.hoverPicture), 95);
 
     picture(drawOptions(), QStringLiteral("options_background.png"));
     picture(drawHandCursor(), QStringLiteral("hand_cursor.png"));

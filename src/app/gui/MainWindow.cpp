@@ -248,7 +248,11 @@ void MainWindow::buildToolbar() {
     imgConvert_ = new chrome::ImageButton(this);
     imgConvert_->setObjectName(QStringLiteral("imgConvert"));
     placeAtDesign(*imgConvert_, layout::kImgConvert.place);
-    skin_->setConvertImage(*imgConvert_, hoverPicture(layout::kImgConvert));
+    convertHover_ = hoverPicture(layout::kImgConvert);
+    stopHover_ = hoverPicture(layout::kImgStop);
+    stopPicture_ = QPixmap(QStringLiteral(":/") + QString::fromLatin1(layout::kStopPicture));
+    skin_->setConvertImage(*imgConvert_, convertHover_);
+    imgConvert_->setAccessibleName(QStringLiteral("Convert"));
 }
 
 chrome::ImageButton& MainWindow::toolbarImage(layout::ToolbarCommand command) const {
@@ -261,7 +265,7 @@ void MainWindow::connectControls() {
         connect(&toolbarImage(command), &chrome::ImageButton::clicked, this,
                 [this, command] { runToolbarCommand(command); });
     }
-    connect(imgConvert_, &chrome::ImageButton::clicked, this, &MainWindow::startCommand);
+    connect(imgConvert_, &chrome::ImageButton::clicked, this, &MainWindow::convertImageClicked);
     connect(cmdBrowse_, &QPushButton::clicked, this, &MainWindow::browseForOutputFolder);
     connect(boxes_.cmbOF, &QComboBox::currentIndexChanged, this,
             [this] { boxes_.enableForFormat(); });
@@ -440,6 +444,37 @@ void MainWindow::startCommand() {
     run_->start();
 }
 
+// During a run the start image is the Stop button.
+void MainWindow::convertImageClicked() {
+    if (run_->running()) {
+        run_->stop();
+        return;
+    }
+    if (Timer1_.isActive()) {
+        // Stopped before the run began: nothing has been started or written.
+        Timer1_.stop();
+        setCommands(engine::Commands::Enabled);
+        progress(0.0, "Stopped.");
+        return;
+    }
+    if (commandsEnabled_) {
+        startCommand();
+    }
+}
+
+// While the commands are away a run is armed or goes on, and the start image is Stop.
+void MainWindow::showConvertLook(engine::Commands commands) {
+    if (commands == engine::Commands::Disabled) {
+        skin_->setConvertLook(stopPicture_, stopHover_);
+        imgConvert_->setToolTip(QStringLiteral("Stop"));
+        imgConvert_->setAccessibleName(QStringLiteral("Stop"));
+    } else {
+        skin_->setConvertLook(QPixmap(), convertHover_);
+        imgConvert_->setToolTip(QString());
+        imgConvert_->setAccessibleName(QStringLiteral("Convert"));
+    }
+}
+
 void MainWindow::startRunOnTimer() {
     Timer1_.stop();
     followRun(run_->begin());
@@ -582,11 +617,22 @@ void MainWindow::progress(double fraction, const std::string& caption) {
 // The window shows a file by its progress alone; the list shows which file is the head.
 void MainWindow::fileStarted(const filelist::FileEntry& /*entry*/) {}
 
-// A failed file is named in the run's closing message, all failures together.
-void MainWindow::fileFinished(const engine::FileOutcome& /*outcome*/) {}
+// Files converted side by side show their own progress in their row's Format cell.
+void MainWindow::fileProgress(const std::string& input, double fraction) {
+    model_->setProgressMark(input, fraction);
+}
 
-// The closing caption, the controls and the messages show how the run ended.
-void MainWindow::runFinished(const engine::RunReport& /*report*/) {}
+// A failed file is named in the run's closing message, all failures together. A finished
+// file's row leaves the list; its mark goes with it.
+void MainWindow::fileFinished(const engine::FileOutcome& outcome) {
+    model_->clearProgressMark(outcome.input);
+}
+
+// The closing caption, the controls and the messages show how the run ended; the rows of
+// stopped files lose their marks.
+void MainWindow::runFinished(const engine::RunReport& /*report*/) {
+    model_->clearProgressMarks();
+}
 
 void MainWindow::setMovingBar(engine::BarAnimation state) {
     if (state == engine::BarAnimation::On) {
@@ -596,14 +642,16 @@ void MainWindow::setMovingBar(engine::BarAnimation state) {
     }
 }
 
+// The start image stays usable during a run: it is the Stop button then.
 void MainWindow::setCommands(engine::Commands state) {
     const bool enabled = state == engine::Commands::Enabled;
+    commandsEnabled_ = enabled;
     for (chrome::ImageButton* image : imgToolbar_) {
         if (image != nullptr) {
             image->setEnabled(enabled);
         }
     }
-    imgConvert_->setEnabled(enabled);
+    showConvertLook(state);
 }
 
 void MainWindow::armStart() {

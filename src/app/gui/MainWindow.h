@@ -72,6 +72,7 @@ public:
     void armStart() override;
     void fileStarted(const filelist::FileEntry& entry) override;
     void progress(double fraction, const std::string& caption) override;
+    void fileProgress(const std::string& input, double fraction) override;
     void fileFinished(const engine::FileOutcome& outcome) override;
     void runFinished(const engine::RunReport& report) override;
 
@@ -110,6 +111,8 @@ private:
     // One message naming every dropped or picked path that was not added, and why.
     void tellNotAdded(const std::vector<filelist::NotAdded>& refused);
     void startCommand();
+    void convertImageClicked();
+    void showConvertLook(engine::Commands commands);
     void browseForOutputFolder();
     void popUpRemoveMenu();
     void showOptions();
@@ -140,6 +143,9 @@ private:
     int barWidthTwips_ = 0;
     int barFullPixels_ = 0;
     bool closed_ = false;
+    // Whether the commands are given to the user; while they are away the start image is the
+    // Stop button.
+    bool commandsEnabled_ = true;
 
     SettingsBoxes boxes_;
     ListViewDropTarget* LV_ = nullptr;
@@ -155,6 +161,10 @@ private:
     std::array<chrome::ImageButton*, layout::kToolbarImageSlots> imgToolbar_{};
     chrome::ImageButton* imgConvert_ = nullptr;
     chrome::ButtonSkin* skin_ = nullptr;
+    // The start image's hover picture, and the Stop button's two pictures it shows during a run.
+    QPixmap convertHover_;
+    QPixmap stopPicture_;
+    QPixmap stopHover_;
     CommandDispatcher* dispatcher_ = nullptr;
     std::unique_ptr<MenuWindow> frmMenu_;
 

@@ -79,6 +79,13 @@ inline constexpr std::array<ToolbarEntry, 6> kToolbar = {{
 inline constexpr HoverImage kImgConvert{
     {7380, 5000, 2805, 1365}, "hover_convert.jpg", 185, 88, "Convert"};
 
+// The start image while a run goes on: the Stop button, drawn over the start image's place. Its
+// resting picture is cut from the plain skin with the Stop face, its hover picture from the lit
+// one, both at the start image's top-left corner and size.
+inline constexpr HoverImage kImgStop{kImgConvert.place, "hover_stop.jpg", kImgConvert.hoverWidth,
+                                     kImgConvert.hoverHeight, "Stop"};
+inline constexpr const char* kStopPicture = "stop.jpg";
+
 // Font sizes in points as designed.
 inline constexpr double kWindowFontPoints = 9.0;
 inline constexpr double kProgressFontPoints = 7.5;

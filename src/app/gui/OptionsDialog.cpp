@@ -4,6 +4,7 @@
 #include "chrome/gui/ColourKey.h"
 #include "chrome/gui/LayoutScaler.h"
 #include "chrome/gui/WindowDragger.h"
+#include "engine/FilesAtOnce.h"
 #include "settings/OptionsFile.h"
 #include "settings/SettingLists.h"
 
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 
 #include <string_view>
 #include <utility>
@@ -92,6 +94,19 @@ void OptionsDialog::buildControls() {
     }
     placeInTwips(*cmbSR_, place::kCmbSR);
 
+    QLabel* filesLabel = makeLabel(*this, place::kLabelFiles);
+    spnFiles_ = new QSpinBox(this);
+    spnFiles_->setObjectName(QStringLiteral("spnFiles"));
+    spnFiles_->setAccessibleName(QStringLiteral("Files at once"));
+    spnFiles_->setToolTip(
+        QStringLiteral("How many files are converted at the same time (1: one after another)"));
+    // Up to the cores of this machine; a stored value out of range is shown within it.
+    const unsigned cores = engine::processorCores();
+    spnFiles_->setRange(1, engine::usableFilesAtOnce(engine::kMostFilesAtOnce, cores));
+    spnFiles_->setValue(engine::usableFilesAtOnce(values_.filesAtOnce, cores));
+    placeInTwips(*spnFiles_, place::kSpnFiles);
+    filesLabel->setBuddy(spnFiles_);
+
     command1_ = new QPushButton(QStringLiteral("OK"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
     placeInTwips(*command1_, place::kCommand1);
@@ -128,6 +143,7 @@ void OptionsDialog::buildControls() {
 
 void OptionsDialog::setTabOrderOfControls() {
     QWidget* order[] = {cmbSR_,
+                        spnFiles_,
                         command1_,
                         command2_,
                         chkMC_,
@@ -187,6 +203,7 @@ void OptionsDialog::onOk() {
     }
 
     values_ = std::get<settings::OptionValues>(result);
+    values_.filesAtOnce = static_cast<std::int16_t>(spnFiles_->value());
     // All six boxes at zero turn the cutter off; the check box shows it until the dialog
     // closes.
     chkMC_->setChecked(values_.musicCutter != 0);

@@ -15,10 +15,12 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace sonvark::app {
 
-// The options dialog (frmOptions): the sound reminder and the music cutter. Made afresh for
+// The options dialog (frmOptions): the sound reminder, how many files a run converts at once,
+// and the music cutter. Made afresh for
 // every opening and shown modally by its caller (exec()). OK checks the time boxes, updates the
 // program's option values and writes options.ini in the settings folder; Back and the close box
 // change nothing. Its messages go through the host.
@@ -52,6 +54,7 @@ private:
     QImage background_;
 
     QComboBox* cmbSR_ = nullptr;
+    QSpinBox* spnFiles_ = nullptr;
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QCheckBox* chkMC_ = nullptr;

@@ -7,15 +7,21 @@ namespace sonvark::chrome {
 ButtonSkin::ButtonSkin(QObject* parent) : QObject(parent) {}
 
 void ButtonSkin::addToolbarImage(int index, ImageButton& image, const QPixmap& hoverPicture) {
-    toolbar_[index] = Entry{&image, hoverPicture};
+    toolbar_[index] = Entry{&image, hoverPicture, QPixmap()};
     connect(&image, &ImageButton::mouseMoved, this, [this, index] { hoverToolbar(index); });
     connect(&image, &ImageButton::pressed, this, &ButtonSkin::pressToolbar);
 }
 
 void ButtonSkin::setConvertImage(ImageButton& image, const QPixmap& hoverPicture) {
-    convert_ = Entry{&image, hoverPicture};
+    convert_ = Entry{&image, hoverPicture, QPixmap()};
     connect(&image, &ImageButton::mouseMoved, this, &ButtonSkin::hoverConvert);
     connect(&image, &ImageButton::pressed, this, &ButtonSkin::pressConvert);
+}
+
+void ButtonSkin::setConvertLook(const QPixmap& restingPicture, const QPixmap& hoverPicture) {
+    convert_.hoverPicture = hoverPicture;
+    convert_.restingPicture = restingPicture;
+    pressConvert();
 }
 
 void ButtonSkin::hoverToolbar(int index) {
@@ -37,8 +43,13 @@ void ButtonSkin::hoverConvert() {
 }
 
 void ButtonSkin::pressConvert() {
-    if (convert_.image != nullptr) {
+    if (convert_.image == nullptr) {
+        return;
+    }
+    if (convert_.restingPicture.isNull()) {
         convert_.image->clearPicture();
+    } else {
+        convert_.image->setPicture(convert_.restingPicture);
     }
 }
 

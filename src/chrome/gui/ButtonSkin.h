@@ -23,6 +23,11 @@ public:
     void addToolbarImage(int index, ImageButton& image, const QPixmap& hoverPicture);
     void setConvertImage(ImageButton& image, const QPixmap& hoverPicture);
 
+    // Changes the start image's look: its picture at rest (a null picture shows the background
+    // under it) and under the mouse. While a run goes on the start image is the Stop button,
+    // which has pictures of its own; the image takes the resting picture at once.
+    void setConvertLook(const QPixmap& restingPicture, const QPixmap& hoverPicture);
+
     // Mouse move over toolbar image `index`: all toolbar images are emptied, then that one
     // shows its hover picture. Assigned again on every move.
     void hoverToolbar(int index);
@@ -38,6 +43,7 @@ private:
     struct Entry {
         ImageButton* image = nullptr;
         QPixmap hoverPicture;
+        QPixmap restingPicture;
     };
     void clearToolbar();
 

@@ -1,5 +1,7 @@
 #include "filelist/gui/FileListTableModel.h"
 
+#include <algorithm>
+
 namespace sonvark::filelist {
 
 FileListTableModel::FileListTableModel(FileList& list, QObject* parent)
@@ -24,6 +26,11 @@ QVariant FileListTableModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const FileEntry& entry = list_.at(index.row());
+    if (index.column() == FormatColumn) {
+        if (const auto mark = marks_.find(entry.queuePath); mark != marks_.end()) {
+            return QStringLiteral("%1%").arg(mark->second);
+        }
+    }
     const std::string& text =
         index.column() == FileNameColumn ? entry.fileNameCell : entry.formatCell;
     return QString::fromStdString(text);
@@ -40,6 +47,39 @@ QVariant FileListTableModel::headerData(int section, Qt::Orientation orientation
         return QStringLiteral("Format");
     default:
         return {};
+    }
+}
+
+void FileListTableModel::setProgressMark(const std::string& queuePath, double fraction) {
+    const int percent = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 100.0);
+    const auto [mark, added] = marks_.try_emplace(queuePath, percent);
+    if (!added && mark->second == percent) {
+        return;
+    }
+    mark->second = percent;
+    formatCellChanged(queuePath);
+}
+
+void FileListTableModel::clearProgressMark(const std::string& queuePath) {
+    if (marks_.erase(queuePath) > 0) {
+        formatCellChanged(queuePath);
+    }
+}
+
+void FileListTableModel::clearProgressMarks() {
+    const auto marked = marks_;
+    marks_.clear();
+    for (const auto& [queuePath, percent] : marked) {
+        formatCellChanged(queuePath);
+    }
+}
+
+void FileListTableModel::formatCellChanged(const std::string& queuePath) {
+    for (int row = 0; row < list_.count(); ++row) {
+        if (list_.at(row).queuePath == queuePath) {
+            const QModelIndex cell = index(row, FormatColumn);
+            emit dataChanged(cell, cell, {Qt::DisplayRole});
+        }
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <QAbstractTableModel>
 
+#include <map>
+#include <string>
+
 namespace sonvark::filelist {
 
 // The list view's model: one row per file list entry, the columns "FileName" and "Format".
@@ -22,6 +25,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+    // Marks a file's row as being converted: its Format cell shows how far the file has come
+    // ("45%") until the mark is cleared. Files converted side by side are told apart this way.
+    void setProgressMark(const std::string& queuePath, double fraction);
+    void clearProgressMark(const std::string& queuePath);
+    void clearProgressMarks();
+
 signals:
     // The placeholder's visibility or caption changed; the window shows it from the list.
     void placeholderUpdated();
@@ -33,7 +42,10 @@ private:
     void entriesRemoved() override;
     void placeholderChanged() override;
 
+    void formatCellChanged(const std::string& queuePath);
+
     FileList& list_;
+    std::map<std::string, int> marks_; // queue path to percent done
 };
 
 } // namespace sonvark::filelist

@@ -194,13 +194,25 @@ bool isProgramRunning(const std::string& programPath) {
     return !findProcesses(programPath).empty();
 }
 
-void killProgram(const std::string& programPath) {
+namespace {
+
+void signalProgram(const std::string& programPath, int signal) {
     const pid_t self = getpid();
     for (const pid_t pid : findProcesses(programPath)) {
         if (pid != self) {
-            kill(pid, SIGKILL);
+            kill(pid, signal);
         }
     }
+}
+
+} // namespace
+
+void killProgram(const std::string& programPath) {
+    signalProgram(programPath, SIGKILL);
+}
+
+void askProgramToEnd(const std::string& programPath) {
+    signalProgram(programPath, SIGTERM);
 }
 
 std::optional<std::string> processImageName(pid_t pid) {

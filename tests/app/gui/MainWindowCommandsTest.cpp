@@ -8,14 +8,18 @@
 #include "chrome/gui/ImageButton.h"
 #include "engine/ConverterCommands.h"
 #include "engine/StartCommand.h"
+#include "platform/ProcessList.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+
+#include <filesystem>
 
 namespace sonvark::app::testing {
 namespace {
@@ -191,7 +195,9 @@ TEST(MainWindowCommands, DisabledCommandsDoNothing) {
         EXPECT_FALSE(window->toolbarImage(command).isEnabled()) << image.caption;
         click(window->toolbarImage(command));
     }
-    EXPECT_FALSE(window->convertImage().isEnabled());
+    // The start image is the Stop button while the commands are away; with no run to stop,
+    // a click on it does nothing.
+    EXPECT_EQ(window->convertImage().toolTip(), QStringLiteral("Stop"));
     click(window->convertImage());
     EXPECT_TRUE(world.host.fileDialogs.empty());
     EXPECT_TRUE(world.host.browseCaptions.empty());
@@ -257,7 +263,7 @@ TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEndsAndTheWindowAnsw
             enabledDuringRun.push_back(
                 window->toolbarImage(layout::ToolbarCommand::AddFile).isEnabled() ||
                 window->toolbarImage(layout::ToolbarCommand::Exit).isEnabled() ||
-                window->convertImage().isEnabled());
+                window->convertImage().toolTip() != QStringLiteral("Stop"));
             if (enabledDuringRun.size() == 5) {
                 converter.letGo();
             }
@@ -266,7 +272,8 @@ TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEndsAndTheWindowAnsw
     answers.start();
 
     click(window->convertImage());
-    EXPECT_FALSE(window->convertImage().isEnabled()) << "disabled as soon as it is armed";
+    EXPECT_EQ(window->convertImage().toolTip(), QStringLiteral("Stop"))
+        << "the Stop button as soon as the run is armed";
     EXPECT_FALSE(window->toolbarImage(layout::ToolbarCommand::Options).isEnabled());
 
     ASSERT_TRUE(processEventsUntil([&] {
@@ -282,10 +289,67 @@ TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEndsAndTheWindowAnsw
     for (bool enabled : enabledDuringRun) {
         EXPECT_FALSE(enabled);
     }
-    EXPECT_TRUE(window->convertImage().isEnabled());
+    EXPECT_TRUE(window->convertImage().toolTip().isEmpty());
     for (const auto& [command, image] : layout::kToolbar) {
         EXPECT_TRUE(window->toolbarImage(command).isEnabled()) << image.caption;
     }
+}
+
+// A converter that writes one piece and then runs until it is ended: the run of the window is
+// stopped in the middle of a file.
+class PieceThenHold {
+public:
+    explicit PieceThenHold(const WindowWorld& world)
+        : path_(world.path("hold" + std::to_string(::getpid() % 1000000))) {
+        writeFile(path_, "#!/bin/sh\n"
+                         "echo '  Duration: 00:00:05.00, start: 0.000000'\n"
+                         "[ $# -le 2 ] && exit 1\n"
+                         "for pattern; do :; done\n"
+                         "echo piece > \"$(printf \"$pattern\" 0)\"\n"
+                         "while :; do sleep 0.02; done\n");
+        ::chmod(path_.c_str(), 0700);
+    }
+    ~PieceThenHold() { platform::killProgram(path_); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+TEST(MainWindowCommands, TheStopButtonEndsTheRunAndKeepsTheUnfinishedFileOnTheList) {
+    WindowWorld world;
+    const PieceThenHold converter(world);
+    world.converter = {converter.path()};
+    auto window = world.open();
+    window->show();
+    const std::string input = world.path("song.wav");
+    writeFile(input, "audio");
+    window->fileList().append({input, input, "WAV"});
+    const std::string piece =
+        (std::filesystem::path(window->currentChoices().outputFolder) / "song00000.mp3").string();
+
+    click(window->convertImage());
+    ASSERT_TRUE(processEventsUntil([&] { return std::filesystem::exists(piece); }));
+    EXPECT_EQ(window->convertImage().toolTip(), QStringLiteral("Stop"));
+    EXPECT_EQ(window->convertImage().accessibleName(), QStringLiteral("Stop"));
+    EXPECT_FALSE(window->convertImage().picture().isNull()) << "the Stop picture is shown";
+
+    click(window->convertImage());
+    ASSERT_TRUE(processEventsUntil([&] { return !window->conversionRun().running(); }));
+
+    EXPECT_EQ(window->conversionRun().lastReport().ending, engine::RunReport::Ending::Interrupted);
+    EXPECT_FALSE(std::filesystem::exists(piece)) << "the unfinished file's piece is deleted";
+    EXPECT_FALSE(platform::isProgramRunning(converter.path()));
+    ASSERT_EQ(window->fileList().count(), 1);
+    EXPECT_EQ(window->fileList().at(0).queuePath, input);
+    EXPECT_EQ(child<QLabel>(*window, "lblPB").text(), QStringLiteral("Stopped."));
+    EXPECT_EQ(window->barWidth(), 0);
+    EXPECT_TRUE(world.host.messages.empty());
+    EXPECT_TRUE(world.host.opened.empty());
+    EXPECT_TRUE(world.host.soundsPlayed.empty());
+    EXPECT_TRUE(window->convertImage().toolTip().isEmpty());
+    EXPECT_TRUE(window->convertImage().picture().isNull()) << "the start image is back";
+    EXPECT_TRUE(window->toolbarImage(layout::ToolbarCommand::AddFile).isEnabled());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/gui/OptionsDialog.h"
 #include "../../support/DecimalCommaLocale.h"
 #include "../../support/TestHost.h"
+#include "engine/FilesAtOnce.h"
 #include "settings/OptionsFile.h"
 
 #include <QApplication>
@@ -8,8 +9,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -274,9 +277,9 @@ TEST_F(OptionsDialogTest, BackOrTheCloseBoxChangeNothing) {
 
 TEST_F(OptionsDialogTest, TheCutterGroupIsOutOfSightButTheKeyboardReachesIt) {
     open();
-    EXPECT_EQ(dialog->size(), QSize(224, 116));
+    EXPECT_EQ(dialog->size(), QSize(224, 156));
     EXPECT_EQ(control<QComboBox>("cmbSR").geometry(), QRect(32, 36, 163, 20));
-    EXPECT_EQ(control<QPushButton>("Command2").geometry(), QRect(122, 70, 73, 27));
+    EXPECT_EQ(control<QPushButton>("Command2").geometry(), QRect(122, 122, 73, 27));
     auto& chkMC = control<QCheckBox>("chkMC");
     EXPECT_GE(chkMC.x(), dialog->width());
     EXPECT_GE(box("txtFromH").x(), dialog->width());
@@ -296,6 +299,47 @@ TEST_F(OptionsDialogTest, TheCutterGroupIsOutOfSightButTheKeyboardReachesIt) {
     chkMC.setFocus();
     pressTab();
     EXPECT_EQ(dialog->focusWidget(), &box("txtFromH"));
+}
+
+// The number of files converted at once: a box with its label on the visible part of the
+// dialog, showing the stored value within what the machine allows, and stored as the fifth
+// line of options.ini on OK.
+TEST_F(OptionsDialogTest, FilesAtOnceIsShownWithinTheMachinesLimitAndStoredOnOk) {
+    const int most = engine::usableFilesAtOnce(engine::kMostFilesAtOnce, engine::processorCores());
+    struct Case {
+        const char* stored;
+        int shown;
+    };
+    const Case cases[] = {
+        {"0\r\n0\r\n0\r\n0\r\n", 1}, // four lines: one file at a time
+        {"0\r\n0\r\n0\r\n0\r\n2\r\n1\r\n", std::min(2, most)},
+        {"0\r\n0\r\n0\r\n0\r\n99\r\n1\r\n", most}, // out of range: brought into it
+        {"0\r\n0\r\n0\r\n0\r\n-3\r\n1\r\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        writeOptionsFile(c.stored);
+        values = OptionValues{};
+        open();
+        auto& files = control<QSpinBox>("spnFiles");
+        EXPECT_EQ(files.accessibleName(), QStringLiteral("Files at once"));
+        EXPECT_EQ(files.value(), c.shown);
+        EXPECT_EQ(files.minimum(), 1);
+        EXPECT_EQ(files.maximum(), most);
+        EXPECT_TRUE(dialog->rect().contains(files.geometry()));
+        const auto* label = dialog->findChild<QLabel*>(QStringLiteral("LabelFiles"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QStringLiteral("Files at once:"));
+        EXPECT_TRUE(dialog->rect().contains(label->geometry()));
+        EXPECT_LT(label->geometry().right(), files.x()) << "the box is right of its label";
+        EXPECT_EQ(label->buddy(), &files);
+    }
+
+    control<QSpinBox>("spnFiles").setValue(most);
+    clickOk();
+    EXPECT_EQ(values.filesAtOnce, most);
+    EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n0\r\n0\r\n0\r\n") + QByteArray::number(most) +
+                                        QByteArray("\r\n1\r\n"));
 }
 
 } // namespace

@@ -58,6 +58,39 @@ TEST(FileListTableModel, RowsFollowAppendsAndRemovals) {
     EXPECT_EQ(view.model()->rowCount(), 0);
 }
 
+// Files converted side by side show how far they have come in their Format cell; the cell
+// is told to the view as changed, and shows the format again once the mark is cleared.
+TEST(FileListTableModel, ProgressMarksReplaceTheFormatCellUntilCleared) {
+    FileList list;
+    list.appendAll({entry("a.mp3"), entry("b.mp3"), entry("c.mp3")});
+    FileListTableModel model(list);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    std::vector<std::pair<int, int>> changed;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         EXPECT_EQ(from, to);
+                         changed.emplace_back(from.row(), from.column());
+                     });
+
+    model.setProgressMark("/q/b.mp3", 0.456);
+    model.setProgressMark("/q/c.mp3", 0.0);
+    model.setProgressMark("/q/c.mp3", 0.001);  // still 0%: nothing to redraw
+    model.setProgressMark("/q/gone.mp3", 0.5); // not on the list: no row changes
+    EXPECT_EQ(cell(model, 0, 1), "MP3");
+    EXPECT_EQ(cell(model, 1, 1), "45%");
+    EXPECT_EQ(cell(model, 2, 1), "0%");
+    EXPECT_EQ(cell(model, 1, 0), "/m/b.mp3") << "the name stays";
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
+
+    // A finished file's row leaves the list; the other rows keep their marks.
+    model.clearProgressMark("/q/b.mp3");
+    list.removeAt(1);
+    EXPECT_EQ(cell(model, 1, 1), "0%");
+    model.clearProgressMarks();
+    EXPECT_EQ(cell(model, 1, 1), "MP3");
+    EXPECT_EQ(changed.back(), (std::pair<int, int>{1, 1}));
+}
+
 TEST(FileListTableModel, ReportsPlaceholderChanges) {
     FileList list;
     FileListTableModel model(list);
