@@ -166,6 +166,10 @@ std::variant<CliOptions, UsageError> parseArguments(const std::vector<std::strin
             options.action = Action::ShowVersion;
             return options;
         }
+        if (argument == "--no-numbering") {
+            options.noNumbering = true;
+            continue;
+        }
 
         const size_t equals = argument.find('=');
         const std::string_view name = std::string_view(argument).substr(

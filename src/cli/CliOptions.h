@@ -22,6 +22,8 @@ struct CliOptions {
     std::optional<std::string> splitText; // the number as typed, read like the split box
     std::optional<int> unitIndex;         // 0 seconds, 1 minutes, 2 hours
     std::optional<std::string> outputFolder;
+    // --no-numbering: the pieces keep the source's tags unchanged, whatever options.ini says.
+    bool noNumbering = false;
     std::vector<std::string> inputs; // files and folders, in the order given
 };
 

@@ -186,7 +186,13 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     fillList(options.inputs, files, staging, inputs, env.err, leftovers, heedEndRequests);
 
     ConsoleRunView view(choices, inputs, env.style, env.out, env.columns);
-    engine::ConversionRun run(host, view, files, startup.options, *codePage,
+    // The numbering switch of options.ini holds unless the command line turns numbering off
+    // for this run; the file itself is never written.
+    settings::OptionValues runOptions = startup.options;
+    if (options.noNumbering) {
+        runOptions.numberPieces = 0;
+    }
+    engine::ConversionRun run(host, view, files, runOptions, *codePage,
                               {env.programFolder, stagingFolder}, converter);
 
     int status = kSomeFailed;

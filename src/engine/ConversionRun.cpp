@@ -8,8 +8,10 @@
 #include "engine/OutputFolderCheck.h"
 #include "engine/PieceCheck.h"
 #include "engine/PieceNames.h"
+#include "engine/PiecePlan.h"
 #include "engine/ProcessControl.h"
 #include "engine/ProgressReader.h"
+#include "engine/SourceTitle.h"
 #include "engine/WatchedConverter.h"
 #include "platform/FileSystem.h"
 #include "platform/StagingFolder.h"
@@ -39,6 +41,12 @@ ConverterLocation ConverterLocation::inProgramFolder(const std::string& programF
 struct CurrentFile {
     std::string input;
     std::optional<PieceCheck> pieces;
+    // Where the file is cut, one converter command per piece; empty when its duration is not
+    // known and one command cuts it as it goes.
+    std::vector<PieceSpan> plan;
+    size_t pieceIndex = 0;
+    // The title its pieces are numbered under; nothing when they keep the source's tags.
+    std::optional<std::string> title;
 };
 
 struct ConversionRun::State {
@@ -66,6 +74,8 @@ struct ConversionRun::State {
     RunStep handle(CommandLook look);
     RunStep commandOver(const CommandResult& result);
     RunStep startConversion();
+    RunStep startPiece();
+    RunStep pieceOver(const CommandResult& result);
     void protectInputs();
     void failHead(const std::string& input, std::string reason);
     void removeHead(const std::string& input);
@@ -212,9 +222,7 @@ RunStep ConversionRun::State::commandOver(const CommandResult& result) {
         durationReader.finish();
         return startConversion();
     case Phase::Convert:
-        finishFile(result);
-        phase = Phase::NextFile;
-        return {true, 0};
+        return pieceOver(result);
     case Phase::Idle:
     case Phase::NextFile:
         break;
@@ -229,10 +237,48 @@ RunStep ConversionRun::State::startConversion() {
     fileSettings.pieceBaseName =
         pieceNames.choose(folder, getBaseName(fileSettings.input), extension);
     current.pieces.emplace(folder, fileSettings.pieceBaseName, extension);
-    const CommandLine conversion = conversionCommand(fileSettings, *pieceLength);
-    progressReader.begin();
     view.setMovingBar(BarAnimation::Off);
-    return startCommand(Phase::Convert, conversion);
+    current.plan = planPieces(durationReader.milliseconds().value_or(0), pieceLength->seconds());
+    current.pieceIndex = 0;
+    current.title.reset();
+    if (current.plan.empty()) {
+        progressReader.begin();
+        return startCommand(Phase::Convert, conversionCommand(fileSettings, *pieceLength));
+    }
+    if (options.numberPieces != 0 && formatCarriesTags(choices)) {
+        current.title = sourceTitle(fileSettings.input);
+    }
+    return startPiece();
+}
+
+// Encodes the current piece of the plan on its own, so that its header is its own.
+RunStep ConversionRun::State::startPiece() {
+    const PieceSpan& piece = current.plan[current.pieceIndex];
+    const int index = static_cast<int>(current.pieceIndex);
+    std::optional<PieceTags> tags;
+    if (current.title) {
+        tags = numberedTags(*current.title, index + 1, static_cast<int>(current.plan.size()));
+    }
+    std::optional<std::int32_t> lengthSeconds;
+    if (piece.lengthMilliseconds) {
+        lengthSeconds = static_cast<std::int32_t>(*piece.lengthMilliseconds / 1000);
+    }
+    progressReader.begin(static_cast<std::int32_t>(piece.startMilliseconds / 1000), lengthSeconds);
+    return startCommand(Phase::Convert, pieceCommand(fileSettings, piece, index, tags));
+}
+
+// A conversion command is over: the next piece follows, or the file is done. A piece that
+// failed ends the file, since the next ones would most likely fail the same way (a full disk,
+// an unreadable input) and its reason is the one to report.
+RunStep ConversionRun::State::pieceOver(const CommandResult& result) {
+    const bool more = current.pieceIndex + 1 < current.plan.size();
+    if (more && result.exitStatus == 0) {
+        ++current.pieceIndex;
+        return startPiece();
+    }
+    finishFile(result);
+    phase = Phase::NextFile;
+    return {true, 0};
 }
 
 void ConversionRun::State::failHead(const std::string& input, std::string reason) {
@@ -262,8 +308,12 @@ void ConversionRun::State::finishFile(const CommandResult& result) {
     }
     pieceNames.protectPieces(written);
     // A converter that failed was writing its last piece when it stopped (a full disk, a
-    // folder that went away), so that piece is cut short and is not counted.
-    if (status != 0 && !written.empty()) {
+    // folder that went away), so that piece is cut short and is not counted. When the pieces
+    // are encoded one by one, that is the piece of the failed command, which may not even have
+    // been created.
+    if (status != 0 && !current.plan.empty()) {
+        std::erase(written, piecePath(fileSettings, static_cast<int>(current.pieceIndex)));
+    } else if (status != 0 && !written.empty()) {
         written.pop_back();
     }
     report.pieces.insert(report.pieces.end(), written.begin(), written.end());

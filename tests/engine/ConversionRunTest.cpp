@@ -19,18 +19,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A converter that answers the run's three commands as FFmpeg would, driven by the first word
-// of its input file: "ok" converts (pieces of a five-second input), "corrupt" is refused,
-// "nopiece" ends well without writing anything, "failing" writes pieces and then fails, "wait"
-// converts only once a file "go" appears beside the converter, and a FLAC file of "noduration"
-// has no duration until it is decoded. Every call is logged beside it.
+// A converter that answers the run's commands as FFmpeg would, driven by the first word of its
+// input file: "ok" converts (pieces of a five-second input), "corrupt" is refused, "nopiece"
+// ends well without writing anything, "failing" writes pieces and then fails (at the last one
+// when they are made one by one), "wait" converts only once a file "go" appears beside the
+// converter, and a FLAC file of "noduration" has no duration until it is decoded. Every call is
+// logged beside it.
 constexpr const char* kFakeConverter = R"sh(#!/bin/sh
 echo "$*" >> "$(dirname "$0")/calls.log"
 if [ "$1" = "-threads" ]; then
     cp "$4" "$5"
     exit $?
 fi
-in="$2"
+# The input follows -i; a whole-file command cuts by -segment_time into a pattern, a piece
+# command writes the one file named last.
+in=""
+n=""
+prev=""
+for a; do
+    [ "$prev" = "-i" ] && in="$a"
+    [ "$prev" = "-segment_time" ] && n="$a"
+    prev="$a"
+done
+out="$prev"
 kind=$(head -c 16 "$in" 2>/dev/null)
 if [ "$kind" = corrupt ]; then
     echo "$in: Invalid data found when processing input"
@@ -45,8 +56,6 @@ if [ $# -eq 2 ]; then
     echo "At least one output file must be specified"
     exit 1
 fi
-n=$6
-for pattern; do :; done
 printf 'size=N/A time=N/A bitrate=N/A\r'
 printf 'size=N/A time=00:00:02.50 bitrate=N/A\r'
 if [ "$kind" = wait ]; then
@@ -55,14 +64,19 @@ fi
 if [ "$kind" = nopiece ]; then
     exit 0
 fi
-i=0
-while [ $((i * n)) -lt 5 ]; do
-    echo "piece $i" > "$(printf "$pattern" $i)"
-    i=$((i + 1))
-done
+if [ -n "$n" ]; then
+    i=0
+    while [ $((i * n)) -lt 5 ]; do
+        echo "piece $i" > "$(printf "$out" $i)"
+        i=$((i + 1))
+    done
+else
+    echo "piece" > "$out"
+fi
 # The last position is left out for "noduration", so that the bar ends where the total puts it.
 [ "$kind" = noduration ] || printf 'size=N/A time=00:00:05.00 bitrate=N/A\n'
-if [ "$kind" = failing ]; then
+# A file cut piece by piece fails at its last piece, the one without a length.
+if [ "$kind" = failing ] && { [ -n "$n" ] || ! echo " $* " | grep -q " -t "; }; then
     echo "Error writing trailer of fake output"
     exit 1
 fi
@@ -537,8 +551,9 @@ TEST_F(ConversionRunTest, AStartWhileARunGoesOnStartsNoSecondOne) {
     }
     EXPECT_EQ(run->lastReport().converted, 2);
     EXPECT_EQ(view.runsFinished, 1);
+    // A probe and three pieces for each file.
     const std::string log = callLog();
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 8) << log;
 }
 
 } // namespace

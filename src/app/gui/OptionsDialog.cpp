@@ -92,6 +92,11 @@ void OptionsDialog::buildControls() {
     }
     placeInTwips(*cmbSR_, place::kCmbSR);
 
+    chkNumber_ = new QCheckBox(QStringLiteral("Number the pieces in their tags"), this);
+    chkNumber_->setObjectName(QStringLiteral("chkNumber"));
+    chkNumber_->setAccessibleName(QStringLiteral("Number the pieces in their tags"));
+    placeInTwips(*chkNumber_, place::kChkNumber);
+
     command1_ = new QPushButton(QStringLiteral("OK"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
     placeInTwips(*command1_, place::kCommand1);
@@ -128,6 +133,7 @@ void OptionsDialog::buildControls() {
 
 void OptionsDialog::setTabOrderOfControls() {
     QWidget* order[] = {cmbSR_,
+                        chkNumber_,
                         command1_,
                         command2_,
                         chkMC_,
@@ -153,6 +159,7 @@ void OptionsDialog::showForm(const settings::OptionsFormState& state) {
                                 ? state.soundReminderIndex
                                 : -1);
     chkMC_->setChecked(state.cutterChecked);
+    chkNumber_->setChecked(state.numberPiecesChecked);
     for (size_t i = 0; i < timeBoxes_.size(); ++i) {
         timeBoxes_[i]->setText(QString::fromStdString(state.times[i]));
         timeBoxes_[i]->setEnabled(state.timeBoxesEnabled);
@@ -163,6 +170,7 @@ settings::OptionsFormState OptionsDialog::formState() const {
     settings::OptionsFormState state;
     state.soundReminderIndex = cmbSR_->currentIndex();
     state.cutterChecked = chkMC_->isChecked();
+    state.numberPiecesChecked = chkNumber_->isChecked();
     state.timeBoxesEnabled = timeBoxes_[0]->isEnabled();
     for (size_t i = 0; i < timeBoxes_.size(); ++i) {
         state.times[i] = timeBoxes_[i]->text().toStdString();

@@ -9,7 +9,7 @@ namespace sonvark::app::optionsLayout {
 using layout::TwipsRect;
 
 inline constexpr int kClientWidth = 3360;
-inline constexpr int kClientHeight = 1740;
+inline constexpr int kClientHeight = 2340;
 
 // A label takes the size of its caption and is placed by its top-left corner.
 struct LabelPlace {
@@ -21,8 +21,9 @@ struct LabelPlace {
 
 inline constexpr LabelPlace kLabel1{"Label1", "Sound Reminder:", 480, 210};
 inline constexpr TwipsRect kCmbSR{480, 540, 2445, 300};
-inline constexpr TwipsRect kCommand1{480, 1050, 1065, 405};
-inline constexpr TwipsRect kCommand2{1830, 1050, 1095, 405};
+inline constexpr TwipsRect kChkNumber{480, 1440, 2445, 300};
+inline constexpr TwipsRect kCommand1{480, 1830, 1065, 405};
+inline constexpr TwipsRect kCommand2{1830, 1830, 1095, 405};
 
 // The music-cutter group lies to the right of the client area, out of sight and out of the
 // mouse's reach; the keyboard still reaches it.
