@@ -27,6 +27,9 @@ namespace {
 
 constexpr const char* kReportTitle = "Sonvark";
 
+// What the converter says when a piece received no audio at all.
+constexpr std::string_view kEmptyOutput = "Output file is empty, nothing was encoded";
+
 std::string withSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + "/";
 }
@@ -271,6 +274,16 @@ RunStep ConversionRun::State::startPiece() {
 // failed ends the file, since the next ones would most likely fail the same way (a full disk,
 // an unreadable input) and its reason is the one to report.
 RunStep ConversionRun::State::pieceOver(const CommandResult& result) {
+    // A duration that the converter estimated too long puts a piece past the end of the audio;
+    // the converter then writes a file that holds no sound, which no player can read, and every
+    // later piece would be the same.
+    if (!current.plan.empty() && result.exitStatus == 0 &&
+        result.output.find(kEmptyOutput) != std::string::npos) {
+        (void)platform::deleteFile(piecePath(fileSettings, static_cast<int>(current.pieceIndex)));
+        finishFile(result);
+        phase = Phase::NextFile;
+        return {true, 0};
+    }
     const bool more = current.pieceIndex + 1 < current.plan.size();
     if (more && result.exitStatus == 0) {
         ++current.pieceIndex;

@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 // A converter that answers the run's commands as FFmpeg would, driven by the first word of its
 // input file: "ok" converts (pieces of a five-second input), "corrupt" is refused, "nopiece"
 // ends well without writing anything, "failing" writes pieces and then fails (at the last one
-// when they are made one by one), "wait" converts only once a file "go" appears beside the
-// converter, and a FLAC file of "noduration" has no duration until it is decoded. Every call is
-// logged beside it.
+// when they are made one by one), "short" has no audio for its last piece, "wait" converts only
+// once a file "go" appears beside the converter, and a FLAC file of "noduration" has no
+// duration until it is decoded. Every call is logged beside it.
 constexpr const char* kFakeConverter = R"sh(#!/bin/sh
 echo "$*" >> "$(dirname "$0")/calls.log"
 if [ "$1" = "-threads" ]; then
@@ -62,6 +62,12 @@ if [ "$kind" = wait ]; then
     while [ ! -e "$(dirname "$0")/go" ]; do sleep 0.02; done
 fi
 if [ "$kind" = nopiece ]; then
+    exit 0
+fi
+# "short" holds less audio than its duration says: the piece from 4 s on gets none.
+if [ "$kind" = short ] && echo " $* " | grep -q " -ss 3 "; then
+    echo "header only" > "$out"
+    echo "Output file is empty, nothing was encoded (check -ss / -t / -frames parameters if used)"
     exit 0
 fi
 if [ -n "$n" ]; then
@@ -506,6 +512,15 @@ TEST_F(ConversionRunTest, TheLastPieceOfAFailedConversionIsNotCounted) {
     // Three pieces were begun; the last was being written when the converter failed.
     EXPECT_EQ(outputNames().size(), 3u);
     EXPECT_EQ(run->lastReport().pieces.size(), 2u);
+}
+
+TEST_F(ConversionRunTest, APieceBeyondTheEndOfTheAudioIsRemoved) {
+    add("short.mp3", "short");
+    auto run = makeRun();
+    run->runToEnd(betweenSteps);
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"short00000.mp3", "short00001.mp3"}));
+    EXPECT_EQ(run->lastReport().pieces.size(), 2u);
+    EXPECT_EQ(run->lastReport().converted, 1);
 }
 
 // The run never waits for the converter: every step returns to its caller, which is where the
