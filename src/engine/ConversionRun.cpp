@@ -148,7 +148,8 @@ bool ConversionRun::State::prepareHead() {
     const settings::ConversionChoices choices = view.currentChoices();
     fileSettings = ConverterSettings{
         choices, folders.programFolder, folders.stagingFolder, files.at(0).queuePath, {}};
-    current = CurrentFile{fileSettings.input, std::nullopt};
+    current = CurrentFile{};
+    current.input = fileSettings.input;
     protectInputs();
 
     // The output folder is made again for every file, since it may have been changed during

@@ -95,6 +95,9 @@ void OptionsDialog::buildControls() {
     chkNumber_ = new QCheckBox(QStringLiteral("Number the pieces in their tags"), this);
     chkNumber_->setObjectName(QStringLiteral("chkNumber"));
     chkNumber_->setAccessibleName(QStringLiteral("Number the pieces in their tags"));
+    QFont numberFont = chkNumber_->font();
+    numberFont.setPointSizeF(place::kChkNumberPointSize);
+    chkNumber_->setFont(numberFont);
     placeInTwips(*chkNumber_, place::kChkNumber);
 
     command1_ = new QPushButton(QStringLiteral("OK"), this);

@@ -277,6 +277,8 @@ TEST_F(OptionsDialogTest, TheNumberingCheckBoxIsOnByDefaultAndStoredAsTheSixthLi
     EXPECT_EQ(number.text(), QStringLiteral("Number the pieces in their tags"));
     EXPECT_EQ(number.accessibleName(), QStringLiteral("Number the pieces in their tags"));
     EXPECT_TRUE(number.isChecked());
+    // The whole text is seen, not cut off at the box's right edge.
+    EXPECT_LE(number.sizeHint().width(), number.width());
 
     number.setChecked(false);
     clickOk();
@@ -293,7 +295,7 @@ TEST_F(OptionsDialogTest, TheCutterGroupIsOutOfSightButTheKeyboardReachesIt) {
     open();
     EXPECT_EQ(dialog->size(), QSize(224, 156));
     EXPECT_EQ(control<QComboBox>("cmbSR").geometry(), QRect(32, 36, 163, 20));
-    EXPECT_EQ(control<QCheckBox>("chkNumber").geometry(), QRect(32, 96, 163, 20));
+    EXPECT_EQ(control<QCheckBox>("chkNumber").geometry(), QRect(32, 96, 189, 20));
     EXPECT_EQ(control<QPushButton>("Command2").geometry(), QRect(122, 122, 73, 27));
     auto& chkMC = control<QCheckBox>("chkMC");
     EXPECT_GE(chkMC.x(), dialog->width());
