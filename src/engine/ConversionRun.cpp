@@ -16,7 +16,9 @@
 #include "platform/FileSystem.h"
 #include "platform/StagingFolder.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <optional>
 #include <thread>
 #include <unordered_set>
@@ -29,6 +31,20 @@ constexpr const char* kReportTitle = "Sonvark";
 
 // What the converter says when a piece received no audio at all.
 constexpr std::string_view kEmptyOutput = "Output file is empty, nothing was encoded";
+
+// What the converter says when it could not finish writing an output file.
+constexpr std::string_view kWriteFailures[] = {"Error writing trailer of ", "Error closing file "};
+
+// Whether the converter printed a line that begins with the text. A name it echoes never
+// begins a line ("Input #0, wav, from '...'"), so a file named like the message does not count.
+bool printedLine(const std::string& output, std::string_view start) {
+    for (size_t at = output.find(start); at != std::string::npos; at = output.find(start, at + 1)) {
+        if (at == 0 || output[at - 1] == '\n' || output[at - 1] == '\r') {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string withSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + "/";
@@ -274,12 +290,21 @@ RunStep ConversionRun::State::startPiece() {
 // A conversion command is over: the next piece follows, or the file is done. A piece that
 // failed ends the file, since the next ones would most likely fail the same way (a full disk,
 // an unreadable input) and its reason is the one to report.
-RunStep ConversionRun::State::pieceOver(const CommandResult& result) {
+RunStep ConversionRun::State::pieceOver(const CommandResult& given) {
+    CommandResult result = given;
+    // The converter ends with status 0 even when it could not finish writing its one output
+    // file (a full disk); its own error lines are then the only sign, and the piece is cut
+    // short.
+    if (!current.plan.empty() && result.exitStatus == 0 &&
+        std::any_of(std::begin(kWriteFailures), std::end(kWriteFailures),
+                    [&](std::string_view line) { return printedLine(result.output, line); })) {
+        result.exitStatus = 1;
+    }
     // A duration that the converter estimated too long puts a piece past the end of the audio;
     // the converter then writes a file that holds no sound, which no player can read, and every
     // later piece would be the same.
     if (!current.plan.empty() && result.exitStatus == 0 &&
-        result.output.find(kEmptyOutput) != std::string::npos) {
+        printedLine(result.output, kEmptyOutput)) {
         (void)platform::deleteFile(piecePath(fileSettings, static_cast<int>(current.pieceIndex)));
         finishFile(result);
         phase = Phase::NextFile;

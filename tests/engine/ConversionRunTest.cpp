@@ -81,10 +81,15 @@ else
 fi
 # The last position is left out for "noduration", so that the bar ends where the total puts it.
 [ "$kind" = noduration ] || printf 'size=N/A time=00:00:05.00 bitrate=N/A\n'
-# A file cut piece by piece fails at its last piece, the one without a length.
-if [ "$kind" = failing ] && { [ -n "$n" ] || ! echo " $* " | grep -q " -t "; }; then
+# A file cut piece by piece fails at its last piece, the one without a length, and ends with
+# status 0 all the same, as FFmpeg does when it cannot finish its one output file.
+if [ "$kind" = failing ] && [ -n "$n" ]; then
     echo "Error writing trailer of fake output"
     exit 1
+fi
+if [ "$kind" = failing ] && ! echo " $* " | grep -q " -t "; then
+    echo "Error writing trailer of fake output"
+    exit 0
 fi
 exit 0
 )sh";
