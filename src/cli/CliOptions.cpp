@@ -192,6 +192,10 @@ std::variant<CliOptions, UsageError> parseArguments(const std::vector<std::strin
             options.action = Action::ShowVersion;
             return options;
         }
+        if (argument == "--no-numbering") {
+            options.noNumbering = true;
+            continue;
+        }
 
         // "-f mp3" and "-fmp3" as well as "--format mp3" and "--format=mp3".
         const bool isLong = argument.starts_with("--");

@@ -25,6 +25,8 @@ struct CliOptions {
     // How many files are converted at once; not given, the processor cores. Kept within the
     // run's limits when the run begins.
     std::optional<int> jobs;
+    // --no-numbering: the pieces keep the source's tags unchanged, whatever options.ini says.
+    bool noNumbering = false;
     std::vector<std::string> inputs; // files and folders, in the order given
 };
 

@@ -262,6 +262,11 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     // once as there are cores, within the run's limits.
     runOptions.filesAtOnce = static_cast<std::int16_t>(
         std::min(options.jobs.value_or(static_cast<int>(engine::processorCores())), 1000));
+    // The numbering switch of options.ini holds unless the command line turns numbering off
+    // for this run; the file itself is never written.
+    if (options.noNumbering) {
+        runOptions.numberPieces = 0;
+    }
     ConsoleRunView view(choices, inputs, env.style, env.out, env.columns);
     engine::ConversionRun run(host, view, files, runOptions, *codePage,
                               {env.programFolder, stagingFolder}, converter);

@@ -9,9 +9,11 @@
 #include "engine/OutputFolderCheck.h"
 #include "engine/PieceCheck.h"
 #include "engine/PieceNames.h"
+#include "engine/PiecePlan.h"
 #include "engine/ProcessControl.h"
 #include "engine/ProgressCaption.h"
 #include "engine/ProgressReader.h"
+#include "engine/SourceTitle.h"
 #include "engine/WatchedConverter.h"
 #include "platform/FileSystem.h"
 #include "platform/ProcessList.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -30,6 +33,23 @@ namespace sonvark::engine {
 namespace {
 
 constexpr const char* kReportTitle = "Sonvark";
+
+// What the converter says when a piece received no audio at all.
+constexpr std::string_view kEmptyOutput = "Output file is empty, nothing was encoded";
+
+// What the converter says when it could not finish writing an output file.
+constexpr std::string_view kWriteFailures[] = {"Error writing trailer of ", "Error closing file "};
+
+// Whether the converter printed a line that begins with the text. A name it echoes never
+// begins a line ("Input #0, wav, from '...'"), so a file named like the message does not count.
+bool printedLine(const std::string& output, std::string_view start) {
+    for (size_t at = output.find(start); at != std::string::npos; at = output.find(start, at + 1)) {
+        if (at == 0 || output[at - 1] == '\n' || output[at - 1] == '\r') {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string withSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + "/";
@@ -70,6 +90,12 @@ struct FileJob {
     ProgressReader progressReader;
     // The pieces being written, and the pattern reserved for them while they are.
     std::optional<PieceCheck> pieces;
+    // Where the file is cut, one converter command per piece; empty when its duration is not
+    // known and one command cuts it as it goes.
+    std::vector<PieceSpan> plan;
+    size_t pieceIndex = 0;
+    // The title its pieces are numbered under; nothing when they keep the source's tags.
+    std::optional<std::string> title;
     std::string pieceFolder;
     std::string extension;
     double fraction = 0;
@@ -112,6 +138,8 @@ struct ConversionRun::State {
     JobState handle(FileJob& job, CommandLook look);
     JobState commandOver(FileJob& job, const CommandResult& result);
     JobState startConversion(FileJob& job);
+    JobState startPiece(FileJob& job);
+    JobState pieceOver(FileJob& job, const CommandResult& result);
     void showProgress(FileJob& job, const Progress& shown);
     void showRunProgress();
     void protectInputs();
@@ -372,8 +400,7 @@ JobState ConversionRun::State::commandOver(FileJob& job, const CommandResult& re
         job.durationReader.finish();
         return startConversion(job);
     case FileJob::Phase::Convert:
-        finishFile(job, result);
-        return JobState::Done;
+        return pieceOver(job, result);
     }
     return JobState::Done;
 }
@@ -386,12 +413,69 @@ JobState ConversionRun::State::startConversion(FileJob& job) {
         pieceNames.choose(job.pieceFolder, getBaseName(job.input()), job.extension);
     pieceNames.reserve(job.pieceFolder, job.settings.pieceBaseName, job.extension);
     job.pieces.emplace(job.pieceFolder, job.settings.pieceBaseName, job.extension);
-    const CommandLine conversion = conversionCommand(job.settings, job.pieceLength);
-    job.progressReader.begin();
     if (!runProgressShown) {
         view.setMovingBar(BarAnimation::Off);
     }
-    return startCommand(job, FileJob::Phase::Convert, conversion);
+    job.plan = planPieces(job.durationReader.milliseconds().value_or(0), job.pieceLength.seconds());
+    job.pieceIndex = 0;
+    job.title.reset();
+    if (job.plan.empty()) {
+        job.progressReader.begin();
+        return startCommand(job, FileJob::Phase::Convert,
+                            conversionCommand(job.settings, job.pieceLength));
+    }
+    if (options.numberPieces != 0 && formatCarriesTags(choices)) {
+        job.title = sourceTitle(job.input());
+    }
+    return startPiece(job);
+}
+
+// Encodes the file's current piece of the plan on its own, so that its header is its own.
+JobState ConversionRun::State::startPiece(FileJob& job) {
+    const PieceSpan& piece = job.plan[job.pieceIndex];
+    const int index = static_cast<int>(job.pieceIndex);
+    std::optional<PieceTags> tags;
+    if (job.title) {
+        tags = numberedTags(*job.title, index + 1, static_cast<int>(job.plan.size()));
+    }
+    std::optional<std::int32_t> lengthSeconds;
+    if (piece.lengthMilliseconds) {
+        lengthSeconds = static_cast<std::int32_t>(*piece.lengthMilliseconds / 1000);
+    }
+    job.progressReader.begin(static_cast<std::int32_t>(piece.startMilliseconds / 1000),
+                             lengthSeconds);
+    return startCommand(job, FileJob::Phase::Convert,
+                        pieceCommand(job.settings, piece, index, tags));
+}
+
+// A conversion command is over: the next piece follows, or the file is done. A piece that
+// failed ends the file, since the next ones would most likely fail the same way (a full disk,
+// an unreadable input) and its reason is the one to report.
+JobState ConversionRun::State::pieceOver(FileJob& job, const CommandResult& given) {
+    CommandResult result = given;
+    // The converter ends with status 0 even when it could not finish writing its one output
+    // file (a full disk); its own error lines are then the only sign, and the piece is cut
+    // short.
+    if (!job.plan.empty() && result.exitStatus == 0 &&
+        std::any_of(std::begin(kWriteFailures), std::end(kWriteFailures),
+                    [&](std::string_view line) { return printedLine(result.output, line); })) {
+        result.exitStatus = 1;
+    }
+    // A duration that the converter estimated too long puts a piece past the end of the audio;
+    // the converter then writes a file that holds no sound, which no player can read, and every
+    // later piece would be the same.
+    if (!job.plan.empty() && result.exitStatus == 0 && printedLine(result.output, kEmptyOutput)) {
+        (void)platform::deleteFile(piecePath(job.settings, static_cast<int>(job.pieceIndex)));
+        finishFile(job, result);
+        return JobState::Done;
+    }
+    const bool more = job.pieceIndex + 1 < job.plan.size();
+    if (more && result.exitStatus == 0) {
+        ++job.pieceIndex;
+        return startPiece(job);
+    }
+    finishFile(job, result);
+    return JobState::Done;
 }
 
 // One file's progress. A single file shows it on the bar, as the run always did; files side
@@ -480,8 +564,12 @@ void ConversionRun::State::finishFile(FileJob& job, const CommandResult& result)
     pieceNames.protectPieces(written);
     releasePieceName(job);
     // A converter that failed was writing its last piece when it stopped (a full disk, a
-    // folder that went away), so that piece is cut short and is not counted.
-    if (status != 0 && !written.empty()) {
+    // folder that went away), so that piece is cut short and is not counted. When the pieces
+    // are encoded one by one, that is the piece of the failed command, which may not even have
+    // been created.
+    if (status != 0 && !job.plan.empty()) {
+        std::erase(written, piecePath(job.settings, static_cast<int>(job.pieceIndex)));
+    } else if (status != 0 && !written.empty()) {
         written.pop_back();
     }
     report.pieces.insert(report.pieces.end(), written.begin(), written.end());

@@ -4,7 +4,9 @@
 #include "base/NumberText.h"
 #include "settings/SettingLists.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <limits>
 
 namespace sonvark::engine {
@@ -24,6 +26,11 @@ constexpr int kDefaultBitrate = 7; // "128"
 constexpr int kDefaultRate = 1;    // "44100"
 constexpr int kDefaultChannel = 1; // "Stereo"
 constexpr int kDefaultFormat = 0;  // "MP3"
+
+int formatIndex(const settings::ConversionChoices& choices) {
+    const int format = choices.formatIndex;
+    return format < 0 || format >= int(settings::kFormats.size()) ? kDefaultFormat : format;
+}
 
 std::string doublePercents(const std::string& text) {
     std::string out;
@@ -52,11 +59,7 @@ FormatOptions formatOptions(const settings::ConversionChoices& choices) {
             : kDefaultChannel;
     const std::string channels = std::to_string(channelIndex + 1);
 
-    int format = choices.formatIndex;
-    if (format < 0 || format >= int(settings::kFormats.size())) {
-        format = kDefaultFormat;
-    }
-    switch (format) {
+    switch (formatIndex(choices)) {
     case 0:
         return {{"-y", "-map_metadata", "0", "-id3v2_version", "3", "-vn", "-ab", bitrate, "-ar",
                  rate, "-ac", channels},
@@ -78,6 +81,25 @@ FormatOptions formatOptions(const settings::ConversionChoices& choices) {
     default:
         return {{"-y", "-vn", "-ab", bitrate, "-ar", rate, "-ac", channels}, "mpg"};
     }
+}
+
+// How much of the input before a piece is decoded and dropped. A second covers the frames an
+// audio decoder needs to warm up, and costs little.
+constexpr std::int64_t kLeadInMilliseconds = 1000;
+
+// Seconds as the converter reads them, with a full stop whatever the locale: "29" or "29.5".
+std::string secondsText(std::int64_t milliseconds) {
+    std::string text = std::to_string(milliseconds / 1000);
+    if (const std::int64_t rest = milliseconds % 1000; rest != 0) {
+        char fraction[8];
+        std::snprintf(fraction, sizeof fraction, ".%03d", static_cast<int>(rest));
+        std::string digits(fraction);
+        while (digits.back() == '0') {
+            digits.pop_back();
+        }
+        text += digits;
+    }
+    return text;
 }
 
 } // namespace
@@ -154,8 +176,11 @@ std::string outputFolderPattern(const std::string& outputFolder) {
 }
 
 CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pieceLength) {
+    // Without -reset_timestamps every piece but the first would start where it lay in the
+    // input, and its header would count from there.
     CommandLine command{{converterPath(settings.programFolder), "-i", settings.input, "-f",
-                         "segment", "-segment_time", std::to_string(pieceLength.seconds())}};
+                         "segment", "-segment_time", std::to_string(pieceLength.seconds()),
+                         "-reset_timestamps", "1"}};
     FormatOptions format = formatOptions(settings.choices);
     for (std::string& option : format.options) {
         command.arguments.push_back(std::move(option));
@@ -163,6 +188,59 @@ CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pie
     command.arguments.push_back(outputFolderPattern(settings.choices.outputFolder) +
                                 doublePercents(pieceBaseName(settings)) + "%05d." +
                                 format.extension);
+    return command;
+}
+
+PieceTags numberedTags(const std::string& title, int number, int count) {
+    const std::string place = std::to_string(number) + "/" + std::to_string(count);
+    return {title + " (" + place + ")", place};
+}
+
+bool formatCarriesTags(const settings::ConversionChoices& choices) {
+    switch (formatIndex(choices)) {
+    case 0: // MP3
+    case 1: // WMA
+    case 2: // OGG
+    case 4: // FLAC
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string piecePath(const ConverterSettings& settings, int index) {
+    const std::string& folder = settings.choices.outputFolder;
+    char number[16];
+    std::snprintf(number, sizeof number, "%05d", index);
+    return (folder.ends_with('/') ? folder : folder + "/") + pieceBaseName(settings) + number +
+           "." + pieceExtension(settings.choices);
+}
+
+CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& piece, int index,
+                         const std::optional<PieceTags>& tags) {
+    CommandLine command{{converterPath(settings.programFolder)}};
+    std::vector<std::string>& arguments = command.arguments;
+    const std::int64_t leadIn = std::min(piece.startMilliseconds, kLeadInMilliseconds);
+    if (piece.startMilliseconds > 0) {
+        arguments.insert(arguments.end(), {"-ss", secondsText(piece.startMilliseconds - leadIn)});
+    }
+    arguments.insert(arguments.end(), {"-i", settings.input});
+    if (leadIn > 0) {
+        arguments.insert(arguments.end(), {"-ss", secondsText(leadIn)});
+    }
+    if (piece.lengthMilliseconds) {
+        arguments.insert(arguments.end(), {"-t", secondsText(*piece.lengthMilliseconds)});
+    }
+    FormatOptions format = formatOptions(settings.choices);
+    for (std::string& option : format.options) {
+        arguments.push_back(std::move(option));
+    }
+    if (tags) {
+        arguments.insert(arguments.end(), {"-metadata", "title=" + tags->title, "-metadata",
+                                           "track=" + tags->track});
+    }
+    // A single file, not a pattern: a "%" in the folder or the name is taken as it is.
+    arguments.push_back(piecePath(settings, index));
     return command;
 }
 

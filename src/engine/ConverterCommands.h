@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/CommandLine.h"
+#include "engine/PiecePlan.h"
 #include "settings/ConversionChoices.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,8 +71,36 @@ std::string pieceExtension(const settings::ConversionChoices& choices);
 // The base name the pieces of this conversion get.
 std::string pieceBaseName(const ConverterSettings& settings);
 
-// conv -i <input> -f segment -segment_time <N> <format options> <folder>/<base>%05d.<ext>
+// conv -i <input> -f segment -segment_time <N> -reset_timestamps 1 <format options>
+// <folder>/<base>%05d.<ext>: the whole file in one go, for an input whose duration is not
+// known, so that no cut times can be worked out.
 CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pieceLength);
+
+// The tags that tell the pieces of one file apart.
+struct PieceTags {
+    std::string title; // "Title (n/N)"
+    std::string track; // "n/N"
+
+    bool operator==(const PieceTags&) const = default;
+};
+
+// The tags of piece `number` (counted from 1) of `count`, from the source's title.
+PieceTags numberedTags(const std::string& title, int number, int count);
+
+// Whether the chosen format's pieces carry tags: MP3 (ID3v2.3), WMA, OGG (Vorbis comments) and
+// FLAC do; raw AAC, AC3, AMR and MPG streams have no place for them, and WAV is left as it is.
+bool formatCarriesTags(const settings::ConversionChoices& choices);
+
+// The full path of the piece with the index (counted from 0): <folder>/<base>NNNNN.<ext>.
+std::string piecePath(const ConverterSettings& settings, int index);
+
+// One piece encoded on its own, so that its header tells its own length and it starts at zero:
+// conv [-ss <lead-in start>] -i <input> [-ss <lead-in>] [-t <length>] <format options>
+// [-metadata title=... -metadata track=n/N] <piece path>. The input is opened a little before
+// the piece and the lead-in is decoded and dropped, since a decoder that starts cold at the cut
+// (MP3's bit reservoir) would spoil the piece's first frames.
+CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& piece, int index,
+                         const std::optional<PieceTags>& tags);
 
 // The output pattern's folder part: the folder with exactly one "/" at its end, every "%"
 // doubled so that the converter does not read it as part of the pattern.

@@ -8,7 +8,9 @@ namespace {
 constexpr std::string_view kDurationMarker = "Duration: ";
 } // namespace
 
-std::optional<std::int32_t> durationInLine(std::string_view line) {
+namespace {
+
+std::optional<std::string_view> durationText(std::string_view line) {
     // The converter echoes the input's name in its header, and a name may itself hold
     // "Duration: " (even after a line break). Only the converter's own line counts: it starts
     // with the marker after its indentation and quotes nothing.
@@ -20,13 +22,26 @@ std::optional<std::int32_t> durationInLine(std::string_view line) {
         return std::nullopt;
     }
     // The first marked text is the one at the start of the line.
-    return readTimeText(markedTexts(line.substr(start), kDurationMarker).front());
+    return markedTexts(line.substr(start), kDurationMarker).front();
+}
+
+} // namespace
+
+std::optional<std::int32_t> durationInLine(std::string_view line) {
+    const auto text = durationText(line);
+    return text ? readTimeText(*text) : std::nullopt;
+}
+
+std::optional<std::int64_t> durationMillisecondsInLine(std::string_view line) {
+    const auto text = durationText(line);
+    return text ? readTimeMilliseconds(*text) : std::nullopt;
 }
 
 DurationReader::DurationReader(std::int32_t& totalSeconds) : totalSeconds_(totalSeconds) {}
 
 void DurationReader::begin() {
     lines_.clear();
+    milliseconds_.reset();
 }
 
 void DurationReader::read(std::string_view piece) {
@@ -48,6 +63,7 @@ void DurationReader::readLine(std::string_view line) {
     }
     if (const auto seconds = durationInLine(line)) {
         totalSeconds_ = *seconds;
+        milliseconds_ = durationMillisecondsInLine(line);
     }
 }
 

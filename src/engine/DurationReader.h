@@ -12,6 +12,9 @@ namespace sonvark::engine {
 // whole seconds; nothing when the line holds no readable duration ("Duration: N/A, ...").
 std::optional<std::int32_t> durationInLine(std::string_view line);
 
+// The same duration in whole milliseconds.
+std::optional<std::int64_t> durationMillisecondsInLine(std::string_view line);
+
 // Reads the duration probe's console text into the run's TotalSeconds. It only parses: the
 // text comes in pieces from whoever runs the probe, and nothing else is asked of anybody.
 class DurationReader {
@@ -27,11 +30,16 @@ public:
     // The probe has ended: its last line is read even when no line end followed it.
     void finish();
 
+    // The duration the probe gave in milliseconds, alongside the whole seconds: a file is cut by
+    // it. Nothing while the probe has given no duration.
+    [[nodiscard]] std::optional<std::int64_t> milliseconds() const { return milliseconds_; }
+
 private:
     void readLine(std::string_view line);
 
     std::int32_t& totalSeconds_;
     ConsoleLines lines_;
+    std::optional<std::int64_t> milliseconds_;
 };
 
 } // namespace sonvark::engine

@@ -4,6 +4,8 @@
 #include "engine/ProgressCaption.h"
 #include "engine/TimeText.h"
 
+#include <algorithm>
+
 namespace sonvark::engine {
 
 namespace {
@@ -13,8 +15,24 @@ constexpr std::string_view kTimeMarker = "time=";
 ProgressReader::ProgressReader(const settings::OptionValues& options, std::int32_t& totalSeconds)
     : options_(options), totalSeconds_(totalSeconds) {}
 
-void ProgressReader::begin() {
+void ProgressReader::begin(std::int32_t offsetSeconds, std::optional<std::int32_t> lengthSeconds) {
     lines_.clear();
+    offsetSeconds_ = offsetSeconds;
+    lengthSeconds_ = lengthSeconds;
+}
+
+std::int32_t ProgressReader::inFile(std::int32_t time) const {
+    if (offsetSeconds_ == 0 && !lengthSeconds_) {
+        return time;
+    }
+    // A piece's encoder may print a little past the piece's length (its last frame) or a little
+    // before its start; neither may move the bar beyond the next piece's start or back before
+    // this one's.
+    time = std::max(time, 0);
+    if (lengthSeconds_) {
+        time = std::min(time, *lengthSeconds_);
+    }
+    return offsetSeconds_ + time;
 }
 
 std::optional<Progress> ProgressReader::read(std::string_view piece) {
@@ -62,7 +80,7 @@ void ProgressReader::readLine(std::string_view line) {
     if (latest.starts_with("N/A")) {
         return;
     }
-    position_ = readTimeText(latest).value_or(0);
+    position_ = inFile(readTimeText(latest).value_or(0));
 }
 
 Progress ProgressReader::progressAt(std::int32_t position) const {

@@ -27,8 +27,13 @@ class ProgressReader {
 public:
     ProgressReader(const settings::OptionValues& options, std::int32_t& totalSeconds);
 
-    // A new conversion begins: an unfinished line of the previous one is forgotten.
-    void begin();
+    // A new conversion begins: an unfinished line of the previous one is forgotten. A piece
+    // that is encoded on its own prints times from its own start; the piece's place in the
+    // file (whole seconds from the file's start) and its length, when it has one, turn them
+    // into the file's position, so that the bar covers the whole file and never goes back
+    // from one piece to the next.
+    void begin(std::int32_t offsetSeconds = 0,
+               std::optional<std::int32_t> lengthSeconds = std::nullopt);
 
     // One piece of the conversion's output, as the runner delivers it. Something comes back
     // only when the piece completes a line with a readable "time=".
@@ -39,6 +44,7 @@ public:
 
 private:
     void readLine(std::string_view line);
+    [[nodiscard]] std::int32_t inFile(std::int32_t time) const;
     [[nodiscard]] Progress progressAt(std::int32_t position) const;
     [[nodiscard]] std::optional<Progress> latest() const;
 
@@ -46,6 +52,8 @@ private:
     std::int32_t& totalSeconds_;
     ConsoleLines lines_;
     std::optional<std::int32_t> position_;
+    std::int32_t offsetSeconds_ = 0;
+    std::optional<std::int32_t> lengthSeconds_;
 };
 
 } // namespace sonvark::engine

@@ -42,7 +42,10 @@ bool echoesAName(std::string_view line) {
     return line.find('\'') != std::string_view::npos;
 }
 
-std::optional<std::int32_t> readTimeText(std::string_view text) {
+namespace {
+
+// The time text as seconds, before any rounding.
+std::optional<double> timeTextSeconds(std::string_view text) {
     double fields[3] = {};
     size_t start = 0;
     for (int index = 0; index < 3; ++index) {
@@ -59,8 +62,30 @@ std::optional<std::int32_t> readTimeText(std::string_view text) {
         fields[index] = *value;
         start = colon == std::string_view::npos ? text.size() + 1 : colon + 1;
     }
-    const double seconds = fields[0] * 3600 + fields[1] * 60 + fields[2];
-    const auto whole = roundToInteger(seconds, std::numeric_limits<std::int32_t>::min(),
+    return fields[0] * 3600 + fields[1] * 60 + fields[2];
+}
+
+} // namespace
+
+std::optional<std::int64_t> readTimeMilliseconds(std::string_view text) {
+    const auto seconds = timeTextSeconds(text);
+    if (!seconds) {
+        return std::nullopt;
+    }
+    const double milliseconds = std::round(*seconds * 1000);
+    // Far beyond any real recording, and out of the range a 64-bit count can take safely.
+    if (std::abs(milliseconds) > 1e15) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(milliseconds);
+}
+
+std::optional<std::int32_t> readTimeText(std::string_view text) {
+    const auto seconds = timeTextSeconds(text);
+    if (!seconds) {
+        return std::nullopt;
+    }
+    const auto whole = roundToInteger(*seconds, std::numeric_limits<std::int32_t>::min(),
                                       std::numeric_limits<std::int32_t>::max());
     if (!whole) {
         return std::nullopt;

@@ -25,4 +25,8 @@ bool echoesAName(std::string_view line);
 // begin with a number, or the value does not fit 32 bits.
 std::optional<std::int32_t> readTimeText(std::string_view text);
 
+// The same text as whole milliseconds, for cutting a file where whole seconds are too coarse
+// (a remainder of 0.6 s must not round up to a piece of its own).
+std::optional<std::int64_t> readTimeMilliseconds(std::string_view text);
+
 } // namespace sonvark::engine

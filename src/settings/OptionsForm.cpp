@@ -51,6 +51,7 @@ OptionsFormState openOptionsForm(const OptionValues& stored) {
             ? stored.soundReminder
             : -1;
     state.cutterChecked = stored.musicCutter == 1;
+    state.numberPiecesChecked = stored.numberPieces != 0;
     state.timeBoxesEnabled = state.cutterChecked;
     if (state.cutterChecked) {
         const auto from = splitSeconds(stored.cutterFrom);
@@ -95,6 +96,7 @@ OptionsFormResult confirmOptionsForm(const OptionsFormState& entered, const Opti
     // The list's place is what options.ini stores (kSoundReminderOn or kSoundReminderOff).
     values.soundReminder = static_cast<std::int16_t>(entered.soundReminderIndex);
     values.musicCutter = cutterOn ? 1 : 0;
+    values.numberPieces = entered.numberPiecesChecked ? 1 : 0;
     if (auto from = composeSeconds(entered, TimeBox::FromH, TimeBox::FromM, TimeBox::FromS)) {
         values.cutterFrom = *from;
     }

@@ -18,6 +18,7 @@ struct OptionsFormState {
     bool cutterChecked = false; // chkMC
     bool timeBoxesEnabled = false;
     std::array<std::string, 6> times = {"0", "0", "0", "0", "0", "0"}; // by TimeBox
+    bool numberPiecesChecked = true; // "Number the pieces in their tags"
 
     std::string& time(TimeBox box) { return times[static_cast<size_t>(box)]; }
     const std::string& time(TimeBox box) const { return times[static_cast<size_t>(box)]; }

@@ -88,6 +88,17 @@ TEST(CliOptions, FilesKeepTheirOrderAndDoubleDashEndsTheOptions) {
     EXPECT_FALSE(options.formatIndex.has_value());
 }
 
+TEST(CliOptions, NoNumberingIsAFlagWithoutAValue) {
+    EXPECT_FALSE(parsed({"a.mp3"}).noNumbering);
+    const CliOptions options = parsed({"--no-numbering", "a.mp3", "--format", "ogg"});
+    EXPECT_TRUE(options.noNumbering);
+    EXPECT_EQ(options.inputs, (std::vector<std::string>{"a.mp3"}));
+    EXPECT_EQ(options.formatIndex, 2);
+    // After "--" it is a file like any other.
+    EXPECT_FALSE(parsed({"--", "--no-numbering"}).noNumbering);
+    EXPECT_NE(refusal({"--no-numbering=yes", "a"}), "(accepted)");
+}
+
 TEST(CliOptions, HelpAndVersionNeedNoFiles) {
     EXPECT_EQ(parsed({"--help"}).action, Action::ShowHelp);
     EXPECT_EQ(parsed({"-h"}).action, Action::ShowHelp);
@@ -206,9 +217,10 @@ TEST(CliOptions, SetupFileValuesApplyWhereNothingIsGiven) {
 
 TEST(CliOptions, HelpNamesEveryOptionTheSetupFileAndTheExitStatuses) {
     const std::string help = helpText("/opt/sonvark/setup.ini");
-    for (const char* part : {"--format", "--bitrate", "--rate", "--channels", "--split", "--output",
-                             "--help", "--version", "--jobs", "/opt/sonvark/setup.ini",
-                             "Exit status", "  0  ", "  1  ", "  2  ", "  130  "}) {
+    for (const char* part :
+         {"--format", "--bitrate", "--rate", "--channels", "--split", "--output", "--help",
+          "--version", "--jobs", "--no-numbering", "/opt/sonvark/setup.ini", "Exit status", "  0  ",
+          "  1  ", "  2  ", "  130  "}) {
         EXPECT_NE(help.find(part), std::string::npos) << part;
     }
 }

@@ -21,22 +21,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A converter that answers the run's three commands as FFmpeg would, driven by the first word
-// of its input file: "ok" converts (pieces of a five-second input), "corrupt" is refused,
-// "nopiece" ends well without writing anything, "failing" writes pieces and then fails, "wait"
-// converts only once a file "go" appears beside the converter, and a FLAC file of "noduration"
-// has no duration until it is decoded. "hold" writes its first piece and then never ends on its
-// own; "stubborn" does the same and ignores SIGTERM as well. "meet", "meetfail" and "nodurmeet"
+// A converter that answers the run's commands as FFmpeg would, driven by the first word of its
+// input file: "ok" converts (pieces of a five-second input), "corrupt" is refused, "nopiece"
+// ends well without writing anything, "failing" writes pieces and then fails (at the last one
+// when they are made one by one), "short" has no audio for its last piece, "wait" converts only
+// once a file "go" appears beside the converter, and a FLAC file of "noduration" has no
+// duration until it is decoded. "hold" writes its first piece and then never ends on its own;
+// "stubborn" does the same and ignores SIGTERM as well. "meet", "meetfail" and "nodurmeet"
 // convert only once two such conversions run at the same time; "meetfail" then fails, and a
-// FLAC file of "nodurmeet" has no duration until it is decoded. Every call is logged
-// beside it.
+// FLAC file of "nodurmeet" has no duration until it is decoded. Every call is logged beside it.
 constexpr const char* kFakeConverter = R"sh(#!/bin/sh
 echo "$*" >> "$(dirname "$0")/calls.log"
 if [ "$1" = "-threads" ]; then
     cp "$4" "$5"
     exit $?
 fi
-in="$2"
+# The input follows -i; a whole-file command cuts by -segment_time into a pattern, a piece
+# command writes the one file named last.
+in=""
+n=""
+prev=""
+for a; do
+    [ "$prev" = "-i" ] && in="$a"
+    [ "$prev" = "-segment_time" ] && n="$a"
+    prev="$a"
+done
+out="$prev"
 kind=$(head -c 16 "$in" 2>/dev/null)
 [ "$kind" = stubborn ] && trap '' TERM
 if [ "$kind" = corrupt ]; then
@@ -52,8 +62,6 @@ if [ $# -eq 2 ]; then
     echo "At least one output file must be specified"
     exit 1
 fi
-n=$6
-for pattern; do :; done
 printf 'size=N/A time=N/A bitrate=N/A\r'
 printf 'size=N/A time=00:00:02.50 bitrate=N/A\r'
 case "$kind" in
@@ -74,16 +82,32 @@ fi
 if [ "$kind" = nopiece ]; then
     exit 0
 fi
-i=0
-while [ $((i * n)) -lt 5 ]; do
-    echo "piece $i" > "$(printf "$pattern" $i)"
-    i=$((i + 1))
-done
+# "short" holds less audio than its duration says: the piece from 4 s on gets none.
+if [ "$kind" = short ] && echo " $* " | grep -q " -ss 3 "; then
+    echo "header only" > "$out"
+    echo "Output file is empty, nothing was encoded (check -ss / -t / -frames parameters if used)"
+    exit 0
+fi
+if [ -n "$n" ]; then
+    i=0
+    while [ $((i * n)) -lt 5 ]; do
+        echo "piece $i" > "$(printf "$out" $i)"
+        i=$((i + 1))
+    done
+else
+    echo "piece" > "$out"
+fi
 # The last position is left out for "noduration", so that the bar ends where the total puts it.
 [ "$kind" = noduration ] || printf 'size=N/A time=00:00:05.00 bitrate=N/A\n'
-if [ "$kind" = failing ]; then
+# A file cut piece by piece fails at its last piece, the one without a length, and ends with
+# status 0 all the same, as FFmpeg does when it cannot finish its one output file.
+if [ "$kind" = failing ] && [ -n "$n" ]; then
     echo "Error writing trailer of fake output"
     exit 1
+fi
+if [ "$kind" = failing ] && ! echo " $* " | grep -q " -t "; then
+    echo "Error writing trailer of fake output"
+    exit 0
 fi
 exit 0
 )sh";
@@ -513,6 +537,15 @@ TEST_F(ConversionRunTest, TheLastPieceOfAFailedConversionIsNotCounted) {
     EXPECT_EQ(run->lastReport().pieces.size(), 2u);
 }
 
+TEST_F(ConversionRunTest, APieceBeyondTheEndOfTheAudioIsRemoved) {
+    add("short.mp3", "short");
+    auto run = makeRun();
+    run->runToEnd(betweenSteps);
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"short00000.mp3", "short00001.mp3"}));
+    EXPECT_EQ(run->lastReport().pieces.size(), 2u);
+    EXPECT_EQ(run->lastReport().converted, 1);
+}
+
 // The run never waits for the converter: every step returns to its caller, which is where the
 // window answers. The converter here goes on only when the test, between two steps, lets it.
 TEST_F(ConversionRunTest, EveryStepReturnsWhileTheConverterStillRuns) {
@@ -556,8 +589,9 @@ TEST_F(ConversionRunTest, AStartWhileARunGoesOnStartsNoSecondOne) {
     }
     EXPECT_EQ(run->lastReport().converted, 2);
     EXPECT_EQ(view.runsFinished, 1);
+    // A probe and three pieces for each file.
     const std::string log = callLog();
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 8) << log;
 }
 
 // A stop in the middle of the second of three files, with a converter that ends when asked and

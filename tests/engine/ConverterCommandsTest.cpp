@@ -28,7 +28,8 @@ PieceLength thirtySeconds() {
 }
 
 Arguments head(const std::string& input, const std::string& seconds = "30") {
-    return {"/opt/sonvark/data/conv", "-i", input, "-f", "segment", "-segment_time", seconds};
+    return {"/opt/sonvark/data/conv", "-i", input, "-f", "segment", "-segment_time", seconds,
+            "-reset_timestamps",      "1"};
 }
 
 Arguments joined(Arguments first, const Arguments& rest) {
@@ -179,7 +180,7 @@ TEST(ConverterCommandsTest, PieceLengthReadsAPointUnderADecimalCommaLocale) {
     expectPieceLengthsRoundHalvesToEvenThenApplyTheUnit();
     const Arguments arguments =
         conversionCommand(settingsFor("/m/x.mp3"), PieceLength().next("3.5", 1)).arguments;
-    EXPECT_EQ(Arguments(arguments.begin(), arguments.begin() + 7), head("/m/x.mp3", "240"));
+    EXPECT_EQ(Arguments(arguments.begin(), arguments.begin() + 9), head("/m/x.mp3", "240"));
 }
 
 TEST(ConverterCommandsTest, FlacInputIsProbedItselfAndDecodedOnlyAsAFallback) {
@@ -228,6 +229,100 @@ TEST(ConverterCommandsTest, PercentInFolderOrNameIsWrittenTwice) {
 TEST(ConverterCommandsTest, TextFormShowsTheWholeCommand) {
     EXPECT_EQ(probeCommand(settingsFor("/music/a b.mp3")).render(),
               "/opt/sonvark/data/conv -i \"/music/a b.mp3\"");
+}
+
+// A piece of a file whose length is known is encoded on its own: its start and length bound the
+// converter's reading, a second before the piece is decoded and dropped, and the numbered tags
+// go in after the format's own options.
+TEST(ConverterCommandsTest, PieceCommandsCutTheirSpanAndCarryTheirNumber) {
+    const Arguments mp3Options{"-y",  "-map_metadata", "0",   "-id3v2_version", "3",   "-vn",
+                               "-ab", "128k",          "-ar", "44100",          "-ac", "2"};
+    const PieceTags second = numberedTags("Talk", 2, 4);
+    struct Case {
+        std::string what;
+        PieceSpan piece;
+        int index;
+        std::optional<PieceTags> tags;
+        Arguments beforeOptions; // after the converter's path
+        Arguments afterOptions;  // before the piece's path
+        std::string path;
+    };
+    const Case cases[] = {
+        {"the first piece starts at the start",
+         {0, 30000},
+         0,
+         std::nullopt,
+         {"-i", "/music/a b.mp3", "-t", "30"},
+         {},
+         "/home/u/output/a b00000.mp3"},
+        {"a middle piece with its number",
+         {30000, 30000},
+         1,
+         second,
+         {"-ss", "29", "-i", "/music/a b.mp3", "-ss", "1", "-t", "30"},
+         {"-metadata", "title=Talk (2/4)", "-metadata", "track=2/4"},
+         "/home/u/output/a b00001.mp3"},
+        {"the last piece runs to the end of the input",
+         {90000, std::nullopt},
+         3,
+         std::nullopt,
+         {"-ss", "89", "-i", "/music/a b.mp3", "-ss", "1"},
+         {},
+         "/home/u/output/a b00003.mp3"},
+        {"a start within the first second has a shorter lead-in",
+         {500, 2250},
+         1,
+         std::nullopt,
+         {"-ss", "0", "-i", "/music/a b.mp3", "-ss", "0.5", "-t", "2.25"},
+         {},
+         "/home/u/output/a b00001.mp3"},
+        {"numbers past five digits grow",
+         {123456000, 1000},
+         123456,
+         std::nullopt,
+         {"-ss", "123455", "-i", "/music/a b.mp3", "-ss", "1", "-t", "1"},
+         {},
+         "/home/u/output/a b123456.mp3"},
+    };
+    for (const Case& c : cases) {
+        Arguments expected = joined({"/opt/sonvark/data/conv"}, c.beforeOptions);
+        expected = joined(joined(expected, mp3Options), c.afterOptions);
+        expected.push_back(c.path);
+        EXPECT_EQ(pieceCommand(settingsFor("/music/a b.mp3"), c.piece, c.index, c.tags).arguments,
+                  expected)
+            << c.what;
+    }
+}
+
+TEST(ConverterCommandsTest, PieceSecondsKeepTheirPointUnderADecimalCommaLocale) {
+    test::DecimalCommaLocale locale;
+    ASSERT_NO_FATAL_FAILURE(locale.expectActive());
+    const Arguments arguments =
+        pieceCommand(settingsFor("/m/x.mp3"), {1500, 2050}, 1, std::nullopt).arguments;
+    EXPECT_EQ(Arguments(arguments.begin() + 1, arguments.begin() + 9),
+              (Arguments{"-ss", "0.5", "-i", "/m/x.mp3", "-ss", "1", "-t", "2.05"}));
+}
+
+TEST(ConverterCommandsTest, APiecePathIsAFileNameNotAPattern) {
+    ConverterSettings settings = settingsFor("/music/100% Hits.mp3");
+    settings.choices.outputFolder = "/home/u/50%off/";
+    settings.choices.formatIndex = 4;
+    EXPECT_EQ(pieceCommand(settings, {0, std::nullopt}, 0, std::nullopt).arguments.back(),
+              "/home/u/50%off/100% Hits00000.flac");
+    settings.pieceBaseName = "x (2)";
+    EXPECT_EQ(piecePath(settings, 7), "/home/u/50%off/x (2)00007.flac");
+}
+
+TEST(ConverterCommandsTest, OnlyFormatsWithTagsGetNumbers) {
+    // MP3, WMA, OGG, WAV, FLAC, AC3, AAC, AMR, MPG
+    const bool carries[] = {true, true, true, false, true, false, false, false, false};
+    for (int format = 0; format < 9; ++format) {
+        settings::ConversionChoices choices;
+        choices.formatIndex = format;
+        EXPECT_EQ(formatCarriesTags(choices), carries[format]) << format;
+    }
+    EXPECT_EQ(numberedTags("Talk", 2, 4), (PieceTags{"Talk (2/4)", "2/4"}));
+    EXPECT_EQ(numberedTags("A (live)", 10, 12), (PieceTags{"A (live) (10/12)", "10/12"}));
 }
 
 // Every awkward name must reach a real child as exactly one argument, unchanged.

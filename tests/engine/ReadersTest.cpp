@@ -55,6 +55,22 @@ TEST(DurationReader, TakesTheFirstReadableDuration) {
     }
 }
 
+// The file is cut by the duration in milliseconds: a rest of 0.6 s must not round up to a whole
+// second and become a piece of its own.
+TEST(DurationReader, KeepsTheMillisecondsOfTheDurationItTakes) {
+    std::int32_t total = 0;
+    DurationReader reader(total);
+    reader.begin();
+    reader.read("  Duration: N/A, bitrate: N/A\n  Duration: 00:01:30.60, start: 0.0\n");
+    reader.read("  Duration: 00:09:00.00, start: 0.0\n");
+    reader.finish();
+    EXPECT_EQ(total, 91);
+    EXPECT_EQ(reader.milliseconds(), 90600);
+    // A new probe forgets it until it finds its own.
+    reader.begin();
+    EXPECT_EQ(reader.milliseconds(), std::nullopt);
+}
+
 TEST(DurationReader, ForgetsAnUnfinishedLineWhenANewProbeBegins) {
     std::int32_t total = 0;
     DurationReader reader(total);
@@ -214,6 +230,40 @@ TEST(ProgressReader, ShowsTheLatestPositionAgainstTheTotal) {
             EXPECT_FALSE(shown.has_value()) << c.name;
         }
     }
+}
+
+// Pieces encoded one by one print times from their own start; the bar follows the whole file
+// and never goes back when the next piece begins.
+TEST(ProgressReader, PlacesEachPieceInTheWholeFile) {
+    settings::OptionValues options;
+    std::int32_t total = 100;
+    ProgressReader reader(options, total);
+    struct Step {
+        std::int32_t offset;
+        std::optional<std::int32_t> length;
+        const char* line;
+        const char* caption;
+    };
+    const Step steps[] = {
+        {0, 40, "size=1kB time=00:00:20.00 bitrate=1\n", "20%"},
+        {0, 40, "size=1kB time=00:00:41.00 bitrate=1\n", "40%"},   // a frame past the piece
+        {40, 40, "size=0kB time=-00:00:00.02 bitrate=1\n", "40%"}, // before the piece's start
+        {40, 40, "size=1kB time=00:00:10.00 bitrate=1\n", "50%"},
+        {80, std::nullopt, "size=1kB time=00:00:19.00 bitrate=1\n", "99%"},
+    };
+    std::int32_t lastOffset = -1;
+    for (const Step& step : steps) {
+        if (step.offset != lastOffset) {
+            reader.begin(step.offset, step.length);
+            lastOffset = step.offset;
+        }
+        const auto shown = reader.read(step.line);
+        ASSERT_TRUE(shown.has_value()) << step.line;
+        EXPECT_EQ(shown->caption, step.caption) << step.offset << " " << step.line;
+    }
+    // A whole file in one command keeps the plain reading, small negative times included.
+    reader.begin();
+    EXPECT_EQ(reader.read("size=1kB time=00:00:30.00 bitrate=1\n"), (Progress{0.3, "30%"}));
 }
 
 TEST(ProgressReader, ShowsNothingUntilAProgressLineIsComplete) {

@@ -33,6 +33,21 @@ TEST(TimeText, ReadsHoursMinutesSecondsWithHalvesToEven) {
     }
 }
 
+TEST(TimeText, ReadsMillisecondsForCutting) {
+    const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+        {"00:01:30.03,", 90030},
+        {"00:01:30.6", 90600},
+        {"01:00:00.005", 3600005},
+        {"00:00:00.40", 400},
+        {"N/A,", std::nullopt},
+        {"12:34", std::nullopt},
+        {"999999:00:00", 999999LL * 3600 * 1000},
+    };
+    for (const auto& [text, milliseconds] : cases) {
+        EXPECT_EQ(readTimeMilliseconds(text), milliseconds) << text;
+    }
+}
+
 TEST(TimeText, MarkedTextsRunToTheFirstSpaceForEveryOccurrence) {
     const auto texts = markedTexts("a time=00:00:01.00 b time=00:00:02.00", "time=");
     ASSERT_EQ(texts.size(), 2u);

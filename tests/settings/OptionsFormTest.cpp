@@ -103,6 +103,19 @@ TEST(OptionsFormConfirm, StoresTheSelectedReminder) {
     EXPECT_EQ(std::get<OptionValues>(result).soundReminder, 1);
 }
 
+TEST(OptionsFormConfirm, TheNumberingCheckBoxFollowsTheStoredSwitch) {
+    for (const std::int16_t stored : {0, 1, 7}) {
+        OptionValues values;
+        values.numberPieces = stored;
+        auto state = openOptionsForm(values);
+        EXPECT_EQ(state.numberPiecesChecked, stored != 0) << stored;
+        state.numberPiecesChecked = !state.numberPiecesChecked;
+        const auto result = confirmOptionsForm(state, values);
+        ASSERT_TRUE(std::holds_alternative<OptionValues>(result));
+        EXPECT_EQ(std::get<OptionValues>(result).numberPieces, stored != 0 ? 0 : 1) << stored;
+    }
+}
+
 TEST(OptionsFormCheckBox, EnablesTheBoxesAndKeepsTheirTexts) {
     auto state = openOptionsForm(OptionValues{0, 1, 90, 3600});
     setCutterChecked(state, false);

@@ -106,6 +106,13 @@ void OptionsDialog::buildControls() {
     spnFiles_->setValue(engine::usableFilesAtOnce(values_.filesAtOnce, cores));
     placeInTwips(*spnFiles_, place::kSpnFiles);
     filesLabel->setBuddy(spnFiles_);
+    chkNumber_ = new QCheckBox(QStringLiteral("Number the pieces in their tags"), this);
+    chkNumber_->setObjectName(QStringLiteral("chkNumber"));
+    chkNumber_->setAccessibleName(QStringLiteral("Number the pieces in their tags"));
+    QFont numberFont = chkNumber_->font();
+    numberFont.setPointSizeF(place::kChkNumberPointSize);
+    chkNumber_->setFont(numberFont);
+    placeInTwips(*chkNumber_, place::kChkNumber);
 
     command1_ = new QPushButton(QStringLiteral("OK"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
@@ -144,6 +151,7 @@ void OptionsDialog::buildControls() {
 void OptionsDialog::setTabOrderOfControls() {
     QWidget* order[] = {cmbSR_,
                         spnFiles_,
+                        chkNumber_,
                         command1_,
                         command2_,
                         chkMC_,
@@ -169,6 +177,7 @@ void OptionsDialog::showForm(const settings::OptionsFormState& state) {
                                 ? state.soundReminderIndex
                                 : -1);
     chkMC_->setChecked(state.cutterChecked);
+    chkNumber_->setChecked(state.numberPiecesChecked);
     for (size_t i = 0; i < timeBoxes_.size(); ++i) {
         timeBoxes_[i]->setText(QString::fromStdString(state.times[i]));
         timeBoxes_[i]->setEnabled(state.timeBoxesEnabled);
@@ -179,6 +188,7 @@ settings::OptionsFormState OptionsDialog::formState() const {
     settings::OptionsFormState state;
     state.soundReminderIndex = cmbSR_->currentIndex();
     state.cutterChecked = chkMC_->isChecked();
+    state.numberPiecesChecked = chkNumber_->isChecked();
     state.timeBoxesEnabled = timeBoxes_[0]->isEnabled();
     for (size_t i = 0; i < timeBoxes_.size(); ++i) {
         state.times[i] = timeBoxes_[i]->text().toStdString();

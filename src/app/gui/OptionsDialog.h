@@ -20,7 +20,7 @@ class QSpinBox;
 namespace sonvark::app {
 
 // The options dialog (frmOptions): the sound reminder, how many files a run converts at once,
-// and the music cutter. Made afresh for
+// the numbering of the pieces in their tags and the music cutter. Made afresh for
 // every opening and shown modally by its caller (exec()). OK checks the time boxes, updates the
 // program's option values and writes options.ini in the settings folder; Back and the close box
 // change nothing. Its messages go through the host.
@@ -58,6 +58,7 @@ private:
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QCheckBox* chkMC_ = nullptr;
+    QCheckBox* chkNumber_ = nullptr;
     std::array<QLineEdit*, 6> timeBoxes_{}; // by settings::TimeBox
 };
 

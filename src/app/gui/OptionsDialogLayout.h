@@ -25,6 +25,10 @@ inline constexpr TwipsRect kCmbSR{480, 540, 2445, 300};
 inline constexpr LabelPlace kLabelFiles{"LabelFiles", "Files at once:", 480, 1050};
 inline constexpr TwipsRect kSpnFiles{1830, 1005, 1095, 300};
 
+// The numbering check box runs almost to the dialog's right edge, and its text is a little
+// smaller than the other controls', so that the whole of it is seen.
+inline constexpr TwipsRect kChkNumber{480, 1440, 2835, 300};
+inline constexpr double kChkNumberPointSize = 7.5;
 inline constexpr TwipsRect kCommand1{480, 1830, 1065, 405};
 inline constexpr TwipsRect kCommand2{1830, 1830, 1095, 405};
 

@@ -275,10 +275,31 @@ TEST_F(OptionsDialogTest, BackOrTheCloseBoxChangeNothing) {
     }
 }
 
+TEST_F(OptionsDialogTest, TheNumberingCheckBoxIsOnByDefaultAndStoredAsTheSixthLine) {
+    open();
+    auto& number = control<QCheckBox>("chkNumber");
+    EXPECT_EQ(number.text(), QStringLiteral("Number the pieces in their tags"));
+    EXPECT_EQ(number.accessibleName(), QStringLiteral("Number the pieces in their tags"));
+    EXPECT_TRUE(number.isChecked());
+    // The whole text is seen, not cut off at the box's right edge.
+    EXPECT_LE(number.sizeHint().width(), number.width());
+
+    number.setChecked(false);
+    clickOk();
+    EXPECT_EQ(values.numberPieces, 0);
+    EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n"));
+
+    open();
+    EXPECT_FALSE(control<QCheckBox>("chkNumber").isChecked());
+    control<QPushButton>("Command2").click();
+    EXPECT_EQ(values.numberPieces, 0);
+}
+
 TEST_F(OptionsDialogTest, TheCutterGroupIsOutOfSightButTheKeyboardReachesIt) {
     open();
     EXPECT_EQ(dialog->size(), QSize(224, 156));
     EXPECT_EQ(control<QComboBox>("cmbSR").geometry(), QRect(32, 36, 163, 20));
+    EXPECT_EQ(control<QCheckBox>("chkNumber").geometry(), QRect(32, 96, 189, 20));
     EXPECT_EQ(control<QPushButton>("Command2").geometry(), QRect(122, 122, 73, 27));
     auto& chkMC = control<QCheckBox>("chkMC");
     EXPECT_GE(chkMC.x(), dialog->width());

@@ -1,0 +1,289 @@
+#include "../engine/RecordingRunView.h"
+#include "../support/TestHost.h"
+#include "engine/ConversionRun.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the pieces of a real conversion look like, format by format: how many there are, how
+// long each one decodes, what its own header says about its length and start, and the numbers
+// in its tags.
+namespace sonvark::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a shell command line of the test's own making (temporary paths without quotes) and
+// returns what it printed.
+std::string capture(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            out += buffer;
+        }
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The length of the audio a player gets out of the piece, in seconds: every sample decoded,
+// counted at a fixed rate.
+double decodedSeconds(const fs::path& piece) {
+    const std::string bytes = capture(std::string(SONVARK_FFMPEG) + " -v error -i " +
+                                      quoted(piece) + " -vn -ac 1 -ar 8000 -f s16le - | wc -c");
+    return std::atof(bytes.c_str()) / 2.0 / 8000.0;
+}
+
+// What ffprobe prints of the entries for the piece, "key=value" lines.
+std::string probeText(const fs::path& piece, const std::string& entries) {
+    return capture(std::string(SONVARK_FFPROBE) + " -v error -show_entries " + entries +
+                   " -of default=nw=1 " + quoted(piece));
+}
+
+// The first value that ffprobe prints of the entries, "" when it prints none.
+std::string probed(const fs::path& piece, const std::string& entries) {
+    std::string text = capture(std::string(SONVARK_FFPROBE) + " -v error -show_entries " + entries +
+                               " -of default=nw=1:nk=1 " + quoted(piece));
+    return text.substr(0, text.find('\n'));
+}
+
+// The sample count and the MD5 sum that a FLAC file's STREAMINFO block states.
+struct StreamInfo {
+    std::uint64_t samples = 0;
+    std::uint32_t rate = 0;
+    bool md5Set = false;
+};
+
+std::optional<StreamInfo> flacStreamInfo(const fs::path& piece) {
+    std::ifstream in(piece, std::ios::binary);
+    unsigned char head[42] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) ||
+        std::string(reinterpret_cast<char*>(head), 4) != "fLaC" || (head[4] & 0x7f) != 0) {
+        return std::nullopt;
+    }
+    const unsigned char* info = head + 8; // after the block header
+    StreamInfo result;
+    result.rate = (std::uint32_t{info[10]} << 12) | (std::uint32_t{info[11]} << 4) |
+                  (std::uint32_t{info[12]} >> 4);
+    result.samples = (std::uint64_t{info[13]} & 0x0f) << 32 | std::uint64_t{info[14]} << 24 |
+                     std::uint64_t{info[15]} << 16 | std::uint64_t{info[16]} << 8 | info[17];
+    in.seekg(8 + 18);
+    unsigned char md5[16] = {};
+    in.read(reinterpret_cast<char*>(md5), sizeof md5);
+    result.md5Set = std::any_of(std::begin(md5), std::end(md5), [](unsigned char b) { return b; });
+    return result;
+}
+
+struct Format {
+    int index;
+    const char* extension;
+    bool carriesTags;
+    // Raw AAC (ADTS) has no header that states a length; what a prober shows for it is a guess
+    // from the bitrate, so there is nothing to hold against the decoded length.
+    bool headerStatesLength;
+};
+
+constexpr Format kFormats[] = {
+    {0, "mp3", true, true},   {1, "wma", true, true},  {2, "ogg", true, true},
+    {3, "wav", false, true},  {4, "flac", true, true}, {5, "ac3", false, true},
+    {6, "aac", false, false}, {7, "amr", false, true}, {8, "mpg", false, true},
+};
+
+constexpr int kAmrIndex = 7;
+
+class PiecesIntegration : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string pattern = (fs::temp_directory_path() / "sonvark-pieces-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        inputs = new fs::path(pattern);
+        // 90 s without tags, 95 s with a title and an artist.
+        capture(std::string(SONVARK_FFMPEG) +
+                " -v error -f lavfi -i sine=frequency=440:duration=90 -ac 2 -ar 44100 -y " +
+                quoted(*inputs / "lecture.wav"));
+        capture(std::string(SONVARK_FFMPEG) +
+                " -v error -f lavfi -i sine=frequency=330:duration=95 -ac 2 -ar 44100 "
+                "-metadata title=Talk -metadata artist=Someone -b:a 128k -y " +
+                quoted(*inputs / "talk.mp3"));
+        amrWritable =
+            capture(std::string(SONVARK_FFMPEG) + " -hide_banner -encoders").find("amr_nb") !=
+            std::string::npos;
+    }
+    static void TearDownTestSuite() {
+        fs::remove_all(*inputs);
+        delete inputs;
+        inputs = nullptr;
+    }
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "sonvark-pieces-run-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        fs::create_directories(root / "data");
+        const std::string name = "svp" + std::to_string(getpid() % 1000000);
+        fs::create_symlink(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv", root / "data" / name);
+        converter = {(root / "data" / name).string()};
+        options.soundReminder = settings::kSoundReminderOff;
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // Converts one input into 30-second pieces of the format; the pieces written, in order.
+    std::vector<fs::path> cut(const std::string& input, int formatIndex) {
+        test::TestHost host;
+        test::RecordingRunView view;
+        view.choices.formatIndex = formatIndex;
+        view.choices.splitText = "30";
+        view.choices.unitIndex = 0;
+        view.choices.outputFolder = (root / ("out" + std::to_string(++runs))).string();
+        filelist::FileList files;
+        files.append({(*inputs / input).string(), input, "X"});
+        ConversionRun run(host, view, files, options, *codePage,
+                          RunFolders{root.string(), (root / "staging").string()}, converter);
+        EXPECT_EQ(run.start(), StartResult::Armed);
+        run.runToEnd();
+        EXPECT_EQ(run.lastReport().converted, 1) << input;
+        // The bar never went back while the file was converted piece by piece.
+        // The last one empties the bar at the end of the run.
+        if (view.fractions.size() > 1) {
+            EXPECT_TRUE(std::is_sorted(view.fractions.begin(), view.fractions.end() - 1)) << input;
+        }
+        std::vector<fs::path> pieces;
+        for (const std::string& piece : run.lastReport().pieces) {
+            pieces.emplace_back(piece);
+        }
+        return pieces;
+    }
+
+    static fs::path* inputs;
+    static bool amrWritable;
+    fs::path root;
+    int runs = 0;
+    ConverterLocation converter;
+    settings::OptionValues options;
+    std::unique_ptr<platform::CodePage> codePage = platform::makeUtf8CodePage();
+};
+
+fs::path* PiecesIntegration::inputs = nullptr;
+bool PiecesIntegration::amrWritable = false;
+
+// A piece may be up to about one codec frame longer or shorter than asked (AAC and AC3 prime
+// their encoder, WMA's frames are long), never more.
+constexpr double kFrameTolerance = 0.1;
+
+TEST_F(PiecesIntegration, EveryFormatGivesTheRightPiecesWithHonestHeaders) {
+    struct Input {
+        const char* name;
+        std::vector<double> lengths;
+    };
+    const Input inputCases[] = {
+        {"lecture.wav", {30, 30, 30}}, // no empty or tiny fourth piece
+        {"talk.mp3", {30, 30, 30, 5}}, // the five-second rest is a piece
+    };
+    for (const Format& format : kFormats) {
+        if (format.index == kAmrIndex && !amrWritable) {
+            // This FFmpeg lists no AMR-NB encoder (Debian's does not), so it cannot write AMR.
+            std::printf("AMR skipped: the converter has no amr_nb encoder\n");
+            continue;
+        }
+        for (const Input& input : inputCases) {
+            const std::string what = std::string(format.extension) + " from " + input.name;
+            const std::vector<fs::path> pieces = cut(input.name, format.index);
+            ASSERT_EQ(pieces.size(), input.lengths.size()) << what;
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                const std::string at = what + ", piece " + std::to_string(i + 1);
+                char name[32];
+                std::snprintf(name, sizeof name, "%05zu.%s", i, format.extension);
+                EXPECT_TRUE(pieces[i].filename().string().ends_with(name)) << at;
+                const double decoded = decodedSeconds(pieces[i]);
+                EXPECT_NEAR(decoded, input.lengths[i], kFrameTolerance) << at;
+                // Every piece starts at zero: half a second at most, which is where an MPEG
+                // program stream always begins.
+                const std::string start = probed(pieces[i], "stream=start_time");
+                if (start != "N/A") {
+                    EXPECT_LE(std::atof(start.c_str()), 0.5) << at;
+                }
+                if (format.headerStatesLength) {
+                    const std::string header = probed(pieces[i], "format=duration");
+                    EXPECT_NEAR(std::atof(header.c_str()), decoded, kFrameTolerance)
+                        << at << ": the header says " << header;
+                }
+                if (format.index == 4) {
+                    const auto info = flacStreamInfo(pieces[i]);
+                    ASSERT_TRUE(info.has_value()) << at;
+                    ASSERT_GT(info->rate, 0u) << at;
+                    EXPECT_NEAR(double(info->samples) / info->rate, decoded, 0.01) << at;
+                    EXPECT_TRUE(info->md5Set) << at;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(PiecesIntegration, PiecesCarryTheirNumberInTheirTags) {
+    for (const Format& format : kFormats) {
+        if (format.index == kAmrIndex && !amrWritable) {
+            continue; // as above: this FFmpeg cannot write AMR
+        }
+        const std::vector<fs::path> pieces = cut("talk.mp3", format.index);
+        ASSERT_EQ(pieces.size(), 4u) << format.extension;
+        const std::string tags =
+            lowerCase(probeText(pieces[1], "format_tags=title,track,artist:stream_tags=title,"
+                                           "track,artist"));
+        if (format.carriesTags) {
+            EXPECT_NE(tags.find("title=talk (2/4)"), std::string::npos)
+                << format.extension << ": " << tags;
+            EXPECT_NE(tags.find("track=2/4"), std::string::npos)
+                << format.extension << ": " << tags;
+            EXPECT_NE(tags.find("artist=someone"), std::string::npos)
+                << format.extension << ": " << tags;
+        } else {
+            EXPECT_EQ(tags.find("2/4"), std::string::npos) << format.extension << ": " << tags;
+        }
+    }
+    // MP3 pieces keep ID3 version 2.3.
+    const std::vector<fs::path> mp3 = cut("talk.mp3", 0);
+    ASSERT_FALSE(mp3.empty());
+    std::ifstream in(mp3.front(), std::ios::binary);
+    char id3[4] = {};
+    in.read(id3, sizeof id3);
+    EXPECT_EQ(std::string(id3, 4), std::string("ID3\x03", 4));
+}
+
+TEST_F(PiecesIntegration, AFileWithoutATitleIsNumberedUnderItsBaseName) {
+    const std::vector<fs::path> pieces = cut("lecture.wav", 2);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(probed(pieces[2], "stream_tags=title"), "lecture (3/3)");
+}
+
+TEST_F(PiecesIntegration, NumberingTurnedOffKeepsTheSourcesTags) {
+    options.numberPieces = 0;
+    const std::vector<fs::path> pieces = cut("talk.mp3", 0);
+    ASSERT_EQ(pieces.size(), 4u);
+    EXPECT_EQ(probed(pieces[1], "format_tags=title"), "Talk");
+    EXPECT_EQ(probed(pieces[1], "format_tags=track"), "");
+}
+
+} // namespace
+} // namespace sonvark::engine
