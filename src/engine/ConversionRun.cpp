@@ -1,14 +1,18 @@
 #include "engine/ConversionRun.h"
 
 #include "base/GetFile.h"
+#include "engine/AmrNbEncoder.h"
+#include "engine/AmrPieceEncoding.h"
 #include "engine/ConverterCommands.h"
 #include "engine/DOSOutputs.h"
 #include "engine/DurationReader.h"
+#include "engine/EncoderList.h"
 #include "engine/LastErrorLine.h"
 #include "engine/OutputFolderCheck.h"
 #include "engine/PieceCheck.h"
 #include "engine/PieceNames.h"
 #include "engine/ProcessControl.h"
+#include "engine/ProgressCaption.h"
 #include "engine/ProgressReader.h"
 #include "engine/WatchedConverter.h"
 #include "platform/FileSystem.h"
@@ -25,6 +29,18 @@ namespace {
 
 constexpr const char* kReportTitle = "Sonvark";
 
+constexpr const char* kAmrExtension = "amr";
+// When Sonvark encodes the AMR pieces itself, the converter's cutting and resampling fill the
+// first tenth of the bar and the encoding the rest: the encoding takes about nine times as long.
+constexpr double kAmrConverterShare = 0.1;
+
+constexpr const char* kNoAmrEncoderMessage =
+    "AMR cannot be encoded: the converter has no AMR-NB encoder, and this Sonvark was built "
+    "without the AMR encoder library (opencore-amrnb). Files to be converted to AMR will fail; "
+    "choose another format, or install libopencore-amrnb-dev and build Sonvark again.";
+constexpr const char* kNoAmrEncoderReason =
+    "AMR cannot be encoded: neither the converter nor this Sonvark has an AMR-NB encoder.";
+
 std::string withSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + "/";
 }
@@ -39,6 +55,11 @@ ConverterLocation ConverterLocation::inProgramFolder(const std::string& programF
 struct CurrentFile {
     std::string input;
     std::optional<PieceCheck> pieces;
+    // Set while Sonvark itself makes the AMR pieces from the converter's WAVE pieces; the
+    // converter's result waits meanwhile, and a piece that could not be made fails the file.
+    std::unique_ptr<AmrPieceEncoding> amr = nullptr;
+    std::optional<CommandResult> conversion = std::nullopt;
+    std::optional<std::string> amrFailure = std::nullopt;
 };
 
 struct ConversionRun::State {
@@ -57,8 +78,14 @@ struct ConversionRun::State {
         Probe,        // the input's duration is probed
         Decode,       // a FLAC input without a duration is decoded into the staging folder
         DecodedProbe, // the decoded copy's duration is probed
+        EncoderList,  // the converter is asked whether it encodes AMR itself
         Convert,      // the input is converted into pieces
+        EncodeAmr,    // Sonvark encodes the converter's WAVE pieces into AMR pieces
     };
+
+    // Who makes the AMR pieces of this run; decided at its first AMR file, by the converter's
+    // list of encoders rather than by a conversion that fails.
+    enum class AmrEncoding { Undecided, Converter, Sonvark, Nobody };
 
     RunStep nextFile();
     bool prepareHead();
@@ -66,6 +93,9 @@ struct ConversionRun::State {
     RunStep handle(CommandLook look);
     RunStep commandOver(const CommandResult& result);
     RunStep startConversion();
+    void decideAmrEncoding(const std::string& encoderList);
+    RunStep encodeAmrPieces();
+    void showProgress(const Progress& shown);
     void protectInputs();
     void failHead(const std::string& input, std::string reason);
     void removeHead(const std::string& input);
@@ -85,6 +115,7 @@ struct ConversionRun::State {
     DurationReader durationReader;
     ProgressReader progressReader;
     Phase phase = Phase::Idle;
+    AmrEncoding amrEncoding = AmrEncoding::Undecided;
     std::optional<PieceLength> pieceLength;
     ConverterSettings fileSettings;
     CurrentFile current;
@@ -178,7 +209,7 @@ RunStep ConversionRun::State::handle(CommandLook look) {
             durationReader.read(look.output);
         } else if (phase == Phase::Convert) {
             if (const auto shown = progressReader.read(look.output)) {
-                view.progress(shown->fraction, shown->caption);
+                showProgress(*shown);
             }
         }
     }
@@ -211,10 +242,23 @@ RunStep ConversionRun::State::commandOver(const CommandResult& result) {
     case Phase::DecodedProbe:
         durationReader.finish();
         return startConversion();
+    case Phase::EncoderList:
+        decideAmrEncoding(result.output);
+        return startConversion();
     case Phase::Convert:
+        if (current.amr) {
+            if (const auto shown = progressReader.finish()) {
+                showProgress(*shown);
+            }
+            current.amr->collect();
+            current.conversion = result;
+            phase = Phase::EncodeAmr;
+            return {true, 0};
+        }
         finishFile(result);
         phase = Phase::NextFile;
         return {true, 0};
+    case Phase::EncodeAmr:
     case Phase::Idle:
     case Phase::NextFile:
         break;
@@ -226,13 +270,66 @@ RunStep ConversionRun::State::startConversion() {
     const settings::ConversionChoices& choices = fileSettings.choices;
     const std::string folder = withSlash(choices.outputFolder);
     const std::string extension = pieceExtension(choices);
+    if (extension == kAmrExtension && amrEncoding == AmrEncoding::Undecided) {
+        return startCommand(Phase::EncoderList, encoderListCommand(fileSettings));
+    }
+    if (extension == kAmrExtension && amrEncoding == AmrEncoding::Nobody) {
+        view.setMovingBar(BarAnimation::Off);
+        failHead(fileSettings.input, kNoAmrEncoderReason);
+        totalSeconds = 0;
+        phase = Phase::NextFile;
+        return {true, 0};
+    }
     fileSettings.pieceBaseName =
         pieceNames.choose(folder, getBaseName(fileSettings.input), extension);
     current.pieces.emplace(folder, fileSettings.pieceBaseName, extension);
+    if (extension == kAmrExtension && amrEncoding == AmrEncoding::Sonvark) {
+        current.amr = std::make_unique<AmrPieceEncoding>(
+            AmrPieceEncoding::waveFolderIn(folders.stagingFolder), folder,
+            fileSettings.pieceBaseName);
+        fileSettings.amrWaveFolder = current.amr->waveFolder();
+    }
     const CommandLine conversion = conversionCommand(fileSettings, *pieceLength);
     progressReader.begin();
     view.setMovingBar(BarAnimation::Off);
     return startCommand(Phase::Convert, conversion);
+}
+
+// Without an AMR encoder of its own the converter writes WAVE pieces that Sonvark encodes; when
+// this build has no encoder either, the user is told once, at the first AMR file of the run.
+void ConversionRun::State::decideAmrEncoding(const std::string& encoderList) {
+    if (listsAmrNbEncoder(encoderList)) {
+        amrEncoding = AmrEncoding::Converter;
+    } else if (AmrNbEncoder::available()) {
+        amrEncoding = AmrEncoding::Sonvark;
+    } else {
+        amrEncoding = AmrEncoding::Nobody;
+        host.showMessage(kNoAmrEncoderMessage, kReportTitle, MessageIcon::Exclamation);
+    }
+}
+
+// One step of Sonvark's own AMR encoding; the file is finished when its last piece is made.
+RunStep ConversionRun::State::encodeAmrPieces() {
+    const AmrPiecesStep step = current.amr->step();
+    const double fraction = kAmrConverterShare + (1 - kAmrConverterShare) * step.fraction;
+    view.progress(fraction, progressCaption(fraction * 100));
+    if (!step.finished) {
+        return {true, 0};
+    }
+    current.amrFailure = step.failure;
+    current.amr.reset();
+    finishFile(*current.conversion);
+    phase = Phase::NextFile;
+    return {true, 0};
+}
+
+void ConversionRun::State::showProgress(const Progress& shown) {
+    if (!current.amr) {
+        view.progress(shown.fraction, shown.caption);
+        return;
+    }
+    const double fraction = shown.fraction * kAmrConverterShare;
+    view.progress(fraction, progressCaption(fraction * 100));
 }
 
 void ConversionRun::State::failHead(const std::string& input, std::string reason) {
@@ -252,7 +349,7 @@ void ConversionRun::State::removeHead(const std::string& input) {
 // CommandOver of the conversion: the file is done, whether it succeeded or not.
 void ConversionRun::State::finishFile(const CommandResult& result) {
     if (const auto shown = progressReader.finish()) {
-        view.progress(shown->fraction, shown->caption);
+        showProgress(*shown);
     }
 
     const std::optional<int>& status = result.exitStatus;
@@ -268,13 +365,15 @@ void ConversionRun::State::finishFile(const CommandResult& result) {
     }
     report.pieces.insert(report.pieces.end(), written.begin(), written.end());
     FileOutcome outcome{FileOutcome::Kind::Converted, current.input, {}, written};
-    if (status == 0 && !written.empty()) {
+    if (status == 0 && !written.empty() && !current.amrFailure) {
         ++report.converted;
     } else {
         // A converter that ended well has printed no error, so its last line would not say
         // why nothing was written.
         std::string reason;
-        if (!status) {
+        if (current.amrFailure) {
+            reason = *current.amrFailure;
+        } else if (!status) {
             reason = "The converter was ended before it finished.";
         } else if (*status == 0) {
             reason = "The converter wrote no piece.";
@@ -345,6 +444,7 @@ RunStep ConversionRun::begin() {
     s.totalSeconds = 0;
     s.pieceNames.clear();
     s.protectedInputs.clear();
+    s.amrEncoding = State::AmrEncoding::Undecided;
 
     // The length is checked again: the split box may have changed since the click.
     s.pieceLength = usablePieceLength(s.view.currentChoices());
@@ -381,6 +481,8 @@ RunStep ConversionRun::tick() {
         return {};
     case State::Phase::NextFile:
         return s.nextFile();
+    case State::Phase::EncodeAmr:
+        return s.encodeAmrPieces();
     default:
         return s.handle(s.runner.tick());
     }

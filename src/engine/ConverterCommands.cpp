@@ -80,6 +80,14 @@ FormatOptions formatOptions(const settings::ConversionChoices& choices) {
     }
 }
 
+constexpr const char* kAmrExtension = "amr";
+
+// The converter cuts and resamples as for AMR, and keeps the samples as they are, so that
+// Sonvark can encode them.
+FormatOptions amrWaveOptions() {
+    return {{"-y", "-vn", "-acodec", "pcm_s16le", "-ar", "8000", "-ac", "1"}, "wav"};
+}
+
 } // namespace
 
 PieceLength PieceLength::next(std::string_view splitText, int unitIndex) const {
@@ -138,6 +146,10 @@ CommandLine decodedProbeCommand(const ConverterSettings& settings) {
     return {{converterPath(settings.programFolder), "-i", decodedWavePath(settings.stagingFolder)}};
 }
 
+CommandLine encoderListCommand(const ConverterSettings& settings) {
+    return {{converterPath(settings.programFolder), "-hide_banner", "-encoders"}};
+}
+
 std::string pieceExtension(const settings::ConversionChoices& choices) {
     return formatOptions(choices).extension;
 }
@@ -154,12 +166,16 @@ CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pie
     CommandLine command{{converterPath(settings.programFolder), "-i", settings.input, "-f",
                          "segment", "-segment_time", std::to_string(pieceLength.seconds())}};
     FormatOptions format = formatOptions(settings.choices);
+    const bool amrAsWave = !settings.amrWaveFolder.empty() && format.extension == kAmrExtension;
+    if (amrAsWave) {
+        format = amrWaveOptions();
+    }
     for (std::string& option : format.options) {
         command.arguments.push_back(std::move(option));
     }
-    command.arguments.push_back(outputFolderPattern(settings.choices.outputFolder) +
-                                doublePercents(pieceBaseName(settings)) + "%05d." +
-                                format.extension);
+    command.arguments.push_back(
+        outputFolderPattern(amrAsWave ? settings.amrWaveFolder : settings.choices.outputFolder) +
+        doublePercents(pieceBaseName(settings)) + "%05d." + format.extension);
     return command;
 }
 

@@ -19,6 +19,10 @@ struct ConverterSettings {
     // The base name of the pieces; empty means the input's own base name. A run gives a file
     // another one when its pieces would replace pieces of the same run or one of its inputs.
     std::string pieceBaseName;
+    // When AMR is chosen and the converter cannot encode it, the folder in Sonvark's staging
+    // folder where the converter writes the pieces as 16-bit PCM mono 8000 Hz WAVE files, which
+    // Sonvark then encodes; empty means the converter writes the pieces itself.
+    std::string amrWaveFolder = {};
 };
 
 // The piece length in whole seconds. A text that is not a number, or a length beyond the
@@ -59,6 +63,9 @@ CommandLine probeCommand(const ConverterSettings& settings);
 // gives no duration.
 CommandLine decodedProbeCommand(const ConverterSettings& settings);
 
+// conv -hide_banner -encoders: the list that tells whether the converter encodes AMR itself.
+CommandLine encoderListCommand(const ConverterSettings& settings);
+
 // The extension of the pieces for the chosen format ("mp3", "wma", ...).
 std::string pieceExtension(const settings::ConversionChoices& choices);
 
@@ -66,6 +73,8 @@ std::string pieceExtension(const settings::ConversionChoices& choices);
 std::string pieceBaseName(const ConverterSettings& settings);
 
 // conv -i <input> -f segment -segment_time <N> <format options> <folder>/<base>%05d.<ext>
+// With an AMR wave folder and AMR chosen, the pieces are 16-bit PCM mono 8000 Hz WAVE files in
+// that folder instead: ... -acodec pcm_s16le -ar 8000 -ac 1 <wave folder>/<base>%05d.wav
 CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pieceLength);
 
 // The output pattern's folder part: the folder with exactly one "/" at its end, every "%"
