@@ -43,7 +43,7 @@ public:
     // The number of whole blocks (one sample of every channel) in the data chunk.
     std::uint64_t blockCount() const { return dataBytes_ / blockBytes(); }
 
-    // Reads at most `bytes` bytes of the samples, as the file stores them, into `out`. Nothing
+    // Reads at most `bytes` bytes of the samples, as the file stores them. Nothing
     // when the file could not be read; an empty string at the end of the samples.
     [[nodiscard]] std::optional<std::string> readBytes(std::size_t bytes);
 
