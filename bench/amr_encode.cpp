@@ -85,8 +85,8 @@ int main() {
                 bench::median(speeds), *std::min_element(speeds.begin(), speeds.end()),
                 *std::max_element(speeds.begin(), speeds.end()));
     std::printf("size: %ju bytes for %d s = %.0f bit/s; 7.4 kbit/s alone gives %.0f bytes "
-                "(ratio %.3f: each 20 ms frame adds one header byte to its 148.5 bits of speech, "
-                "and the file begins with 6 bytes)\n",
+                "(ratio %.3f: each 20 ms frame carries 148 bits of speech padded to 19 bytes "
+                "behind one header byte, and the file begins with 6 bytes)\n",
                 static_cast<std::uintmax_t>(size), kSeconds, size * 8.0 / kSeconds, atBitrate,
                 size / atBitrate);
 

@@ -30,9 +30,10 @@ namespace {
 constexpr const char* kReportTitle = "Sonvark";
 
 constexpr const char* kAmrExtension = "amr";
-// When Sonvark encodes the AMR pieces itself, the converter's cutting and resampling fill the
-// first tenth of the bar and the encoding the rest: the encoding takes about nine times as long.
-constexpr double kAmrConverterShare = 0.1;
+// When Sonvark encodes the AMR pieces itself, the converter's decoding, cutting and resampling
+// fill the first 30% of the bar and the encoding the rest: for an MP3 input the encoding takes
+// a little over twice as long as the converter.
+constexpr double kAmrConverterShare = 0.3;
 
 constexpr const char* kNoAmrEncoderMessage =
     "AMR cannot be encoded: the converter has no AMR-NB encoder, and this Sonvark was built "

@@ -212,13 +212,13 @@ TEST_F(AmrRunTest, WithoutTheConvertersEncoderSonvarkEncodesTheWavePieces) {
         << asked[1];
     EXPECT_TRUE(namesIn(fs::path(staging) / "amr").empty());
 
-    // The converter's part fills the first tenth of the bar, the encoding the rest.
+    // The converter's part fills the first 30% of the bar, the encoding the rest.
     const auto& fractions = view.fractions;
-    const auto converted = std::find(fractions.begin(), fractions.end(), 0.1);
+    const auto converted = std::find(fractions.begin(), fractions.end(), 0.3);
     ASSERT_NE(converted, fractions.end());
-    EXPECT_TRUE(std::all_of(fractions.begin(), converted, [](double f) { return f <= 0.1; }));
+    EXPECT_TRUE(std::all_of(fractions.begin(), converted, [](double f) { return f <= 0.3; }));
     EXPECT_NE(std::find(converted, fractions.end(), 1.0), fractions.end());
-    EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), "10%"), view.captions.end());
+    EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), "30%"), view.captions.end());
     EXPECT_EQ(view.caption, "Done.");
 }
 
