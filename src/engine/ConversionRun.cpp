@@ -1,9 +1,12 @@
 #include "engine/ConversionRun.h"
 
 #include "base/GetFile.h"
+#include "engine/AmrNbEncoder.h"
+#include "engine/AmrPieceEncoding.h"
 #include "engine/ConverterCommands.h"
 #include "engine/DOSOutputs.h"
 #include "engine/DurationReader.h"
+#include "engine/EncoderList.h"
 #include "engine/FilesAtOnce.h"
 #include "engine/LastErrorLine.h"
 #include "engine/OutputFolderCheck.h"
@@ -33,6 +36,19 @@ namespace sonvark::engine {
 namespace {
 
 constexpr const char* kReportTitle = "Sonvark";
+
+constexpr const char* kAmrExtension = "amr";
+// When Sonvark encodes the AMR pieces itself, the converter's decoding, cutting and resampling
+// fill the first 30% of a file's progress and the encoding the rest: for an MP3 input the
+// encoding takes a little over twice as long as the converter.
+constexpr double kAmrConverterShare = 0.3;
+
+constexpr const char* kNoAmrEncoderMessage =
+    "AMR cannot be encoded: the converter has no AMR-NB encoder, and this Sonvark was built "
+    "without the AMR encoder library (opencore-amrnb). Files to be converted to AMR will fail; "
+    "choose another format, or install libopencore-amrnb-dev and build Sonvark again.";
+constexpr const char* kNoAmrEncoderReason =
+    "AMR cannot be encoded: neither the converter nor this Sonvark has an AMR-NB encoder.";
 
 // What the converter says when a piece received no audio at all.
 constexpr std::string_view kEmptyOutput = "Output file is empty, nothing was encoded";
@@ -70,7 +86,9 @@ struct FileJob {
         Probe,        // the input's duration is probed
         Decode,       // a FLAC input without a duration is decoded into the staging folder
         DecodedProbe, // the decoded copy's duration is probed
+        EncoderList,  // the converter is asked whether it encodes AMR itself
         Convert,      // the input is converted into pieces
+        EncodeAmr,    // Sonvark encodes the converter's WAVE pieces into AMR pieces
     };
 
     FileJob(const platform::CodePage& codePage, const settings::OptionValues& options,
@@ -96,6 +114,13 @@ struct FileJob {
     size_t pieceIndex = 0;
     // The title its pieces are numbered under; nothing when they keep the source's tags.
     std::optional<std::string> title;
+    // The file the running piece command writes, so that a piece without audio can go.
+    std::string pieceOutput;
+    // Set while Sonvark itself makes the AMR pieces from the converter's WAVE pieces; the
+    // converter's result waits meanwhile, and a piece that could not be made fails the file.
+    std::unique_ptr<AmrPieceEncoding> amr;
+    std::optional<CommandResult> conversion;
+    std::optional<std::string> amrFailure;
     std::string pieceFolder;
     std::string extension;
     double fraction = 0;
@@ -139,7 +164,11 @@ struct ConversionRun::State {
     JobState commandOver(FileJob& job, const CommandResult& result);
     JobState startConversion(FileJob& job);
     JobState startPiece(FileJob& job);
+    void decideAmrEncoding(const std::string& encoderList);
+    JobState encodeAmrPieces(FileJob& job);
+    void showFraction(FileJob& job, double fraction);
     JobState pieceOver(FileJob& job, const CommandResult& result);
+    JobState conversionOver(FileJob& job, const CommandResult& result);
     void showProgress(FileJob& job, const Progress& shown);
     void showRunProgress();
     void protectInputs();
@@ -162,6 +191,10 @@ struct ConversionRun::State {
     Phase phase = Phase::Idle;
     int slots = 1;
     std::vector<std::unique_ptr<FileJob>> jobs;
+    // Who makes the AMR pieces of this run; decided at its first AMR file, by the converter's
+    // list of encoders rather than by a conversion that fails.
+    enum class AmrEncoding { Undecided, Converter, Sonvark, Nobody };
+    AmrEncoding amrEncoding = AmrEncoding::Undecided;
     std::optional<PieceLength> pieceLength;
     PieceNames pieceNames;
     std::unordered_set<std::string> protectedInputs; // queue paths already given to pieceNames
@@ -230,7 +263,9 @@ RunStep ConversionRun::State::step() {
             ++i;
             continue;
         }
-        const JobState state = handle(job, job.runner.tick());
+        const JobState state = job.phase == FileJob::Phase::EncodeAmr
+                                   ? encodeAmrPieces(job)
+                                   : handle(job, job.runner.tick());
         if (state == JobState::Going) {
             ++i;
             continue;
@@ -399,8 +434,13 @@ JobState ConversionRun::State::commandOver(FileJob& job, const CommandResult& re
     case FileJob::Phase::DecodedProbe:
         job.durationReader.finish();
         return startConversion(job);
+    case FileJob::Phase::EncoderList:
+        decideAmrEncoding(result.output);
+        return startConversion(job);
     case FileJob::Phase::Convert:
         return pieceOver(job, result);
+    case FileJob::Phase::EncodeAmr:
+        break;
     }
     return JobState::Done;
 }
@@ -409,10 +449,23 @@ JobState ConversionRun::State::startConversion(FileJob& job) {
     const settings::ConversionChoices& choices = job.settings.choices;
     job.pieceFolder = withSlash(choices.outputFolder);
     job.extension = pieceExtension(choices);
+    if (job.extension == kAmrExtension && amrEncoding == AmrEncoding::Undecided) {
+        return startCommand(job, FileJob::Phase::EncoderList, encoderListCommand(job.settings));
+    }
+    if (job.extension == kAmrExtension && amrEncoding == AmrEncoding::Nobody) {
+        failFile(job.input(), kNoAmrEncoderReason);
+        return JobState::Done;
+    }
     job.settings.pieceBaseName =
         pieceNames.choose(job.pieceFolder, getBaseName(job.input()), job.extension);
     pieceNames.reserve(job.pieceFolder, job.settings.pieceBaseName, job.extension);
     job.pieces.emplace(job.pieceFolder, job.settings.pieceBaseName, job.extension);
+    if (job.extension == kAmrExtension && amrEncoding == AmrEncoding::Sonvark) {
+        job.amr = std::make_unique<AmrPieceEncoding>(
+            AmrPieceEncoding::waveFolderIn(folders.stagingFolder, job.settings.workingSlot),
+            job.pieceFolder, job.settings.pieceBaseName);
+        job.settings.amrWaveFolder = job.amr->waveFolder();
+    }
     if (!runProgressShown) {
         view.setMovingBar(BarAnimation::Off);
     }
@@ -444,8 +497,40 @@ JobState ConversionRun::State::startPiece(FileJob& job) {
     }
     job.progressReader.begin(static_cast<std::int32_t>(piece.startMilliseconds / 1000),
                              lengthSeconds);
-    return startCommand(job, FileJob::Phase::Convert,
-                        pieceCommand(job.settings, piece, index, tags));
+    CommandLine command = pieceCommand(job.settings, piece, index, tags);
+    job.pieceOutput = command.arguments.back();
+    return startCommand(job, FileJob::Phase::Convert, std::move(command));
+}
+
+// Without an AMR encoder of its own the converter writes WAVE pieces that Sonvark encodes; when
+// this build has no encoder either, the user is told once, at the first AMR file of the run.
+void ConversionRun::State::decideAmrEncoding(const std::string& encoderList) {
+    if (amrEncoding != AmrEncoding::Undecided) {
+        return; // another file side by side asked first
+    }
+    if (listsAmrNbEncoder(encoderList)) {
+        amrEncoding = AmrEncoding::Converter;
+    } else if (AmrNbEncoder::available()) {
+        amrEncoding = AmrEncoding::Sonvark;
+    } else {
+        amrEncoding = AmrEncoding::Nobody;
+        host.showMessage(kNoAmrEncoderMessage, kReportTitle, MessageIcon::Exclamation);
+    }
+}
+
+// One step of Sonvark's own AMR encoding of a file's pieces; the file is finished when its
+// last piece is made.
+JobState ConversionRun::State::encodeAmrPieces(FileJob& job) {
+    const AmrPiecesStep step = job.amr->step();
+    showFraction(job, kAmrConverterShare + (1 - kAmrConverterShare) * step.fraction);
+    if (!step.finished) {
+        job.nextLook = std::chrono::steady_clock::now();
+        return JobState::Going;
+    }
+    job.amrFailure = step.failure;
+    job.amr.reset();
+    finishFile(job, *job.conversion);
+    return JobState::Done;
 }
 
 // A conversion command is over: the next piece follows, or the file is done. A piece that
@@ -465,28 +550,63 @@ JobState ConversionRun::State::pieceOver(FileJob& job, const CommandResult& give
     // the converter then writes a file that holds no sound, which no player can read, and every
     // later piece would be the same.
     if (!job.plan.empty() && result.exitStatus == 0 && printedLine(result.output, kEmptyOutput)) {
-        (void)platform::deleteFile(piecePath(job.settings, static_cast<int>(job.pieceIndex)));
-        finishFile(job, result);
-        return JobState::Done;
+        (void)platform::deleteFile(job.pieceOutput);
+        return conversionOver(job, result);
     }
     const bool more = job.pieceIndex + 1 < job.plan.size();
     if (more && result.exitStatus == 0) {
         ++job.pieceIndex;
         return startPiece(job);
     }
-    finishFile(job, result);
-    return JobState::Done;
+    if (result.exitStatus != 0 && job.amr && !job.plan.empty()) {
+        // The failed piece is cut short; only the finished ones become AMR pieces.
+        (void)platform::deleteFile(job.pieceOutput);
+    }
+    return conversionOver(job, result);
+}
+
+// The converter's part of a file is over. Its AMR pieces, when Sonvark makes them, follow in
+// steps of their own; otherwise the file is done.
+JobState ConversionRun::State::conversionOver(FileJob& job, const CommandResult& result) {
+    if (!job.amr) {
+        finishFile(job, result);
+        return JobState::Done;
+    }
+    if (const auto shown = job.progressReader.finish()) {
+        showProgress(job, *shown);
+    }
+    job.amr->collect();
+    job.conversion = result;
+    job.phase = FileJob::Phase::EncodeAmr;
+    job.nextLook = std::chrono::steady_clock::now();
+    return JobState::Going;
 }
 
 // One file's progress. A single file shows it on the bar, as the run always did; files side
 // by side mark their rows, and the bar shows the whole run.
 void ConversionRun::State::showProgress(FileJob& job, const Progress& shown) {
+    if (job.amr) {
+        // The converter's part of a file whose AMR pieces Sonvark makes is only its first share.
+        showFraction(job, shown.fraction * kAmrConverterShare);
+        return;
+    }
     if (!parallel()) {
         view.progress(shown.fraction, shown.caption);
         return;
     }
     job.fraction = shown.fraction;
     view.fileProgress(job.input(), shown.fraction);
+    showRunProgress();
+}
+
+// A file's progress worked out here rather than read from the converter.
+void ConversionRun::State::showFraction(FileJob& job, double fraction) {
+    if (!parallel()) {
+        view.progress(fraction, progressCaption(fraction * 100));
+        return;
+    }
+    job.fraction = fraction;
+    view.fileProgress(job.input(), fraction);
     showRunProgress();
 }
 
@@ -574,13 +694,15 @@ void ConversionRun::State::finishFile(FileJob& job, const CommandResult& result)
     }
     report.pieces.insert(report.pieces.end(), written.begin(), written.end());
     FileOutcome outcome{FileOutcome::Kind::Converted, job.input(), {}, written};
-    if (status == 0 && !written.empty()) {
+    if (status == 0 && !written.empty() && !job.amrFailure) {
         ++report.converted;
     } else {
         // A converter that ended well has printed no error, so its last line would not say
         // why nothing was written.
         std::string reason;
-        if (!status) {
+        if (job.amrFailure) {
+            reason = *job.amrFailure;
+        } else if (!status) {
             reason = "The converter was ended before it finished.";
         } else if (*status == 0) {
             reason = "The converter wrote no piece.";
@@ -624,6 +746,10 @@ void ConversionRun::State::beginStopping(RunReport::Ending ending) {
 RunStep ConversionRun::State::stoppingStep() {
     bool lookAgainAtOnce = false;
     for (const auto& job : jobs) {
+        // A file whose AMR pieces Sonvark is making has no converter left to wait for.
+        if (job->phase == FileJob::Phase::EncodeAmr) {
+            job->commandOver = true;
+        }
         if (job->commandOver) {
             continue;
         }
@@ -654,6 +780,8 @@ RunStep ConversionRun::State::stoppingStep() {
 // knows which pieces its own conversion wrote. The files stay on the list.
 void ConversionRun::State::finishStopping() {
     for (const auto& job : jobs) {
+        // The AMR encoding goes first: it removes its unfinished piece and the WAVE pieces.
+        job->amr.reset();
         if (job->pieces) {
             for (const std::string& piece : job->pieces->writtenPieces()) {
                 (void)platform::deleteFile(piece);
@@ -722,6 +850,7 @@ RunStep ConversionRun::begin() {
     s.jobs.clear();
     s.pieceNames.clear();
     s.protectedInputs.clear();
+    s.amrEncoding = State::AmrEncoding::Undecided;
     s.finishedSeconds = 0;
     s.finishedWithDuration = 0;
     s.shownFraction = 0;

@@ -102,6 +102,14 @@ std::string secondsText(std::int64_t milliseconds) {
     return text;
 }
 
+constexpr const char* kAmrExtension = "amr";
+
+// The converter cuts and resamples as for AMR, and keeps the samples as they are, so that
+// Sonvark can encode them.
+FormatOptions amrWaveOptions() {
+    return {{"-y", "-vn", "-acodec", "pcm_s16le", "-ar", "8000", "-ac", "1"}, "wav"};
+}
+
 } // namespace
 
 PieceLength PieceLength::next(std::string_view splitText, int unitIndex) const {
@@ -163,6 +171,10 @@ CommandLine decodedProbeCommand(const ConverterSettings& settings) {
              decodedWavePath(settings.stagingFolder, settings.workingSlot)}};
 }
 
+CommandLine encoderListCommand(const ConverterSettings& settings) {
+    return {{converterPath(settings.programFolder), "-hide_banner", "-encoders"}};
+}
+
 std::string pieceExtension(const settings::ConversionChoices& choices) {
     return formatOptions(choices).extension;
 }
@@ -182,12 +194,16 @@ CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pie
                          "segment", "-segment_time", std::to_string(pieceLength.seconds()),
                          "-reset_timestamps", "1"}};
     FormatOptions format = formatOptions(settings.choices);
+    const bool amrAsWave = !settings.amrWaveFolder.empty() && format.extension == kAmrExtension;
+    if (amrAsWave) {
+        format = amrWaveOptions();
+    }
     for (std::string& option : format.options) {
         command.arguments.push_back(std::move(option));
     }
-    command.arguments.push_back(outputFolderPattern(settings.choices.outputFolder) +
-                                doublePercents(pieceBaseName(settings)) + "%05d." +
-                                format.extension);
+    command.arguments.push_back(
+        outputFolderPattern(amrAsWave ? settings.amrWaveFolder : settings.choices.outputFolder) +
+        doublePercents(pieceBaseName(settings)) + "%05d." + format.extension);
     return command;
 }
 
@@ -208,12 +224,20 @@ bool formatCarriesTags(const settings::ConversionChoices& choices) {
     }
 }
 
-std::string piecePath(const ConverterSettings& settings, int index) {
-    const std::string& folder = settings.choices.outputFolder;
+namespace {
+
+std::string numberedPath(const std::string& folder, const std::string& baseName, int index,
+                         const std::string& extension) {
     char number[16];
     std::snprintf(number, sizeof number, "%05d", index);
-    return (folder.ends_with('/') ? folder : folder + "/") + pieceBaseName(settings) + number +
-           "." + pieceExtension(settings.choices);
+    return (folder.ends_with('/') ? folder : folder + "/") + baseName + number + "." + extension;
+}
+
+} // namespace
+
+std::string piecePath(const ConverterSettings& settings, int index) {
+    return numberedPath(settings.choices.outputFolder, pieceBaseName(settings), index,
+                        pieceExtension(settings.choices));
 }
 
 CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& piece, int index,
@@ -232,6 +256,10 @@ CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& pie
         arguments.insert(arguments.end(), {"-t", secondsText(*piece.lengthMilliseconds)});
     }
     FormatOptions format = formatOptions(settings.choices);
+    const bool amrAsWave = !settings.amrWaveFolder.empty() && format.extension == kAmrExtension;
+    if (amrAsWave) {
+        format = amrWaveOptions();
+    }
     for (std::string& option : format.options) {
         arguments.push_back(std::move(option));
     }
@@ -240,7 +268,9 @@ CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& pie
                                            "track=" + tags->track});
     }
     // A single file, not a pattern: a "%" in the folder or the name is taken as it is.
-    arguments.push_back(piecePath(settings, index));
+    arguments.push_back(amrAsWave ? numberedPath(settings.amrWaveFolder, pieceBaseName(settings),
+                                                 index, format.extension)
+                                  : piecePath(settings, index));
     return command;
 }
 

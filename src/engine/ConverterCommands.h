@@ -24,6 +24,10 @@ struct ConverterSettings {
     // Which of the run's side-by-side conversions this file has; each one decodes into a
     // working file of its own, so that two files at once never share one.
     int workingSlot = 0;
+    // When AMR is chosen and the converter cannot encode it, the folder in Sonvark's staging
+    // folder where the converter writes the pieces as 16-bit PCM mono 8000 Hz WAVE files, which
+    // Sonvark then encodes; empty means the converter writes the pieces itself.
+    std::string amrWaveFolder = {};
 };
 
 // The piece length in whole seconds. A text that is not a number, or a length beyond the
@@ -65,6 +69,9 @@ CommandLine probeCommand(const ConverterSettings& settings);
 // gives no duration.
 CommandLine decodedProbeCommand(const ConverterSettings& settings);
 
+// conv -hide_banner -encoders: the list that tells whether the converter encodes AMR itself.
+CommandLine encoderListCommand(const ConverterSettings& settings);
+
 // The extension of the pieces for the chosen format ("mp3", "wma", ...).
 std::string pieceExtension(const settings::ConversionChoices& choices);
 
@@ -74,6 +81,8 @@ std::string pieceBaseName(const ConverterSettings& settings);
 // conv -i <input> -f segment -segment_time <N> -reset_timestamps 1 <format options>
 // <folder>/<base>%05d.<ext>: the whole file in one go, for an input whose duration is not
 // known, so that no cut times can be worked out.
+// With an AMR wave folder and AMR chosen, the pieces are 16-bit PCM mono 8000 Hz WAVE files in
+// that folder instead: ... -acodec pcm_s16le -ar 8000 -ac 1 <wave folder>/<base>%05d.wav
 CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pieceLength);
 
 // The tags that tell the pieces of one file apart.
@@ -99,6 +108,8 @@ std::string piecePath(const ConverterSettings& settings, int index);
 // [-metadata title=... -metadata track=n/N] <piece path>. The input is opened a little before
 // the piece and the lead-in is decoded and dropped, since a decoder that starts cold at the cut
 // (MP3's bit reservoir) would spoil the piece's first frames.
+// With an AMR wave folder and AMR chosen, the piece is a 16-bit PCM mono 8000 Hz WAVE file in
+// that folder, as for the whole-file command.
 CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& piece, int index,
                          const std::optional<PieceTags>& tags);
 
