@@ -99,11 +99,26 @@ TEST(AmrCommandsTest, WithoutTheConvertersEncoderAmrPiecesAreCutAsWaveIntoTheWav
         settings.choices.formatIndex = c.formatIndex;
         settings.amrWaveFolder = c.waveFolder;
         std::vector<std::string> expected = {
-            "/opt/sonvark/data/conv", "-i", "/music/a b.mp3", "-f", "segment",
-            "-segment_time",          "30"};
+            "/opt/sonvark/data/conv", "-i", "/music/a b.mp3",    "-f", "segment",
+            "-segment_time",          "30", "-reset_timestamps", "1"};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(conversionCommand(settings, PieceLength().next("30", 0)).arguments, expected)
             << c.what;
+    }
+    // A piece's own command writes the WAVE piece into the wave folder under its own name; it
+    // is one file, not a pattern, so a "%" stays as it is.
+    {
+        ConverterSettings settings;
+        settings.programFolder = "/opt/sonvark";
+        settings.input = "/music/a b.mp3";
+        settings.choices.outputFolder = "/out";
+        settings.choices.formatIndex = 7;
+        settings.amrWaveFolder = "/tmp/100%/amr";
+        EXPECT_EQ(pieceCommand(settings, {0, 30000}, 1, std::nullopt).arguments,
+                  (std::vector<std::string>{"/opt/sonvark/data/conv", "-i", "/music/a b.mp3", "-t",
+                                            "30", "-y", "-vn", "-acodec", "pcm_s16le", "-ar",
+                                            "8000", "-ac", "1", "/tmp/100%/amr/a b00001.wav"}));
+        EXPECT_EQ(piecePath(settings, 1), "/out/a b00001.amr");
     }
     ConverterSettings settings;
     settings.programFolder = "/opt/sonvark";

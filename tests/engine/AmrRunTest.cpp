@@ -19,8 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A converter that answers "-encoders" with the list in encoders.txt beside it, probes every
-// input as five seconds long, and converts by copying the file "piece" beside it to three
-// pieces of the output pattern. Every call is logged beside it.
+// input as five seconds long, and converts by copying the file "piece" beside it: to three
+// pieces of an output pattern, or to the one output file of a piece's own command. Every call
+// is logged beside it.
 constexpr const char* kFakeConverter = R"sh(#!/bin/sh
 here="$(dirname "$0")"
 echo "$*" >> "$here/calls.log"
@@ -35,10 +36,14 @@ if [ $# -eq 2 ]; then
     exit 1
 fi
 for pattern; do :; done
-printf 'size=N/A time=00:00:02.50 bitrate=N/A\r'
-for i in 0 1 2; do
-    cp "$here/piece" "$(printf "$pattern" $i)" || exit 1
-done
+printf 'size=N/A time=00:00:01.00 bitrate=N/A\r'
+case "$pattern" in
+*%05d*)
+    for i in 0 1 2; do
+        cp "$here/piece" "$(printf "$pattern" $i)" || exit 1
+    done ;;
+*) cp "$here/piece" "$pattern" || exit 1 ;;
+esac
 printf 'size=N/A time=00:00:05.00 bitrate=N/A\n'
 exit 0
 )sh";
@@ -130,11 +135,12 @@ protected:
         std::ofstream(root / "bin" / "piece", std::ios::binary) << piece;
     }
 
-    // The conversions the converter was asked for, and how often it was asked for its list.
+    // The conversions the converter was asked for (one for each piece), and how often it was
+    // asked for its list.
     std::vector<std::string> conversions() const {
         std::vector<std::string> found;
         for (const std::string& line : lines(readFile(root / "bin" / "calls.log"))) {
-            if (line.find("-f segment") != std::string::npos) {
+            if (line.find(" -y ") != std::string::npos) {
                 found.push_back(line);
             }
         }
@@ -175,9 +181,9 @@ TEST_F(AmrRunTest, AConverterWithAnAmrEncoderWritesThePiecesItself) {
     EXPECT_EQ(readFile(root / "out" / "b00002.amr"), "the converter's AMR piece");
     EXPECT_EQ(encoderQuestions(), 1);
     const auto asked = conversions();
-    ASSERT_EQ(asked.size(), 2u);
+    ASSERT_EQ(asked.size(), 6u);
     EXPECT_NE(
-        asked[0].find("-y -vn -ar 8000 -ab 7.4k -ac 1 " + (root / "out").string() + "/a%05d.amr"),
+        asked[0].find("-y -vn -ar 8000 -ab 7.4k -ac 1 " + (root / "out").string() + "/a00000.amr"),
         std::string::npos)
         << asked[0];
     EXPECT_FALSE(fs::exists(fs::path(staging) / "amr"));
@@ -205,11 +211,11 @@ TEST_F(AmrRunTest, WithoutTheConvertersEncoderSonvarkEncodesTheWavePieces) {
     // staging folder, which are gone now that their AMR pieces are made.
     EXPECT_EQ(encoderQuestions(), 1);
     const auto asked = conversions();
-    ASSERT_EQ(asked.size(), 2u);
+    ASSERT_EQ(asked.size(), 6u);
     EXPECT_NE(
-        asked[1].find("-y -vn -acodec pcm_s16le -ar 8000 -ac 1 " + staging + "/amr/b%05d.wav"),
+        asked[3].find("-y -vn -acodec pcm_s16le -ar 8000 -ac 1 " + staging + "/amr/b00000.wav"),
         std::string::npos)
-        << asked[1];
+        << asked[3];
     EXPECT_TRUE(namesIn(fs::path(staging) / "amr").empty());
 
     // The converter's part fills the first 30% of the bar, the encoding the rest.
@@ -231,7 +237,7 @@ TEST_F(AmrRunTest, APieceThatCannotBeEncodedFailsItsFileAndLeavesNothing) {
     if (AmrNbEncoder::available()) {
         EXPECT_TRUE(host.messages.size() == 1 && host.messages[0].title == "Sonvark");
         EXPECT_EQ(report.failed[0].reason, "a00000.amr: The file is not a readable WAVE file.");
-        EXPECT_EQ(conversions().size(), 2u);
+        EXPECT_EQ(conversions().size(), 6u) << "every piece is cut before any is encoded";
     } else {
         // Without an encoder anywhere the user is told once, at the first AMR file, and no
         // conversion is started.

@@ -69,7 +69,7 @@ meet|meetfail|nodurmeet)
     : > "$(dirname "$0")/met.$$"
     while [ "$(ls "$(dirname "$0")" | grep -c '^met\.')" -lt 2 ]; do sleep 0.02; done ;;
 hold|stubborn)
-    echo "piece 0" > "$(printf "$pattern" 0)"
+    echo "piece 0" > "$(printf "$out" 0)"
     while :; do sleep 0.02; done ;;
 esac
 if [ "$kind" = meetfail ]; then
