@@ -157,6 +157,7 @@ struct ConversionRun::State {
     RunStep step();
     RunStep stoppingStep();
     RunStep startFile(int index);
+    RunStep afterStartFailure();
     int nextWaitingIndex() const;
     int freeWorkingSlot() const;
     JobState startCommand(FileJob& job, FileJob::Phase phase, CommandLine command);
@@ -273,14 +274,7 @@ RunStep ConversionRun::State::step() {
         jobs.erase(jobs.begin() + static_cast<std::ptrdiff_t>(i));
         fileEnded = true;
         if (state == JobState::StartFailed) {
-            // Trying the next file would only repeat the message, so the run ends with the
-            // list as it is; files still converting beside it are stopped.
-            if (jobs.empty()) {
-                endRun(RunReport::Ending::Stopped);
-                return {};
-            }
-            beginStopping(RunReport::Ending::Stopped);
-            return {true, 0};
+            return afterStartFailure();
         }
     }
     // A file that ended gives the front end a step of its own before the next one begins, so
@@ -372,12 +366,19 @@ RunStep ConversionRun::State::startFile(int index) {
     }
     std::erase_if(jobs, [&](const auto& one) { return one.get() == &started; });
     if (state == JobState::StartFailed) {
-        if (jobs.empty()) {
-            endRun(RunReport::Ending::Stopped);
-            return {};
-        }
-        beginStopping(RunReport::Ending::Stopped);
+        return afterStartFailure();
     }
+    return {true, 0};
+}
+
+// The converter could not be started. Trying the next file would only repeat the message, so
+// the run ends with the list as it is; files still converting beside it are stopped.
+RunStep ConversionRun::State::afterStartFailure() {
+    if (jobs.empty()) {
+        endRun(RunReport::Ending::Stopped);
+        return {};
+    }
+    beginStopping(RunReport::Ending::Stopped);
     return {true, 0};
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ConversionRun.h"
 #include "../engine/RecordingRunView.h"
+#include "../support/ShellCapture.h"
 #include "../support/TestHost.h"
 #include "platform/ProcessList.h"
 
@@ -24,19 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs a shell command line of the test's own making (temporary paths without quotes) and
-// returns what it printed.
-std::string capture(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            out += buffer;
-        }
-        pclose(pipe);
-    }
-    return out;
-}
+using test::capture;
 
 double durationOf(const fs::path& file) {
     return std::atof(capture(std::string(SONVARK_FFPROBE) +
@@ -249,7 +238,6 @@ TEST_F(ConversionRunIntegration, AFullFileSystemIsNamedAsTheReason) {
         EXPECT_GT(durationOf(piece), 0.8) << piece;
     }
 }
-
 
 // Stop in the middle of the second of three files with the real converter: the first file's
 // pieces stay, the second file's pieces go, the third is never started, and no FFmpeg is

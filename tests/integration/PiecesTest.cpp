@@ -1,4 +1,5 @@
 #include "../engine/RecordingRunView.h"
+#include "../support/ShellCapture.h"
 #include "../support/TestHost.h"
 #include "engine/ConversionRun.h"
 
@@ -24,19 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs a shell command line of the test's own making (temporary paths without quotes) and
-// returns what it printed.
-std::string capture(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            out += buffer;
-        }
-        pclose(pipe);
-    }
-    return out;
-}
+using test::capture;
 
 std::string quoted(const fs::path& path) {
     return "'" + path.string() + "'";
