@@ -63,16 +63,22 @@ inline int runDirect(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The raw way a run is compared against: the file's probe and its conversion into 60-second
-// pieces, run back to back through the given converter with no runner in between.
+// The raw way a run is compared against: the file's probe and the encodes of its 60-second
+// pieces, the same commands the run gives for a file of that duration, run back to back
+// through the given converter with no runner in between.
 inline void runProbeAndConversionDirect(const engine::ConverterSettings& settings,
-                                        const std::string& converterPath) {
+                                        const std::string& converterPath,
+                                        std::int64_t durationMilliseconds = 180'000) {
     auto probe = engine::probeCommand(settings);
     probe.arguments.front() = converterPath;
     runDirect(probe.arguments);
-    auto conversion = engine::conversionCommand(settings, engine::PieceLength().next("60", 0));
-    conversion.arguments.front() = converterPath;
-    runDirect(conversion.arguments);
+    const auto plan = engine::planPieces(durationMilliseconds, 60);
+    for (size_t index = 0; index < plan.size(); ++index) {
+        auto piece =
+            engine::pieceCommand(settings, plan[index], static_cast<int>(index), std::nullopt);
+        piece.arguments.front() = converterPath;
+        runDirect(piece.arguments);
+    }
 }
 
 inline double median(std::vector<double> values) {
