@@ -200,13 +200,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         PieceLength().next(settings.choices.splitText, settings.choices.unitIndex);
     const CommandLine conversion = conversionCommand(settings, length);
     const std::vector<std::string>& arguments = conversion.arguments;
-    FUZZ_CHECK(arguments.size() >= 9, joined(arguments));
-    FUZZ_CHECK((std::vector<std::string>(arguments.begin(), arguments.begin() + 7) ==
-                std::vector<std::string>{converter, "-i", settings.input, "-f", "segment",
-                                         "-segment_time", std::to_string(length.seconds())}),
-               joined(arguments));
+    FUZZ_CHECK(arguments.size() >= 11, joined(arguments));
+    FUZZ_CHECK(
+        (std::vector<std::string>(arguments.begin(), arguments.begin() + 9) ==
+         std::vector<std::string>{converter, "-i", settings.input, "-f", "segment", "-segment_time",
+                                  std::to_string(length.seconds()), "-reset_timestamps", "1"}),
+        joined(arguments));
     checkFormatOptions(settings.choices,
-                       std::vector<std::string>(arguments.begin() + 7, arguments.end() - 1));
+                       std::vector<std::string>(arguments.begin() + 9, arguments.end() - 1));
     checkOutputPattern(settings, arguments.back());
     checkRendering(conversion);
     return 0;

@@ -37,7 +37,7 @@ std::string chunk(const std::string& id, const std::string& body) {
 
 // The fields of a WAVE file of the test's own making; the defaults make a file the encoder
 // takes.
-struct WaveSpec {
+struct WaveLayout {
     int formatTag = 1;
     int channels = 1;
     int sampleRate = 8000;
@@ -62,34 +62,35 @@ std::string toneSamples(int count) {
     return out;
 }
 
-std::string waveBytes(const WaveSpec& spec, const std::string& samples) {
-    const int blockAlign = spec.channels * spec.bits / 8;
-    std::string format = little(spec.extensible ? 0xFFFE : spec.formatTag, 2) +
-                         little(spec.channels, 2) + little(spec.sampleRate, 4) +
-                         little(spec.sampleRate * blockAlign, 4) + little(blockAlign, 2) +
-                         little(spec.bits, 2);
-    if (spec.extensible) {
+std::string waveBytes(const WaveLayout& layout, const std::string& samples) {
+    const int blockAlign = layout.channels * layout.bits / 8;
+    std::string format = little(layout.extensible ? 0xFFFE : layout.formatTag, 2) +
+                         little(layout.channels, 2) + little(layout.sampleRate, 4) +
+                         little(layout.sampleRate * blockAlign, 4) + little(blockAlign, 2) +
+                         little(layout.bits, 2);
+    if (layout.extensible) {
         // The size of the extension, valid bits, channel mask, and the sub-format's GUID, whose
         // first two bytes are the real format tag.
-        format += little(22, 2) + little(spec.bits, 2) + little(4, 4) + little(spec.formatTag, 2) +
-                  std::string(14, '\x01');
+        format += little(22, 2) + little(layout.bits, 2) + little(4, 4) +
+                  little(layout.formatTag, 2) + std::string(14, '\x01');
     }
-    std::string body = spec.form;
-    for (const std::string& c : spec.chunksBeforeFormat) {
+    std::string body = layout.form;
+    for (const std::string& c : layout.chunksBeforeFormat) {
         body += c;
     }
-    if (spec.withFormat) {
+    if (layout.withFormat) {
         body += chunk("fmt ", format);
     }
-    for (const std::string& c : spec.chunksBeforeData) {
+    for (const std::string& c : layout.chunksBeforeData) {
         body += c;
     }
-    if (spec.withData) {
-        body += "data" +
-                little(spec.dataSizeField.value_or(static_cast<std::uint32_t>(samples.size())), 4) +
-                samples;
+    if (layout.withData) {
+        body +=
+            "data" +
+            little(layout.dataSizeField.value_or(static_cast<std::uint32_t>(samples.size())), 4) +
+            samples;
     }
-    return spec.riff + little(static_cast<std::uint32_t>(body.size()), 4) + body;
+    return layout.riff + little(static_cast<std::uint32_t>(body.size()), 4) + body;
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -129,27 +130,27 @@ TEST_F(AmrNbEncoderTest, EveryHeaderLayoutOfMono8000PcmGivesWholeMr74Frames) {
     constexpr size_t kFrames = 7;
     struct Case {
         std::string what;
-        std::function<void(WaveSpec&)> change;
+        std::function<void(WaveLayout&)> change;
     };
     const Case cases[] = {
-        {"the plain header", [](WaveSpec&) {}},
+        {"the plain header", [](WaveLayout&) {}},
         {"a LIST chunk of odd length, padded, and a fact chunk before the samples",
-         [](WaveSpec& s) {
+         [](WaveLayout& s) {
              s.chunksBeforeData = {chunk("LIST", "INFOISFT\x05\0\0\0Lavf\0"s),
                                    chunk("fact", little(1000, 4))};
          }},
         {"an unknown chunk before the format",
-         [](WaveSpec& s) { s.chunksBeforeFormat = {chunk("JUNK", std::string(28, '\0'))}; }},
+         [](WaveLayout& s) { s.chunksBeforeFormat = {chunk("JUNK", std::string(28, '\0'))}; }},
         {"a data size a streaming writer left unknown",
-         [](WaveSpec& s) { s.dataSizeField = 0xFFFFFFFF; }},
-        {"a data size of zero", [](WaveSpec& s) { s.dataSizeField = 0; }},
-        {"an extensible header naming PCM", [](WaveSpec& s) { s.extensible = true; }},
+         [](WaveLayout& s) { s.dataSizeField = 0xFFFFFFFF; }},
+        {"a data size of zero", [](WaveLayout& s) { s.dataSizeField = 0; }},
+        {"an extensible header naming PCM", [](WaveLayout& s) { s.extensible = true; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WaveSpec spec;
-        c.change(spec);
-        writeFile(wave, waveBytes(spec, samples));
+        WaveLayout layout;
+        c.change(layout);
+        writeFile(wave, waveBytes(layout, samples));
         fs::remove(amr);
 
         ASSERT_EQ(encodeAmrFile(wave, amr), std::nullopt);
@@ -170,43 +171,47 @@ TEST_F(AmrNbEncoderTest, EveryHeaderLayoutOfMono8000PcmGivesWholeMr74Frames) {
 TEST_F(AmrNbEncoderTest, RefusesWhatIsNotMono8000PcmAndLeavesNothing) {
     struct Case {
         std::string what;
-        std::function<void(WaveSpec&)> change;
+        std::function<void(WaveLayout&)> change;
         AmrError expected;
     };
     using Kind = AmrError::Kind;
     const Case cases[] = {
         {"float samples",
-         [](WaveSpec& s) {
+         [](WaveLayout& s) {
              s.formatTag = 3;
              s.bits = 32;
          },
          {Kind::WrongFormat}},
-        {"44100 Hz", [](WaveSpec& s) { s.sampleRate = 44100; }, {Kind::WrongFormat}},
-        {"stereo", [](WaveSpec& s) { s.channels = 2; }, {Kind::WrongFormat}},
-        {"8-bit samples", [](WaveSpec& s) { s.bits = 8; }, {Kind::WrongFormat}},
+        {"44100 Hz", [](WaveLayout& s) { s.sampleRate = 44100; }, {Kind::WrongFormat}},
+        {"stereo", [](WaveLayout& s) { s.channels = 2; }, {Kind::WrongFormat}},
+        {"8-bit samples", [](WaveLayout& s) { s.bits = 8; }, {Kind::WrongFormat}},
         {"an extensible header naming float",
-         [](WaveSpec& s) {
+         [](WaveLayout& s) {
              s.extensible = true;
              s.formatTag = 3;
          },
          {Kind::WrongFormat}},
         {"a RIFF file of another form",
-         [](WaveSpec& s) { s.form = "AVI "; },
+         [](WaveLayout& s) { s.form = "AVI "; },
          {Kind::Wave, WaveError::NotWave}},
-        {"no RIFF header", [](WaveSpec& s) { s.riff = "RIFX"; }, {Kind::Wave, WaveError::NotWave}},
+        {"no RIFF header",
+         [](WaveLayout& s) { s.riff = "RIFX"; },
+         {Kind::Wave, WaveError::NotWave}},
         {"a chunk that runs past the end of the file",
-         [](WaveSpec& s) { s.chunksBeforeFormat = {"JUNK" + little(5000, 4) + "abc"}; },
+         [](WaveLayout& s) { s.chunksBeforeFormat = {"JUNK" + little(5000, 4) + "abc"}; },
          {Kind::Wave, WaveError::NotWave}},
         {"no format chunk",
-         [](WaveSpec& s) { s.withFormat = false; },
+         [](WaveLayout& s) { s.withFormat = false; },
          {Kind::Wave, WaveError::NoFormat}},
-        {"no data chunk", [](WaveSpec& s) { s.withData = false; }, {Kind::Wave, WaveError::NoData}},
+        {"no data chunk",
+         [](WaveLayout& s) { s.withData = false; },
+         {Kind::Wave, WaveError::NoData}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WaveSpec spec;
-        c.change(spec);
-        writeFile(wave, waveBytes(spec, toneSamples(800)));
+        WaveLayout layout;
+        c.change(layout);
+        writeFile(wave, waveBytes(layout, toneSamples(800)));
 
         EXPECT_EQ(encodeAmrFile(wave, amr), std::optional<AmrError>(c.expected));
         EXPECT_TRUE(fs::is_empty(folder / "out"));
