@@ -295,8 +295,10 @@ RunStep ConversionRun::State::step() {
     int wait = std::numeric_limits<int>::max();
     const auto later = std::chrono::steady_clock::now();
     for (const auto& job : jobs) {
+        // Rounded up: a wait rounded down to 0 ms would make the caller come back at once and
+        // spin through the last fraction of a millisecond before every look.
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(job->nextLook - later).count();
+            std::chrono::ceil<std::chrono::milliseconds>(job->nextLook - later).count();
         wait = std::min(wait, static_cast<int>(std::max<std::int64_t>(left, 0)));
     }
     return {true, wait};
