@@ -45,7 +45,7 @@ struct [[nodiscard]] ReadResult {
 
 // A console program started from an argument vector, never through a shell. Its standard
 // output and standard error both go into one pipe that the parent reads without blocking; its
-// standard input is /dev/null.
+// standard input is empty (/dev/null, NUL on Windows).
 //
 // Ending the object does not end the program: a converter that still runs when Sonvark closes
 // is left to finish. The object does reap it, though, so that no finished child lingers as a
@@ -53,7 +53,8 @@ struct [[nodiscard]] ReadResult {
 class ChildProcess {
 public:
     // arguments[0] names the program: a path when it holds a "/", otherwise it is looked up
-    // in PATH.
+    // in PATH. On Windows a path whose file name has no extension names its ".exe", and the
+    // arguments reach the child through windowsCommandLine.
     static Result<ChildProcess, StartError> start(const std::vector<std::string>& arguments);
 
     ChildProcess(ChildProcess&& other) noexcept;
@@ -90,6 +91,10 @@ private:
     int readFd_ = -1;
     std::optional<ExitStatus> exitStatus_;
     int reapError_ = 0; // the system no longer knows the child; nothing is left to wait for
+    // Windows only: the process handle that waits and exit codes go through. The Windows
+    // layer keeps its handles in these int fields (the system keeps only a handle's low 32
+    // bits significant).
+    int processHandle_ = 0;
 };
 
 } // namespace sonvark::platform

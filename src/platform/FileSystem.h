@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Files and folders. On POSIX a path is the file system's own bytes (usually, but not always,
@@ -52,6 +53,16 @@ Result<std::uint64_t> fileSize(const std::string& path);
 // Copies a file byte for byte, replacing the target. A failed copy leaves no partial target
 // behind. Only regular files are copied; a folder, a device or a named pipe as source fails.
 Done copyFileReplace(const std::string& from, const std::string& to);
+
+// Replaces the file with the given bytes. The bytes go to a temporary file in the same folder
+// first, which then takes the file's name in one step, so a write that fails half-way (a full
+// disk, a read-only folder) leaves the earlier file exactly as it was and no partial file
+// behind. The new file is an ordinary one, readable by others as the system allows.
+Done replaceFileContents(const std::string& path, std::string_view bytes);
+
+// At most the first maxBytes bytes of a regular file (links are followed); a folder or a device
+// fails without being read.
+Result<std::string> readFileStart(const std::string& path, std::size_t maxBytes);
 
 enum class EntryKind { File, Folder, Link, Other };
 

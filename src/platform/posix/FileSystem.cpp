@@ -195,6 +195,64 @@ Done copyFileReplace(const std::string& from, const std::string& to) {
     return {};
 }
 
+Done replaceFileContents(const std::string& path, std::string_view bytes) {
+    std::string temporary = folderOf(path) + "/.sonvark-settings-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return SystemError{errno};
+    }
+    // mkostemp makes the file readable by its owner alone; a settings file is an ordinary file.
+    ::fchmod(fd, 0644);
+    int error = 0;
+    if (!writeAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return SystemError{error};
+    }
+    return {};
+}
+
+Result<std::string> readFileStart(const std::string& path, std::size_t maxBytes) {
+    // Opened without blocking, so that a named pipe at the path cannot hold the caller; only a
+    // regular file is read.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.valid()) {
+        return SystemError{errno};
+    }
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0) {
+        return SystemError{errno};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return SystemError{S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+    }
+    std::string text(maxBytes, '\0');
+    std::size_t have = 0;
+    while (have < maxBytes) {
+        const ssize_t got = ::read(file.get(), text.data() + have, maxBytes - have);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return SystemError{errno};
+        }
+        if (got == 0) {
+            break;
+        }
+        have += static_cast<std::size_t>(got);
+    }
+    text.resize(have);
+    return text;
+}
+
 FolderListing listFolder(const std::string& path) {
     FolderListing listing;
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
