@@ -110,7 +110,9 @@ TEST(ChildProcessWindowsTest, BytesWaitingCountsUnreadOutputAndReadTakesAtMostTh
     EXPECT_EQ(first.bytes.substr(0, 12), "012345678901");
     EXPECT_EQ(first.bytes.size(), 1024u);
     EXPECT_EQ(child.read(4096).bytes.size(), 3000u - 1024u);
-    EXPECT_EQ(child.read(16).kind, ReadResult::Kind::EndOfFile);
+    // Nothing more comes; the pipe's end follows the writer's exit (under Wine a moment
+    // later), and is waited for.
+    EXPECT_EQ(readAll(child), "");
 }
 
 // Only the pipe reaches the child: a handle that this process made inheritable for some other
