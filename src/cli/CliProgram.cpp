@@ -18,6 +18,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ProcessList.h"
 #include "platform/StagingFolder.h"
+#include "platform/StdPath.h"
 #include "settings/SettingsFolders.h"
 #include "settings/StartupSettings.h"
 
@@ -36,8 +37,8 @@ namespace {
 // dialog and drops would give it.
 std::string fullName(const std::string& name) {
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(name, error);
-    return error ? name : full.string();
+    const std::filesystem::path full = std::filesystem::absolute(platform::stdPath(name), error);
+    return error ? name : platform::fromStdPath(full);
 }
 
 int usageError(std::ostream& err, const std::string& message) {

@@ -83,10 +83,9 @@ Result<ChildProcess, StartError> ChildProcess::start(const std::vector<std::stri
     InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
     std::string listMemory(listSize, '\0');
     auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listMemory.data());
-    const bool haveList =
-        InitializeProcThreadAttributeList(list, 1, 0, &listSize) &&
-        UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
-                                  sizeof inherited, nullptr, nullptr);
+    const bool haveList = InitializeProcThreadAttributeList(list, 1, 0, &listSize) &&
+                          UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                                    inherited, sizeof inherited, nullptr, nullptr);
 
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
@@ -101,9 +100,8 @@ Result<ChildProcess, StartError> ChildProcess::start(const std::vector<std::stri
     // No console window: the converter is a console program, and its output goes to the pipe.
     const DWORD flags = CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT |
                         (haveList ? EXTENDED_STARTUPINFO_PRESENT : 0);
-    const BOOL started =
-        CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags,
-                       nullptr, nullptr, &startup.StartupInfo, &created);
+    const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                        flags, nullptr, nullptr, &startup.StartupInfo, &created);
     const DWORD error = GetLastError();
     if (haveList) {
         DeleteProcThreadAttributeList(list);

@@ -39,7 +39,8 @@ std::vector<Entry> entriesOf(const std::wstring& folder) {
 // Read-only, hidden and system files are deleted like any other: on Windows the attribute,
 // not the folder, decides, so it is cleared first.
 void deleteOneFile(const std::wstring& path, DWORD attributes) {
-    constexpr DWORD kGuarded = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    constexpr DWORD kGuarded =
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     if ((attributes & kGuarded) != 0) {
         SetFileAttributesW(path.c_str(), attributes & ~kGuarded);
     }

@@ -156,8 +156,7 @@ Result<std::uint64_t> fileSize(const std::string& path) {
     if (facts->folder()) {
         return SystemError{kIsAFolder};
     }
-    return (static_cast<std::uint64_t>(facts->info.nFileSizeHigh) << 32) |
-           facts->info.nFileSizeLow;
+    return (static_cast<std::uint64_t>(facts->info.nFileSizeHigh) << 32) | facts->info.nFileSizeLow;
 }
 
 Done createFolder(const std::string& path) {
@@ -207,9 +206,8 @@ Done copyFileReplace(const std::string& from, const std::string& to) {
     // The copy is written under a temporary name beside the target and moved over it only when
     // complete, so a failed copy never leaves a partial file under the target's name.
     std::random_device random;
-    const std::string temporary = joinPath(folderOf(to), ".sonvark-copy-" +
-                                                             std::to_string(random()) +
-                                                             std::to_string(random()));
+    const std::string temporary = joinPath(
+        folderOf(to), ".sonvark-copy-" + std::to_string(random()) + std::to_string(random()));
     const std::wstring temporaryPath = systemPath(temporary);
     if (!CopyFileW(systemPath(from).c_str(), temporaryPath.c_str(), TRUE)) {
         const SystemError error = lastError();
@@ -227,9 +225,8 @@ Done copyFileReplace(const std::string& from, const std::string& to) {
 
 Done replaceFileContents(const std::string& path, std::string_view bytes) {
     std::random_device random;
-    const std::string temporary = joinPath(folderOf(path), ".sonvark-settings-" +
-                                                               std::to_string(random()) +
-                                                               std::to_string(random()));
+    const std::string temporary = joinPath(
+        folderOf(path), ".sonvark-settings-" + std::to_string(random()) + std::to_string(random()));
     const std::wstring temporaryPath = systemPath(temporary);
     SystemError error{0};
     {
@@ -250,9 +247,8 @@ Done replaceFileContents(const std::string& path, std::string_view bytes) {
             error = lastError();
         }
     }
-    if (error.code == 0 &&
-        !MoveFileExW(temporaryPath.c_str(), systemPath(path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (error.code == 0 && !MoveFileExW(temporaryPath.c_str(), systemPath(path).c_str(),
+                                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         error = lastError();
     }
     if (error.code != 0) {

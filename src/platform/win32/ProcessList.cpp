@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 // windows.h comes before tlhelp32.h, which builds on its types.
-#include <windows.h>
 #include <tlhelp32.h>
+#include <windows.h>
 
 namespace sonvark::platform {
 

@@ -24,7 +24,7 @@ std::string programFolder() {
             }
             // A drive's root keeps its separator ("C:/"), as "/" does on Linux.
             return slash == 2 && executable[1] == ':' ? executable.substr(0, 3)
-                                                       : executable.substr(0, slash);
+                                                      : executable.substr(0, slash);
         }
         buffer.resize(buffer.size() * 2);
     }

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 // windows.h comes before the security headers, which build on its types.
-#include <windows.h>
 #include <aclapi.h>
 #include <sddl.h>
+#include <windows.h>
 
 namespace sonvark::platform {
 
@@ -84,14 +84,14 @@ bool onlyTheUserGetsIn(PACL dacl, const std::vector<char>& user) {
 // and not a name that could change in between.
 Found inspect(const std::string& path) {
     const std::wstring folder = win32::systemPath(path);
-    HANDLE handle = CreateFileW(folder.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE handle =
+        CreateFileW(folder.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Found::Missing
-                                                                               : Found::Other;
+                                                                              : Found::Other;
     }
     BY_HANDLE_FILE_INFORMATION info{};
     PSID owner = nullptr;

@@ -25,8 +25,8 @@ public:
         const int length = MultiByteToWideChar(codePage_, 0, bytes.data(),
                                                static_cast<int>(bytes.size()), nullptr, 0);
         std::wstring text(static_cast<size_t>(length), L'\0');
-        MultiByteToWideChar(codePage_, 0, bytes.data(), static_cast<int>(bytes.size()),
-                            text.data(), length);
+        MultiByteToWideChar(codePage_, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                            length);
         return win32::utf8(text);
     }
 
@@ -39,9 +39,9 @@ private:
         if (text.empty()) {
             return {};
         }
-        const int length = WideCharToMultiByte(codePage_, WC_NO_BEST_FIT_CHARS, text.data(),
-                                               static_cast<int>(text.size()), nullptr, 0, "?",
-                                               nullptr);
+        const int length =
+            WideCharToMultiByte(codePage_, WC_NO_BEST_FIT_CHARS, text.data(),
+                                static_cast<int>(text.size()), nullptr, 0, "?", nullptr);
         std::string bytes(static_cast<size_t>(length), '\0');
         WideCharToMultiByte(codePage_, WC_NO_BEST_FIT_CHARS, text.data(),
                             static_cast<int>(text.size()), bytes.data(), length, "?", nullptr);

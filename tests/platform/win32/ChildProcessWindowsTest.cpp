@@ -61,8 +61,8 @@ TEST(ChildProcessWindowsTest, KeepsTheExitCode) {
 
 TEST(ChildProcessWindowsTest, MissingProgramOrFolderIsNotFound) {
     const testing::WindowsTestFolder tmp;
-    for (const std::string& program :
-         {tmp / "no-such-conv", tmp / "no-such-conv.exe", tmp.path(), std::string("sonvark-nowhere")}) {
+    for (const std::string& program : {tmp / "no-such-conv", tmp / "no-such-conv.exe", tmp.path(),
+                                       std::string("sonvark-nowhere")}) {
         auto started = ChildProcess::start({program, "-version"});
         ASSERT_FALSE(started) << program;
         EXPECT_EQ(started.error().kind, StartError::Kind::NotFound) << program;

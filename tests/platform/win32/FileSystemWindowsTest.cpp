@@ -60,7 +60,8 @@ TEST(FileSystemWindowsTest, FailuresSayWhy) {
 
     // A read-only file is deleted as on Linux, where only the folder decides.
     ASSERT_TRUE(replaceFileContents(tmp / "read-only.txt", "x"));
-    ASSERT_TRUE(SetFileAttributesW(win32::systemPath(tmp / "read-only.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(SetFileAttributesW(win32::systemPath(tmp / "read-only.txt").c_str(),
+                                   FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(deleteFile(tmp / "read-only.txt"));
     EXPECT_FALSE(pathExists(tmp / "read-only.txt"));
 }

@@ -16,8 +16,7 @@ namespace {
 using testing::fakeConverter;
 
 // Waits for what the test asserts next; the deadline only keeps a broken build from hanging.
-template <typename Condition>
-bool waitFor(Condition condition) {
+template <typename Condition> bool waitFor(Condition condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) {
