@@ -13,6 +13,7 @@ endif()
 # front ends.
 set(allowed_platform "")
 set(allowed_platform/posix "platform")
+set(allowed_platform/win32 "platform")
 set(allowed_base "platform")
 set(allowed_settings "base;platform")
 set(allowed_chrome "base;platform")
@@ -24,7 +25,7 @@ set(allowed_app/gui "app/gui;chrome/gui;filelist/gui;engine;filelist;settings;ch
 set(allowed_app "app/gui;engine;filelist;settings;chrome;base;platform")
 set(allowed_cli "engine;filelist;settings;chrome;base;platform")
 # Folders whose code must build without Qt.
-set(qt_free "platform;platform/posix;base;settings;chrome;filelist;engine;cli")
+set(qt_free "platform;platform/posix;platform/win32;base;settings;chrome;filelist;engine;cli")
 
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*.h"
      "${SOURCE_DIR}/src/*.cpp" "${SOURCE_DIR}/src/*.h.in")

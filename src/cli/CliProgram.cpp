@@ -16,7 +16,9 @@
 #include "filelist/PathStaging.h"
 #include "filelist/SupportedFiles.h"
 #include "platform/FileSystem.h"
+#include "platform/ProcessList.h"
 #include "platform/StagingFolder.h"
+#include "platform/StdPath.h"
 #include "settings/SettingsFolders.h"
 #include "settings/StartupSettings.h"
 
@@ -35,8 +37,8 @@ namespace {
 // dialog and drops would give it.
 std::string fullName(const std::string& name) {
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(name, error);
-    return error ? name : full.string();
+    const std::filesystem::path full = std::filesystem::absolute(platform::stdPath(name), error);
+    return error ? name : platform::fromStdPath(full);
 }
 
 int usageError(std::ostream& err, const std::string& message) {
@@ -130,7 +132,7 @@ engine::ConverterLocation ownConverterName(const std::string& programFolder,
     engine::ConverterLocation standard = engine::ConverterLocation::inProgramFolder(programFolder);
     const std::string link =
         platform::joinPath(stagingFolder, WorkingFolders::converterLinkName(::getpid()));
-    if (::symlink(standard.programPath.c_str(), link.c_str()) != 0) {
+    if (!platform::linkProgram(standard.programPath, link)) {
         return standard;
     }
     return {link};
@@ -143,7 +145,7 @@ void endNow(int signal, const std::string& converterPath, const std::string& sta
             std::ostream& err) {
     endConvertersAndWait(converterPath);
     platform::clearStagingFolder(stagingFolder);
-    err << "\nsonvark-cli: ended by " << ::strsignal(signal)
+    err << "\nsonvark-cli: ended by " << Termination::signalName(signal)
         << "; the file being converted was not finished." << std::endl;
     Termination::endAs(signal);
 }

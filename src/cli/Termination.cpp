@@ -1,6 +1,9 @@
 #include "cli/Termination.h"
 
 #include <csignal>
+
+#ifndef _WIN32
+#include <cstring>
 #include <poll.h>
 #include <unistd.h>
 
@@ -85,4 +88,69 @@ void Termination::endAs(int signal) {
     ::_exit(128 + signal);
 }
 
+std::string Termination::signalName(int signal) {
+    return ::strsignal(signal);
+}
+
 } // namespace sonvark::cli
+
+#else
+#include <cstdlib>
+#include <windows.h>
+
+// Windows has no such signals for a console program: Ctrl-C, Ctrl-Break and the closing of
+// the console window arrive as console events on a thread of their own. They are noted as the
+// signals the rest of the tool knows: Ctrl-C as SIGINT, Ctrl-Break and the window's closing
+// as SIGTERM (both stop the run with its summary). An output pipe whose reader has gone shows
+// itself only as a failed write, which the tool's streams absorb.
+namespace sonvark::cli {
+
+namespace {
+
+volatile LONG caughtSignal = 0;
+volatile LONG caughtCount = 0;
+volatile LONG catching = 0;
+
+BOOL WINAPI noteEvent(DWORD event) {
+    const LONG signal = event == CTRL_C_EVENT ? SIGINT : SIGTERM;
+    InterlockedCompareExchange(&caughtSignal, signal, 0);
+    if (caughtCount < 1000) {
+        InterlockedIncrement(&caughtCount);
+    }
+    // The event is handled: the tool ends itself once the converter is ended and its working
+    // folder removed. For the window's closing the system allows a few seconds for that.
+    return TRUE;
+}
+
+} // namespace
+
+void Termination::catchSignals() {
+    SetConsoleCtrlHandler(noteEvent, TRUE);
+    catching = 1;
+}
+
+std::optional<int> Termination::requested() {
+    if (catching == 0 || caughtSignal == 0) {
+        return std::nullopt;
+    }
+    return static_cast<int>(caughtSignal);
+}
+
+int Termination::signalsCaught() {
+    return static_cast<int>(caughtCount);
+}
+
+bool Termination::asksForStop(int signal) {
+    return signal == SIGINT || signal == SIGTERM;
+}
+
+void Termination::endAs(int signal) {
+    std::_Exit(128 + signal);
+}
+
+std::string Termination::signalName(int signal) {
+    return signal == SIGINT ? "Ctrl-C" : "a request to end";
+}
+
+} // namespace sonvark::cli
+#endif

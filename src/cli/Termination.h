@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 namespace sonvark::cli {
 
@@ -36,6 +37,9 @@ public:
     // since its default action would leave a core dump of a process that has already cleaned
     // up in the working folder.
     [[noreturn]] static void endAs(int signal);
+
+    // The system's name for the signal, such as "Interrupt".
+    static std::string signalName(int signal);
 };
 
 } // namespace sonvark::cli

@@ -5,7 +5,6 @@
 #include "platform/StagingFolder.h"
 
 #include <chrono>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -17,14 +16,6 @@ namespace {
 // ended from holding the tool forever.
 constexpr auto kEndingDeadline = std::chrono::seconds(5);
 constexpr auto kEndingPause = std::chrono::milliseconds(10);
-
-// The tool makes its folders private; a folder of the name that others may use is somebody
-// else's doing and is left as it is.
-bool isPrivateFolderOfMine(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
-           (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-}
 
 bool isDigits(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
@@ -65,7 +56,9 @@ void WorkingFolders::removeLeftBehind() const {
             continue; // a run that is still going on
         }
         const std::string folder = platform::joinPath(parent, entry.name);
-        if (!isPrivateFolderOfMine(folder)) {
+        // The tool makes its folders private; a folder of the name that others may use is
+        // somebody else's doing and is left as it is.
+        if (!platform::isPrivateFolder(folder)) {
             continue;
         }
         endConvertersAndWait(platform::joinPath(folder, converterLinkName(pid)));

@@ -1,30 +1,17 @@
 #include "cli/CliProgram.h"
 #include "cli/Termination.h"
+#include "platform/Console.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramFolder.h"
 #include "platform/StagingFolder.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <iostream>
-
-namespace {
-
-int terminalColumns() {
-    winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-        return size.ws_col;
-    }
-    return 80;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     using namespace sonvark;
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    const std::vector<std::string> arguments = platform::programArguments(argc, argv);
+    const bool terminal = platform::outputIsTerminal();
+    platform::prepareConsole();
     // A folder of this process's own beside the window's staging folder: the window empties
     // its folder at every start-up and decodes into a fixed name there, so sharing it with a
     // window that runs at the same time could lose files of either.
@@ -38,7 +25,7 @@ int main(int argc, char** argv) {
         std::cout,
         std::cerr,
         terminal ? cli::ProgressStyle::RedrawnLine : cli::ProgressStyle::OneLinePerFile,
-        terminal ? terminalColumns() : 80,
+        terminal ? platform::terminalColumns() : 80,
     };
     return cli::runCli(arguments, environment);
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <thread>
-#include <variant>
 
 namespace sonvark::engine {
 
@@ -81,12 +80,13 @@ CommandLook DOSOutputs::start(const CommandLine& commandLine) {
         argument = codePage_.eightBitForm(argument);
     }
     auto started = platform::ChildProcess::start(commandLine_.arguments);
-    if (const auto* error = std::get_if<platform::StartError>(&started)) {
-        return error->kind == platform::StartError::Kind::PipeFailed
-                   ? notStarted(CommandOutcome::PipeFailed, error->systemError)
-                   : notStarted(CommandOutcome::NotFound, error->systemError);
+    if (!started) {
+        const platform::StartError& error = started.error();
+        return error.kind == platform::StartError::Kind::PipeFailed
+                   ? notStarted(CommandOutcome::PipeFailed, error.cause.code)
+                   : notStarted(CommandOutcome::NotFound, error.cause.code);
     }
-    child_.emplace(std::get<platform::ChildProcess>(std::move(started)));
+    child_.emplace(*std::move(started));
     outputs_.clear();
     heldBack_.clear();
     // The first look comes at once, as it always did.

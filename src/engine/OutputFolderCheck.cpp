@@ -1,6 +1,7 @@
 #include "engine/OutputFolderCheck.h"
 
 #include "platform/FileSystem.h"
+#include "platform/StdPath.h"
 
 #include <filesystem>
 #include <system_error>
@@ -13,11 +14,11 @@ namespace {
 bool isSameOrInside(const std::string& inner, const std::string& outer) {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::path a = fs::weakly_canonical(fs::path(inner), error);
+    const fs::path a = fs::weakly_canonical(platform::stdPath(inner), error);
     if (error) {
         return false;
     }
-    const fs::path b = fs::weakly_canonical(fs::path(outer), error);
+    const fs::path b = fs::weakly_canonical(platform::stdPath(outer), error);
     if (error || b.empty()) {
         return false;
     }
@@ -43,7 +44,7 @@ std::optional<OutputFolderProblem> prepareOutputFolder(const std::string& output
     (void)platform::createFolder(outputFolder);
     if (!platform::isDirectory(outputFolder)) {
         std::error_code error;
-        if (std::filesystem::is_symlink(outputFolder, error) ||
+        if (std::filesystem::is_symlink(platform::stdPath(outputFolder), error) ||
             platform::pathExists(outputFolder)) {
             return OutputFolderProblem::NotAFolder;
         }

@@ -1,5 +1,7 @@
 #include "engine/PieceCheck.h"
 
+#include "platform/StdPath.h"
+
 #include <system_error>
 
 namespace sonvark::engine {
@@ -31,12 +33,12 @@ std::map<std::string, PieceCheck::Stamp> PieceCheck::pieces() const {
     namespace fs = std::filesystem;
     std::map<std::string, Stamp> found;
     std::error_code error;
-    fs::directory_iterator entries(fs::path(folder_), error);
+    fs::directory_iterator entries(platform::stdPath(folder_), error);
     if (error) {
         return found;
     }
     for (const fs::directory_entry& entry : entries) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = platform::fromStdPath(entry.path().filename());
         if (!isPieceName(name, baseName_, extension_) || !entry.is_regular_file(error)) {
             continue;
         }

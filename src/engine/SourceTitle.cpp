@@ -2,12 +2,15 @@
 
 #include "base/GetFile.h"
 
+#ifdef SONVARK_HAVE_TAGLIB
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
+#endif
 
 namespace sonvark::engine {
 
 std::string sourceTitle(const std::string& input) {
+#ifdef SONVARK_HAVE_TAGLIB
     // The audio properties are not read: only the tags are wanted, and reading the properties
     // of some formats scans the whole file.
     const TagLib::FileRef file(input.c_str(), false);
@@ -17,6 +20,7 @@ std::string sourceTitle(const std::string& input) {
             return title;
         }
     }
+#endif
     return getBaseName(input);
 }
 

@@ -47,7 +47,7 @@ void FileSearch::list(const Pending& folder, std::vector<platform::FileIdentity>
               [](const auto& a, const auto& b) { return naturalLess(a.name, b.name); });
     if (!listing.complete()) {
         report_.skippedFolders.push_back(
-            {folder.path, "could not be read: " + platform::systemErrorText(listing.error)});
+            {folder.path, "could not be read: " + listing.error->text()});
     }
     std::vector<Pending> subfolders;
     for (const auto& entry : listing.entries) {

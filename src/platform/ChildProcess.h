@@ -1,21 +1,25 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <optional>
 #include <string>
 #include <sys/types.h>
-#include <variant>
 #include <vector>
 
 namespace sonvark::platform {
 
-// Why a child could not be started.
+// Why a child could not be started. The kind stays beside the system's error because the two
+// failures are told apart to the user: a missing converter is not a broken system.
 struct [[nodiscard]] StartError {
     enum class Kind {
-        PipeFailed, // the output pipe could not be made; systemError is errno
-        NotFound,   // the program is missing or cannot be executed; systemError is errno
+        PipeFailed, // the output pipe could not be made
+        NotFound,   // the program is missing or cannot be executed
     };
     Kind kind;
-    int systemError = 0;
+    SystemError cause;
+
+    bool operator==(const StartError&) const = default;
 };
 
 // How a child ended.
@@ -25,22 +29,23 @@ struct [[nodiscard]] ExitStatus {
     int value = 0; // the exit code, or the number of the signal that ended it
 };
 
-// What one non-blocking read of the output pipe gave.
+// What one non-blocking read of the output pipe gave. Its kind says more than "worked or
+// failed": an empty pipe and a closed one call for different steps.
 struct [[nodiscard]] ReadResult {
     enum class Kind {
         Data,      // bytes holds what was read
         Nothing,   // no byte was waiting
         EndOfFile, // every writer has closed the pipe
-        Failed,    // the read failed; systemError is errno
+        Failed,    // the read failed; error says why
     };
     Kind kind;
     std::string bytes;
-    int systemError = 0;
+    SystemError error;
 };
 
 // A console program started from an argument vector, never through a shell. Its standard
 // output and standard error both go into one pipe that the parent reads without blocking; its
-// standard input is /dev/null.
+// standard input is empty (/dev/null, NUL on Windows).
 //
 // Ending the object does not end the program: a converter that still runs when Sonvark closes
 // is left to finish. The object does reap it, though, so that no finished child lingers as a
@@ -48,9 +53,9 @@ struct [[nodiscard]] ReadResult {
 class ChildProcess {
 public:
     // arguments[0] names the program: a path when it holds a "/", otherwise it is looked up
-    // in PATH.
-    [[nodiscard]] static std::variant<ChildProcess, StartError>
-    start(const std::vector<std::string>& arguments);
+    // in PATH. On Windows a path whose file name has no extension names its ".exe", and the
+    // arguments reach the child through windowsCommandLine.
+    static Result<ChildProcess, StartError> start(const std::vector<std::string>& arguments);
 
     ChildProcess(ChildProcess&& other) noexcept;
     ChildProcess& operator=(ChildProcess&& other) noexcept;
@@ -60,8 +65,8 @@ public:
 
     pid_t pid() const { return pid_; }
 
-    // How many bytes wait in the pipe; nothing when the system could not tell.
-    [[nodiscard]] std::optional<size_t> bytesWaiting() const;
+    // How many bytes wait in the pipe, or why the system could not tell.
+    Result<size_t> bytesWaiting() const;
 
     // Reads at most maxBytes without blocking.
     [[nodiscard]] ReadResult read(size_t maxBytes);
@@ -70,11 +75,12 @@ public:
     // from then on it is gone from the process list and its status is kept.
     [[nodiscard]] bool tryReap();
 
-    // Blocks until the child has ended and returns its status. Meant for tools and tests that
-    // do not have to keep a window responsive.
-    [[nodiscard]] std::optional<ExitStatus> waitForExit();
+    // Blocks until the child has ended and returns its status, or why it cannot be had (the
+    // child was collected elsewhere). Meant for tools and tests that do not have to keep a
+    // window responsive.
+    Result<ExitStatus> waitForExit();
 
-    [[nodiscard]] bool reaped() const { return exitStatus_.has_value() || reapFailed_; }
+    [[nodiscard]] bool reaped() const { return exitStatus_.has_value() || reapError_ != 0; }
     [[nodiscard]] const std::optional<ExitStatus>& exitStatus() const { return exitStatus_; }
 
 private:
@@ -84,7 +90,11 @@ private:
     pid_t pid_ = -1;
     int readFd_ = -1;
     std::optional<ExitStatus> exitStatus_;
-    bool reapFailed_ = false; // waitpid no longer knows the child; nothing is left to wait for
+    int reapError_ = 0; // the system no longer knows the child; nothing is left to wait for
+    // Windows only: the process handle that waits and exit codes go through. The Windows
+    // layer keeps its handles in these int fields (the system keeps only a handle's low 32
+    // bits significant).
+    int processHandle_ = 0;
 };
 
 } // namespace sonvark::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -29,6 +31,12 @@ void killProgram(const std::string& programPath);
 // end (SIGTERM), never the calling process itself. A converter may use the request to close
 // its output; one that ignores it is left to killProgram. Nothing is waited for.
 void askProgramToEnd(const std::string& programPath);
+
+// Makes a second path that starts the same program, so that the processes started through it
+// can be told from those started through the program's own path. On Linux it is a symbolic
+// link; on Windows, which records the path an executable was started from, a hard link of
+// the executable (its ".exe" added to both names), or a copy where no hard link can be made.
+Done linkProgram(const std::string& programPath, const std::string& linkPath);
 
 // The image name (the file name a process was started through, without its folder) of a live
 // process of the current user; nothing for a process that is gone, a zombie or somebody else's.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <string>
 
 namespace sonvark::platform {
@@ -17,7 +19,7 @@ std::string configFolder();
 std::string configFolderFor(const char* xdgConfigHome, const std::string& homeFolder);
 
 // Makes the folder and every missing folder above it, each readable by this user alone, as
-// settings folders are made. True when the folder exists afterwards.
-[[nodiscard]] bool makeConfigFolder(const std::string& folder);
+// settings folders are made. Works when the folder exists afterwards.
+Done makeConfigFolder(const std::string& folder);
 
 } // namespace sonvark::platform

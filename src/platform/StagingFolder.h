@@ -39,6 +39,10 @@ struct [[nodiscard]] StagingChoice {
 // from making it first.
 [[nodiscard]] StagingChoice chooseStagingFolder(const std::string& preferred);
 
+// Whether the path names a folder itself (not a link to one) that belongs to the user and that
+// nobody else may use, as the staging folders are made.
+[[nodiscard]] bool isPrivateFolder(const std::string& path);
+
 // Deletes everything in the staging folder but keeps the folder itself, and only when it is a
 // real folder owned by the user. A folder given up for a moment could be made by somebody else
 // before it is made again; one that is kept stays ours.

@@ -35,10 +35,10 @@ exit 0
 
 platform::ChildProcess startChild(const std::vector<std::string>& arguments) {
     auto started = platform::ChildProcess::start(arguments);
-    if (!std::holds_alternative<platform::ChildProcess>(started)) {
+    if (!started.has_value()) {
         throw std::runtime_error("cannot start " + arguments.front());
     }
-    return std::get<platform::ChildProcess>(std::move(started));
+    return *std::move(started);
 }
 
 // The signal that ended the child. One that nothing else ended is ended here with SIGTERM.

@@ -261,8 +261,8 @@ TEST_F(CliEndingTest, FoldersOfRunsThatNoLongerExistAreRemovedWithTheirConverter
     writeWhole(fs::path(leftFolder) / "tmp.wav", "half a decode");
     fs::create_symlink(converter, linkOf(gone));
     auto started = platform::ChildProcess::start({linkOf(gone), "-wait"});
-    ASSERT_TRUE(std::holds_alternative<platform::ChildProcess>(started));
-    platform::ChildProcess leftConverter = std::get<platform::ChildProcess>(std::move(started));
+    ASSERT_TRUE(started.has_value());
+    platform::ChildProcess leftConverter = *std::move(started);
     ASSERT_TRUE(waitFor([&] { return platform::isProgramRunning(linkOf(gone)); }));
     // A folder of the pattern whose id is a live process, but not of this program.
     const std::string notTheTool = fs::path(linkOf(::getpid())).parent_path().string();

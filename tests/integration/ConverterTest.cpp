@@ -24,10 +24,10 @@ struct ProgramRun {
 // Runs a helper program (FFmpeg itself, ffprobe) to its end and collects what it printed.
 ProgramRun runProgram(const std::vector<std::string>& arguments) {
     auto started = platform::ChildProcess::start(arguments);
-    if (!std::holds_alternative<platform::ChildProcess>(started)) {
+    if (!started.has_value()) {
         return {};
     }
-    auto& child = std::get<platform::ChildProcess>(started);
+    auto& child = *started;
     ProgramRun run;
     for (;;) {
         const bool ended = child.tryReap();
@@ -41,7 +41,9 @@ ProgramRun runProgram(const std::vector<std::string>& arguments) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    run.status = child.waitForExit();
+    if (const auto status = child.waitForExit()) {
+        run.status = *status;
+    }
     return run;
 }
 

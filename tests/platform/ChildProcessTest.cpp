@@ -31,20 +31,20 @@ ChildProcess startFake(const std::vector<std::string>& actions) {
     std::vector<std::string> arguments{SONVARK_FAKECONV};
     arguments.insert(arguments.end(), actions.begin(), actions.end());
     auto started = ChildProcess::start(arguments);
-    if (!std::holds_alternative<ChildProcess>(started)) {
+    if (!started) {
         ADD_FAILURE() << "the fake converter did not start";
         std::abort();
     }
-    return std::get<ChildProcess>(std::move(started));
+    return *std::move(started);
 }
 
 TEST(ChildProcessTest, MissingOrUnrunnableProgramIsNotFound) {
     for (const std::string program :
          {"/nonexistent/folder/conv", "sonvark-no-such-program-anywhere", "/dev/null", "/tmp"}) {
         auto started = ChildProcess::start({program, "-version"});
-        ASSERT_TRUE(std::holds_alternative<StartError>(started)) << program;
-        EXPECT_EQ(std::get<StartError>(started).kind, StartError::Kind::NotFound) << program;
-        EXPECT_NE(std::get<StartError>(started).systemError, 0) << program;
+        ASSERT_FALSE(started) << program;
+        EXPECT_EQ(started.error().kind, StartError::Kind::NotFound) << program;
+        EXPECT_NE(started.error().cause.code, 0) << program;
     }
 }
 
@@ -85,9 +85,9 @@ TEST(ChildProcessTest, BytesWaitingCountsUnreadOutputAndReadTakesAtMostTheLimit)
     ASSERT_EQ(first.kind, ReadResult::Kind::Data);
     EXPECT_EQ(first.bytes.size(), 1024u);
     EXPECT_EQ(first.bytes.substr(0, 12), "012345678901");
-    EXPECT_EQ(child.bytesWaiting(), std::optional<size_t>(3000 - 1024));
+    EXPECT_EQ(child.bytesWaiting(), size_t{3000 - 1024});
     EXPECT_EQ(child.read(4096).bytes.size(), 3000u - 1024u);
-    EXPECT_EQ(child.bytesWaiting(), std::optional<size_t>(0));
+    EXPECT_EQ(child.bytesWaiting(), size_t{0});
     EXPECT_EQ(child.read(16).kind, ReadResult::Kind::EndOfFile);
 }
 

@@ -50,15 +50,15 @@ TEST_F(FileSystemTest, ExistenceTestsFollowLinks) {
 TEST_F(FileSystemTest, FileSizeOfFilesOnly) {
     EXPECT_EQ(fileSize(tmp / "file.txt"), 7u);
     EXPECT_EQ(fileSize(tmp / "linkToFile"), 7u);
-    EXPECT_EQ(fileSize(tmp / "folder"), std::nullopt);
-    EXPECT_EQ(fileSize(tmp / "missing"), std::nullopt);
+    EXPECT_EQ(fileSize(tmp / "folder"), SystemError{EISDIR});
+    EXPECT_EQ(fileSize(tmp / "missing"), SystemError{ENOENT});
 }
 
 TEST_F(FileSystemTest, CreateFolderMakesOneLevel) {
     EXPECT_TRUE(createFolder(tmp / "new"));
     EXPECT_TRUE(isDirectory(tmp / "new"));
-    EXPECT_FALSE(createFolder(tmp / "new"));
-    EXPECT_FALSE(createFolder(tmp / "absent/child"));
+    EXPECT_EQ(createFolder(tmp / "new"), Done{SystemError{EEXIST}});
+    EXPECT_EQ(createFolder(tmp / "absent/child"), Done{SystemError{ENOENT}});
     EXPECT_FALSE(entryExists(tmp / "absent"));
 }
 
@@ -73,12 +73,12 @@ TEST_F(FileSystemTest, DeleteFileRemovesFilesAndLinksButNeverFolders) {
     EXPECT_TRUE(deleteFile(tmp / "danglingLink"));
     EXPECT_FALSE(entryExists(tmp / "danglingLink"));
 
-    EXPECT_FALSE(deleteFile(tmp / "folder"));
+    EXPECT_EQ(deleteFile(tmp / "folder"), Done{SystemError{EISDIR}});
     EXPECT_TRUE(isDirectory(tmp / "folder"));
 
     EXPECT_TRUE(deleteFile(tmp / "file.txt"));
     EXPECT_FALSE(entryExists(tmp / "file.txt"));
-    EXPECT_FALSE(deleteFile(tmp / "file.txt"));
+    EXPECT_EQ(deleteFile(tmp / "file.txt"), Done{SystemError{ENOENT}});
 }
 
 TEST_F(FileSystemTest, CopyReplacesTargetByteForByte) {
@@ -169,12 +169,14 @@ TEST_F(FileSystemTest, ListFolderReportsEveryEntryWithItsOwnKind) {
                   return e.name == "folder";
               })->identity);
     EXPECT_EQ(folderIdentity(tmp / "linkToFolder"), folderIdentity(tmp / "folder"));
-    EXPECT_EQ(folderIdentity(tmp / "file.txt"), std::nullopt);
+    EXPECT_EQ(folderIdentity(tmp / "file.txt"), SystemError{ENOTDIR});
+    EXPECT_EQ(fileIdentity(tmp / "missing"), SystemError{ENOENT});
 }
 
 TEST_F(FileSystemTest, ListFolderOfSomethingElseSaysWhy) {
-    EXPECT_EQ(listFolder(tmp / "missing").error, ENOENT);
-    EXPECT_EQ(listFolder(tmp / "file.txt").error, ENOTDIR);
+    EXPECT_EQ(listFolder(tmp / "missing").error, SystemError{ENOENT});
+    EXPECT_EQ(listFolder(tmp / "file.txt").error, SystemError{ENOTDIR});
+    EXPECT_EQ(SystemError{ENOENT}.text(), "No such file or directory");
     EXPECT_EQ(systemErrorText(ENOENT), "No such file or directory");
     const auto empty = listFolder(tmp / "folder");
     EXPECT_TRUE(empty.complete());

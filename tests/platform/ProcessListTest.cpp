@@ -74,14 +74,14 @@ TEST(ProcessListTest, AScriptStartedThroughThePathCountsButAProgramHandedThePath
 
     test::NamedFakeConv reader;
     auto started = ChildProcess::start({reader.path(), script, "sleep:60000"});
-    ASSERT_TRUE(std::holds_alternative<ChildProcess>(started));
-    ChildProcess handedThePath = std::get<ChildProcess>(std::move(started));
+    ASSERT_TRUE(started.has_value());
+    ChildProcess handedThePath = *std::move(started);
     test::waitUntilNamed(handedThePath.pid(), reader.name());
     EXPECT_FALSE(isProgramRunning(script));
 
     started = ChildProcess::start({script, fifo});
-    ASSERT_TRUE(std::holds_alternative<ChildProcess>(started));
-    ChildProcess waiting = std::get<ChildProcess>(std::move(started));
+    ASSERT_TRUE(started.has_value());
+    ChildProcess waiting = *std::move(started);
     test::waitUntilNamed(waiting.pid(), script.substr(script.rfind('/') + 1));
     EXPECT_TRUE(isProgramRunning(script));
 

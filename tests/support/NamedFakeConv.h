@@ -76,10 +76,10 @@ public:
         std::vector<std::string> arguments{path()};
         arguments.insert(arguments.end(), actions.begin(), actions.end());
         auto started = platform::ChildProcess::start(arguments);
-        if (!std::holds_alternative<platform::ChildProcess>(started)) {
+        if (!started.has_value()) {
             throw std::runtime_error("the fake converter did not start");
         }
-        platform::ChildProcess child = std::get<platform::ChildProcess>(std::move(started));
+        platform::ChildProcess child = *std::move(started);
         waitUntilNamed(child.pid(), name_);
         return child;
     }

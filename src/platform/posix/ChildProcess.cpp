@@ -54,15 +54,14 @@ bool prepareAttributes(posix_spawnattr_t& attributes) {
 
 } // namespace
 
-std::variant<ChildProcess, StartError>
-ChildProcess::start(const std::vector<std::string>& arguments) {
+Result<ChildProcess, StartError> ChildProcess::start(const std::vector<std::string>& arguments) {
     if (arguments.empty() || arguments.front().empty()) {
-        return StartError{StartError::Kind::NotFound, ENOENT};
+        return StartError{StartError::Kind::NotFound, {ENOENT}};
     }
 
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
-        return StartError{StartError::Kind::PipeFailed, errno};
+        return StartError{StartError::Kind::PipeFailed, {errno}};
     }
     int readFd = aboveStandardDescriptors(fds[0]);
     int writeFd = aboveStandardDescriptors(fds[1]);
@@ -74,7 +73,7 @@ ChildProcess::start(const std::vector<std::string>& arguments) {
         if (writeFd >= 0) {
             close(writeFd);
         }
-        return StartError{StartError::Kind::PipeFailed, error};
+        return StartError{StartError::Kind::PipeFailed, {error}};
     }
     // Only the parent's end is non-blocking; the child writes as any console program does.
     fcntl(readFd, F_SETFL, fcntl(readFd, F_GETFL) | O_NONBLOCK);
@@ -114,7 +113,7 @@ ChildProcess::start(const std::vector<std::string>& arguments) {
 
     if (result != 0) {
         close(readFd);
-        return StartError{StartError::Kind::NotFound, result};
+        return StartError{StartError::Kind::NotFound, {result}};
     }
     return ChildProcess(pid, readFd);
 }
@@ -123,7 +122,7 @@ ChildProcess::ChildProcess(pid_t pid, int readFd) : pid_(pid), readFd_(readFd) {
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : pid_(other.pid_), readFd_(other.readFd_), exitStatus_(other.exitStatus_),
-      reapFailed_(other.reapFailed_) {
+      reapError_(other.reapError_) {
     other.pid_ = -1;
     other.readFd_ = -1;
 }
@@ -134,7 +133,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
         pid_ = other.pid_;
         readFd_ = other.readFd_;
         exitStatus_ = other.exitStatus_;
-        reapFailed_ = other.reapFailed_;
+        reapError_ = other.reapError_;
         other.pid_ = -1;
         other.readFd_ = -1;
     }
@@ -162,17 +161,23 @@ void ChildProcess::release() {
     pid_ = -1;
 }
 
-std::optional<size_t> ChildProcess::bytesWaiting() const {
+Result<size_t> ChildProcess::bytesWaiting() const {
+    if (readFd_ < 0) {
+        return SystemError{EBADF};
+    }
     int count = 0;
-    if (readFd_ < 0 || ioctl(readFd_, FIONREAD, &count) != 0 || count < 0) {
-        return std::nullopt;
+    if (ioctl(readFd_, FIONREAD, &count) != 0) {
+        return SystemError{errno};
+    }
+    if (count < 0) {
+        return SystemError{EIO};
     }
     return static_cast<size_t>(count);
 }
 
 ReadResult ChildProcess::read(size_t maxBytes) {
     if (readFd_ < 0) {
-        return {ReadResult::Kind::Failed, {}, EBADF};
+        return {ReadResult::Kind::Failed, {}, {EBADF}};
     }
     std::string buffer(maxBytes, '\0');
     ssize_t got;
@@ -181,15 +186,15 @@ ReadResult ChildProcess::read(size_t maxBytes) {
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            return {ReadResult::Kind::Nothing, {}, 0};
+            return {ReadResult::Kind::Nothing, {}, {}};
         }
-        return {ReadResult::Kind::Failed, {}, errno};
+        return {ReadResult::Kind::Failed, {}, {errno}};
     }
     if (got == 0) {
-        return {ReadResult::Kind::EndOfFile, {}, 0};
+        return {ReadResult::Kind::EndOfFile, {}, {}};
     }
     buffer.resize(static_cast<size_t>(got));
-    return {ReadResult::Kind::Data, std::move(buffer), 0};
+    return {ReadResult::Kind::Data, std::move(buffer), {}};
 }
 
 bool ChildProcess::tryReap() {
@@ -210,13 +215,13 @@ bool ChildProcess::tryReap() {
     }
     if (result < 0) {
         // ECHILD: someone else collected it. It is gone either way.
-        reapFailed_ = true;
+        reapError_ = errno;
         return true;
     }
     return false;
 }
 
-std::optional<ExitStatus> ChildProcess::waitForExit() {
+Result<ExitStatus> ChildProcess::waitForExit() {
     if (!reaped() && pid_ > 0) {
         int status = 0;
         pid_t result;
@@ -226,10 +231,13 @@ std::optional<ExitStatus> ChildProcess::waitForExit() {
         if (result == pid_) {
             exitStatus_ = toExitStatus(status);
         } else {
-            reapFailed_ = true;
+            reapError_ = result < 0 ? errno : ECHILD;
         }
     }
-    return exitStatus_;
+    if (exitStatus_) {
+        return *exitStatus_;
+    }
+    return SystemError{reapError_ != 0 ? reapError_ : ECHILD};
 }
 
 } // namespace sonvark::platform

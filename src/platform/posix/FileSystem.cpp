@@ -114,10 +114,10 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<FileIdentity> fileIdentity(const std::string& path) {
+Result<FileIdentity> fileIdentity(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        return std::nullopt;
+        return SystemError{errno};
     }
     return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
                         static_cast<std::uint64_t>(st.st_ino)};
@@ -127,39 +127,54 @@ bool canWriteInto(const std::string& folder) {
     return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-std::optional<std::uint64_t> fileSize(const std::string& path) {
+Result<std::uint64_t> fileSize(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-        return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0) {
+        return SystemError{errno};
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return SystemError{EISDIR};
     }
     return static_cast<std::uint64_t>(st.st_size);
 }
 
-bool createFolder(const std::string& path) {
-    return ::mkdir(path.c_str(), 0777) == 0;
-}
-
-bool deleteFile(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-        return false;
+Done createFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) != 0) {
+        return SystemError{errno};
     }
-    return ::unlink(path.c_str()) == 0;
+    return {};
 }
 
-bool copyFileReplace(const std::string& from, const std::string& to) {
+Done deleteFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        return SystemError{errno};
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return SystemError{EISDIR};
+    }
+    if (::unlink(path.c_str()) != 0) {
+        return SystemError{errno};
+    }
+    return {};
+}
+
+Done copyFileReplace(const std::string& from, const std::string& to) {
     FileDescriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!source.valid()) {
-        return false;
+        return SystemError{errno};
     }
     struct stat st {};
     // Only a regular file has an end to copy up to; a pipe or a device could block forever.
-    if (::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return false;
+    if (::fstat(source.get(), &st) != 0) {
+        return SystemError{errno};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return SystemError{S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
     }
     const int flags = ::fcntl(source.get(), F_GETFL);
     if (flags < 0 || ::fcntl(source.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        return false;
+        return SystemError{errno};
     }
 
     // The copy is written under a temporary name beside the target and renamed over it only
@@ -168,27 +183,86 @@ bool copyFileReplace(const std::string& from, const std::string& to) {
     std::string temporary = folderOf(to) + "/.sonvark-copy-XXXXXX";
     FileDescriptor target(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!target.valid()) {
-        return false;
+        return SystemError{errno};
     }
     const bool written = copyContent(source.get(), target.get()) &&
                          ::fchmod(target.get(), st.st_mode & 0777) == 0 && target.close();
     if (!written || ::rename(temporary.c_str(), to.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temporary.c_str());
-        return false;
+        return SystemError{error};
     }
-    return true;
+    return {};
+}
+
+Done replaceFileContents(const std::string& path, std::string_view bytes) {
+    std::string temporary = folderOf(path) + "/.sonvark-settings-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return SystemError{errno};
+    }
+    // mkostemp makes the file readable by its owner alone; a settings file is an ordinary file.
+    ::fchmod(fd, 0644);
+    int error = 0;
+    if (!writeAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return SystemError{error};
+    }
+    return {};
+}
+
+Result<std::string> readFileStart(const std::string& path, std::size_t maxBytes) {
+    // Opened without blocking, so that a named pipe at the path cannot hold the caller; only a
+    // regular file is read.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.valid()) {
+        return SystemError{errno};
+    }
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0) {
+        return SystemError{errno};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return SystemError{S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+    }
+    std::string text(maxBytes, '\0');
+    std::size_t have = 0;
+    while (have < maxBytes) {
+        const ssize_t got = ::read(file.get(), text.data() + have, maxBytes - have);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return SystemError{errno};
+        }
+        if (got == 0) {
+            break;
+        }
+        have += static_cast<std::size_t>(got);
+    }
+    text.resize(have);
+    return text;
 }
 
 FolderListing listFolder(const std::string& path) {
     FolderListing listing;
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        listing.error = errno;
+        listing.error = SystemError{errno};
         return listing;
     }
     DIR* folder = ::fdopendir(fd);
     if (folder == nullptr) {
-        listing.error = errno;
+        listing.error = SystemError{errno};
         ::close(fd);
         return listing;
     }
@@ -198,7 +272,9 @@ FolderListing listFolder(const std::string& path) {
         errno = 0;
         const dirent* item = ::readdir(folder);
         if (item == nullptr) {
-            listing.error = errno;
+            if (errno != 0) {
+                listing.error = SystemError{errno};
+            }
             break;
         }
         const std::string name = item->d_name;
@@ -230,10 +306,13 @@ FolderListing listFolder(const std::string& path) {
     return listing;
 }
 
-std::optional<FileIdentity> folderIdentity(const std::string& path) {
+Result<FileIdentity> folderIdentity(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0) {
+        return SystemError{errno};
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return SystemError{ENOTDIR};
     }
     return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
                         static_cast<std::uint64_t>(st.st_ino)};

@@ -215,6 +215,13 @@ void askProgramToEnd(const std::string& programPath) {
     signalProgram(programPath, SIGTERM);
 }
 
+Done linkProgram(const std::string& programPath, const std::string& linkPath) {
+    if (::symlink(programPath.c_str(), linkPath.c_str()) != 0) {
+        return SystemError{errno};
+    }
+    return {};
+}
+
 std::optional<std::string> processImageName(pid_t pid) {
     const std::string folder = "/proc/" + std::to_string(pid);
     if (pid <= 0 || !isLiveAndMine(folder)) {

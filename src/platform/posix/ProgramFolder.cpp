@@ -45,17 +45,20 @@ std::string configFolder() {
     return configFolderFor(std::getenv("XDG_CONFIG_HOME"), homeFolder());
 }
 
-bool makeConfigFolder(const std::string& folder) {
+Done makeConfigFolder(const std::string& folder) {
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string level = folder.substr(0, slash);
         if (!level.empty() && ::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) {
-            return false;
+            return SystemError{errno};
         }
         if (slash == std::string::npos) {
             break;
         }
     }
-    return isDirectory(folder);
+    if (!isDirectory(folder)) {
+        return SystemError{ENOTDIR};
+    }
+    return {};
 }
 
 } // namespace sonvark::platform

@@ -137,6 +137,12 @@ StagingChoice chooseStagingFolder(const std::string& preferred) {
     return {preferred, StagingOrigin::Preferred, state};
 }
 
+bool isPrivateFolder(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
 void emptyStagingFolder(const std::string& requested, const std::function<void()>& afterEachEntry) {
     const std::string path = withoutTrailingSeparators(requested);
     if (inspect(path).found == Found::OwnFolder) {

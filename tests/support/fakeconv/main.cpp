@@ -13,8 +13,43 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+// shellapi.h builds on windows.h's types.
+#include <shellapi.h>
+#endif
 
 namespace {
+
+// The arguments as UTF-8. Windows hands main the ANSI code page's form, which would lose the
+// very letters the tests check, so there they are read from the wide command line, and the
+// output is written in binary so that "\n" stays one byte as on Linux.
+std::vector<std::string> argumentsOf(int argc, char** argv) {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) {
+        const int length =
+            WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string text(static_cast<size_t>(length > 0 ? length - 1 : 0), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text.data(), length, nullptr, nullptr);
+        arguments.push_back(text);
+    }
+    LocalFree(wide);
+    (void)argc;
+    (void)argv;
+    return arguments;
+#else
+    return std::vector<std::string>(argv, argv + argc);
+#endif
+}
 
 std::string expand(const std::string& text) {
     std::string out;
@@ -35,8 +70,9 @@ std::string expand(const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string action = argv[i];
+    const std::vector<std::string> arguments = argumentsOf(argc, argv);
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& action = arguments[i];
         if (action.rfind("print:", 0) == 0) {
             std::fputs(expand(action.substr(6)).c_str(), stdout);
             std::fflush(stdout);
@@ -64,8 +100,8 @@ int main(int argc, char** argv) {
             std::printf("stdin:%ld\n", count);
             std::fflush(stdout);
         } else if (action == "args") {
-            for (int j = 0; j < argc; ++j) {
-                std::printf("[%s]\n", argv[j]);
+            for (const std::string& argument : arguments) {
+                std::printf("[%s]\n", argument.c_str());
             }
             std::fflush(stdout);
         }

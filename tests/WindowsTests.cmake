@@ -1,0 +1,46 @@
+# The Windows build's tests. They are built with the cross compiler and run under Wine by the
+# test script's windows stage; ctest cannot start Windows programs here, so none is registered.
+if(NOT SONVARK_GOOGLETEST_SOURCE)
+    set(SONVARK_GOOGLETEST_SOURCE /usr/src/googletest)
+endif()
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${SONVARK_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+set(SONVARK_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/test-bin)
+
+# The fake converter: echoes its arguments, prints, sleeps and exits as its arguments say.
+add_executable(fakeconv support/fakeconv/main.cpp)
+target_link_libraries(fakeconv PRIVATE shell32)
+set_target_properties(fakeconv PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SONVARK_TEST_BIN_DIR})
+
+# The core tests that need no POSIX system, and the Windows platform layer's own tests.
+set(SONVARK_WINDOWS_CORE_TESTS
+    base/GetFileTest.cpp
+    base/NumberTextTest.cpp
+    settings/OptionsFormTest.cpp
+    engine/CommandLineTest.cpp
+    engine/FilesAtOnceTest.cpp
+    engine/LastErrorLineTest.cpp
+    engine/MovingBarTest.cpp
+    engine/PiecePlanTest.cpp
+    engine/ProgressCaptionTest.cpp
+    engine/ReadersTest.cpp
+    engine/StartCommandTest.cpp
+    engine/TimeTextTest.cpp
+    filelist/FileListOperationsTest.cpp
+    filelist/RowLabelsTest.cpp
+    filelist/SupportedFilesTest.cpp
+    cli/ConsoleOutputTest.cpp
+    chrome/CommonDlgsWTest.cpp
+    platform/CodePageTest.cpp
+    support/TestHost.cpp)
+file(GLOB SONVARK_WINDOWS_PLATFORM_TESTS CONFIGURE_DEPENDS platform/win32/*.cpp)
+add_executable(core_tests ${SONVARK_WINDOWS_CORE_TESTS} ${SONVARK_WINDOWS_PLATFORM_TESTS})
+target_include_directories(core_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+target_link_libraries(core_tests PRIVATE sonvark_core GTest::gtest GTest::gmock GTest::gtest_main)
+if(TARGET sonvark_cli_lib)
+    target_link_libraries(core_tests PRIVATE sonvark_cli_lib)
+endif()
+target_compile_definitions(core_tests PRIVATE SONVARK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+set_target_properties(core_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SONVARK_TEST_BIN_DIR})
+add_dependencies(core_tests fakeconv)
