@@ -68,7 +68,6 @@ TEST(ConversionRunProcessesTest, EndsItsOwnStaleConverterButNeverAnotherProgramC
     test::waitUntilNamed(stale.pid(), "conv");
     ASSERT_TRUE(platform::isProgramRunning(converter));
 
-    test::TestHost host;
     test::RecordingRunView view;
     view.choices.outputFolder = (root / "out").string();
     view.choices.splitText = "2";
@@ -79,7 +78,7 @@ TEST(ConversionRunProcessesTest, EndsItsOwnStaleConverterButNeverAnotherProgramC
     settings::OptionValues options;
     options.soundReminder = 1;
     const auto codePage = platform::makeUtf8CodePage();
-    ConversionRun run(host, view, files, options, *codePage,
+    ConversionRun run(view, files, options, *codePage,
                       RunFolders{(root / "program").string(), (root / "staging").string()},
                       ConverterLocation{converter});
 
