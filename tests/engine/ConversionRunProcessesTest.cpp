@@ -88,7 +88,9 @@ TEST(ConversionRunProcessesTest, EndsItsOwnStaleConverterButNeverAnotherProgramC
     run.runToEnd();
 
     EXPECT_EQ(run.lastReport().ending, RunReport::Ending::Finished);
-    EXPECT_TRUE(files.empty());
+    // The file was tried to its end: the converter wrote no piece, so it failed and stays.
+    ASSERT_EQ(run.lastReport().failed.size(), 1u);
+    EXPECT_EQ(run.lastReport().failed[0].reason, "The converter wrote no piece.");
     EXPECT_EQ(signalThatEnded(stale), SIGKILL) << "the stale converter is ended";
     EXPECT_EQ(signalThatEnded(stranger), SIGTERM) << "the other conv ran on untouched";
     fs::remove_all(root);

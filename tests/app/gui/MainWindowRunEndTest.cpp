@@ -152,11 +152,10 @@ TEST_F(RunEndTest, ARunThatCannotStartOrGoOnSaysWhyBeforeTheControlsComeBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.missingConverter) {
-            // The window is given its converter when it is made.
-            world.converter = {world.path("missing-converter")};
-            window = world.open();
-        }
+        // A window of its own for each case: the window is given its converter when it is
+        // made, and the caption of an earlier case must not count.
+        world.converter = {c.missingConverter ? world.path("missing-converter") : converter.path()};
+        window = world.open();
         moments.clear();
         const std::string input = addInput("song.mp3", "ok");
         click(window->convertImage());
@@ -183,7 +182,6 @@ TEST_F(RunEndTest, ARunThatCannotStartOrGoOnSaysWhyBeforeTheControlsComeBack) {
         EXPECT_EQ(window->fileList().queue(), std::vector<std::string>{input});
         EXPECT_EQ(cell(0, filelist::FileListTableModel::FormatColumn, Qt::DisplayRole).toString(),
                   QStringLiteral("MP3"));
-        window->fileList().clear();
     }
 }
 
