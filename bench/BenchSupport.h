@@ -5,6 +5,7 @@
 
 #include "base/Host.h"
 #include "engine/ConverterCommands.h"
+#include "engine/RunReport.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -29,7 +30,7 @@ public:
     void showMessage(const std::string& text, const std::string&, MessageIcon) override {
         std::fprintf(stderr, "message: %s\n", text.c_str());
     }
-    void openInShell(const std::string&) override {}
+    bool openInShell(const std::string&) override { return true; }
     void playSound(const std::string&) override {}
     std::optional<std::string> browseForFolder(const std::string&) override { return {}; }
     std::optional<std::vector<std::string>> showFileDialog(const FileDialogRequest&) override {
@@ -38,6 +39,19 @@ public:
     std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return {}; }
     std::uint32_t systemColor(int) override { return 0; }
 };
+
+// What a run would have told the user at its end, on standard error, so that a run that was
+// refused or could not start its converter says why.
+inline void printRunTroubles(const engine::RunReport& report) {
+    if (report.refusal) {
+        std::fprintf(stderr, "message: %s\n", report.refusal->reason.c_str());
+    }
+    if (report.startFailure) {
+        if (const auto message = engine::startFailureMessage(*report.startFailure)) {
+            std::fprintf(stderr, "message: %s\n", message->text.c_str());
+        }
+    }
+}
 
 // Runs the arguments directly, as the raw tool would be run from a script: no input, output
 // thrown away. Returns the exit code, -1 when the command could not start or was ended.

@@ -38,7 +38,7 @@ public:
     explicit BenchHost(std::string folder) : folder_(std::move(folder)) {}
 
     void showMessage(const std::string&, const std::string&, sonvark::MessageIcon) override {}
-    void openInShell(const std::string&) override {}
+    bool openInShell(const std::string&) override { return true; }
     void playSound(const std::string&) override {}
     std::optional<std::string> browseForFolder(const std::string&) override { return folder_; }
     std::optional<std::vector<std::string>>

@@ -43,6 +43,12 @@ public:
     void fileStarted(const filelist::FileEntry&) override {}
     void progress(double, const std::string&) override {}
     void fileFinished(const engine::FileOutcome&) override {}
+    void amrEncoderMissing() override {
+        std::fprintf(stderr, "message: %s\n", engine::kNoAmrEncoderMessage);
+    }
+    void runEnding(const engine::RunReport& report) override {
+        sonvark::bench::printRunTroubles(report);
+    }
     void runFinished(const engine::RunReport&) override {}
 
 private:
@@ -121,13 +127,12 @@ int main() {
                       (root / "raw").string() + "/tone%05d.wav"});
     const double raw = secondsSince(rawStarted);
 
-    bench::SleepingHost host;
     QuietView view(choices);
     filelist::FileList files;
     files.append({mp3, "tone.mp3", "MP3"});
     settings::OptionValues options;
     const auto codePage = platform::makeUtf8CodePage();
-    engine::ConversionRun run(host, view, files, options, *codePage,
+    engine::ConversionRun run(view, files, options, *codePage,
                               engine::RunFolders{root.string(), (root / "staging").string()},
                               engine::ConverterLocation{(root / "data" / converterName).string()});
     const auto runStarted = Clock::now();

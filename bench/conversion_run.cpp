@@ -56,6 +56,12 @@ public:
     void fileStarted(const sonvark::filelist::FileEntry&) override {}
     void progress(double fraction, const std::string&) override { fraction_ = fraction; }
     void fileFinished(const sonvark::engine::FileOutcome&) override {}
+    void amrEncoderMissing() override {
+        std::fprintf(stderr, "message: %s\n", sonvark::engine::kNoAmrEncoderMessage);
+    }
+    void runEnding(const sonvark::engine::RunReport& report) override {
+        sonvark::bench::printRunTroubles(report);
+    }
     void runFinished(const sonvark::engine::RunReport&) override {}
 
 private:
@@ -118,7 +124,6 @@ int main() {
     fs::create_directories(choices.outputFolder);
     const std::string staging = (root / "staging").string();
 
-    bench::SleepingHost host;
     settings::ConversionChoices runChoices = choices;
     runChoices.outputFolder = (root / "run").string();
     TimingView view(runChoices);
@@ -126,8 +131,7 @@ int main() {
     settings::OptionValues options;
     options.soundReminder = 1;
     const auto codePage = platform::makeSystemCodePage();
-    engine::ConversionRun run(host, view, files, options, *codePage, {root.string(), staging},
-                              converter);
+    engine::ConversionRun run(view, files, options, *codePage, {root.string(), staging}, converter);
 
     // The machine may be shared, so the two ways take turns file by file, and each way goes
     // first for half of the files; the converter's own processor time is noted as well, since

@@ -57,6 +57,12 @@ public:
         }
     }
     void fileFinished(const engine::FileOutcome&) override {}
+    void amrEncoderMissing() override {
+        std::fprintf(stderr, "message: %s\n", engine::kNoAmrEncoderMessage);
+    }
+    void runEnding(const engine::RunReport& report) override {
+        sonvark::bench::printRunTroubles(report);
+    }
     void runFinished(const engine::RunReport&) override {}
 
     int started = 0;
@@ -71,7 +77,6 @@ struct Bench {
     std::vector<std::string> inputs;
     settings::ConversionChoices choices;
     std::string staging;
-    bench::SleepingHost host;
     std::unique_ptr<platform::CodePage> codePage = platform::makeSystemCodePage();
 
     double runAll(const engine::ConverterLocation& converter, int filesAtOnce, int& converted) {
@@ -85,7 +90,7 @@ struct Bench {
         settings::OptionValues options;
         options.soundReminder = 1;
         options.filesAtOnce = static_cast<std::int16_t>(filesAtOnce);
-        engine::ConversionRun run(host, view, files, options, *codePage, {root.string(), staging},
+        engine::ConversionRun run(view, files, options, *codePage, {root.string(), staging},
                                   converter);
         const auto start = Clock::now();
         (void)run.start();
@@ -117,7 +122,7 @@ struct Bench {
         settings::OptionValues options;
         options.soundReminder = 1;
         options.filesAtOnce = 2;
-        engine::ConversionRun run(host, view, files, options, *codePage, {root.string(), staging},
+        engine::ConversionRun run(view, files, options, *codePage, {root.string(), staging},
                                   converter);
         (void)run.start();
         std::optional<Clock::time_point> stopped;

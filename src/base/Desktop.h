@@ -10,8 +10,10 @@ class Desktop {
 public:
     virtual ~Desktop() = default;
 
-    // Opens a folder in the system's file manager (or a document in its viewer).
-    virtual void openInShell(const std::string& path) = 0;
+    // Opens a folder in the system's file manager (or a document in its viewer). False when
+    // nothing could open it (no file manager or viewer is registered), so that the user can be
+    // told where it is instead.
+    [[nodiscard]] virtual bool openInShell(const std::string& path) = 0;
 
     // Plays a wave file and returns when it has ended; the system's default sound when the
     // file cannot be played.

@@ -201,6 +201,21 @@ private:
     int seenSignals_ = 0;
 };
 
+// The files the run never reached: those still on the list, less the ones that failed, which
+// stay on it too.
+int notTried(const filelist::FileList& files, const engine::RunReport& report) {
+    int count = 0;
+    for (const auto& entry : files.entries()) {
+        const bool failed = std::any_of(
+            report.failed.begin(), report.failed.end(),
+            [&](const engine::FileFailure& failure) { return failure.input == entry.queuePath; });
+        if (!failed) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env) {
@@ -229,7 +244,8 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     // The piece length is checked before anything is searched or staged, so that a refused
     // length leaves no trace at all.
     if (!engine::usablePieceLength(choices)) {
-        engine::showPieceLengthRefusal(host, choices);
+        host.showMessage(engine::pieceLengthRefusalText(choices), "Split",
+                         MessageIcon::Exclamation);
         return kUsageError;
     }
     env.out << settingsText(choices, settingOrigins(options, settingsFolders)) << std::flush;
@@ -269,13 +285,9 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     if (options.noNumbering) {
         runOptions.numberPieces = 0;
     }
-    ConsoleRunView view(choices, inputs, env.style, env.out, env.columns);
-    engine::ConversionRun run(host, view, files, runOptions, *codePage,
+    ConsoleRunView view(choices, inputs, env.style, env.out, env.columns, host);
+    engine::ConversionRun run(view, files, runOptions, *codePage,
                               {env.programFolder, stagingFolder}, converter);
-    // The failed files are listed once, with their reasons, in the summary.
-    host.leaveOut([&run](const std::string& text) {
-        return !run.lastReport().failed.empty() && text == engine::failureMessage(run.lastReport());
-    });
     StopOnRequest heedStopRequests(run, converter.programPath, stagingFolder, env.err);
 
     int status = kSomeFailed;
@@ -296,8 +308,12 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
         if (!heedStopRequests.stopAsked()) {
             heedEndRequests();
         }
-        const RunSummary summary{run.lastReport(),     inputs,        leftovers.notQueued,
-                                 choices.outputFolder, files.count(), leftovers.skippedFolders};
+        const RunSummary summary{run.lastReport(),
+                                 inputs,
+                                 leftovers.notQueued,
+                                 choices.outputFolder,
+                                 notTried(files, run.lastReport()),
+                                 leftovers.skippedFolders};
         env.out << "\n" << summary.text();
         status = summary.exitStatus();
     }

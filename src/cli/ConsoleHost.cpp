@@ -23,7 +23,10 @@ void ConsoleHost::showMessage(const std::string& text, const std::string& /*titl
     messages_ << "sonvark-cli: " << shown << std::endl;
 }
 
-void ConsoleHost::openInShell(const std::string& /*path*/) {}
+// A console opens nothing; the summary names the output folder instead.
+bool ConsoleHost::openInShell(const std::string& /*path*/) {
+    return false;
+}
 
 void ConsoleHost::playSound(const std::string& /*wavPath*/) {}
 

@@ -2,6 +2,7 @@
 
 #include "base/GetFile.h"
 #include "engine/MovingBar.h"
+#include "engine/RunReport.h"
 
 #include <algorithm>
 #include <ostream>
@@ -9,8 +10,10 @@
 namespace sonvark::cli {
 
 ConsoleRunView::ConsoleRunView(settings::ConversionChoices choices, const QueuedInputs& inputs,
-                               ProgressStyle style, std::ostream& out, int columns)
-    : choices_(std::move(choices)), inputs_(inputs), style_(style), out_(out), columns_(columns) {}
+                               ProgressStyle style, std::ostream& out, int columns,
+                               UserMessages& messages)
+    : choices_(std::move(choices)), inputs_(inputs), style_(style), out_(out), columns_(columns),
+      messages_(messages) {}
 
 settings::ConversionChoices ConsoleRunView::currentChoices() {
     return choices_;
@@ -58,6 +61,22 @@ void ConsoleRunView::fileFinished(const engine::FileOutcome& outcome) {
         const size_t pieces = outcome.pieces.size();
         endFile(outcome.input,
                 "converted, " + std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces"));
+    }
+}
+
+void ConsoleRunView::amrEncoderMissing() {
+    messages_.showMessage(engine::kNoAmrEncoderMessage, "Sonvark", MessageIcon::Exclamation);
+}
+
+// Why the run started nothing, or why it could not go on. Nothing is opened or played.
+void ConsoleRunView::runEnding(const engine::RunReport& report) {
+    if (report.refusal) {
+        messages_.showMessage(report.refusal->reason, "Sonvark", MessageIcon::Error);
+    }
+    if (report.startFailure) {
+        if (const auto message = engine::startFailureMessage(*report.startFailure)) {
+            messages_.showMessage(message->text, message->title, message->icon);
+        }
     }
 }
 

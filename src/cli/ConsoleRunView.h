@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/UserMessages.h"
 #include "cli/ProgressLine.h"
 #include "cli/QueuedInputs.h"
 #include "engine/RunReport.h"
@@ -22,10 +23,12 @@ enum class ProgressStyle {
 // follows the run's events: it begins when the run starts preparing the file and is finished
 // with what became of it. While several files are converted at once, one progress line shows
 // the whole run and names the files in progress; each file's finished line is printed above it.
+// What the run tells the user besides (a refusal, a converter that cannot start, a missing AMR
+// encoder) goes to the messages; the failed files are named once, in the summary.
 class ConsoleRunView : public engine::RunView {
 public:
     ConsoleRunView(settings::ConversionChoices choices, const QueuedInputs& inputs,
-                   ProgressStyle style, std::ostream& out, int columns);
+                   ProgressStyle style, std::ostream& out, int columns, UserMessages& messages);
 
     settings::ConversionChoices currentChoices() override;
     void setProgressCaption(const std::string& text) override;
@@ -35,6 +38,8 @@ public:
     void fileStarted(const filelist::FileEntry& entry) override;
     void progress(double fraction, const std::string& caption) override;
     void fileFinished(const engine::FileOutcome& outcome) override;
+    void amrEncoderMissing() override;
+    void runEnding(const engine::RunReport& report) override;
     void runFinished(const engine::RunReport& report) override;
 
     // The bar's length in layout units, as the progress line draws it.
@@ -56,6 +61,7 @@ private:
     ProgressStyle style_;
     std::ostream& out_;
     int columns_;
+    UserMessages& messages_;
     // The files in progress, in the order they began.
     std::vector<CurrentFile> current_;
     // When the files now in progress began to be worked on together: the start of the first.

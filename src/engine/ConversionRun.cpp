@@ -35,18 +35,12 @@ namespace sonvark::engine {
 
 namespace {
 
-constexpr const char* kReportTitle = "Sonvark";
-
 constexpr const char* kAmrExtension = "amr";
 // When Sonvark encodes the AMR pieces itself, the converter's decoding, cutting and resampling
 // fill the first 30% of a file's progress and the encoding the rest: for an MP3 input the
 // encoding takes a little over twice as long as the converter.
 constexpr double kAmrConverterShare = 0.3;
 
-constexpr const char* kNoAmrEncoderMessage =
-    "AMR cannot be encoded: the converter has no AMR-NB encoder, and this Sonvark was built "
-    "without the AMR encoder library (opencore-amrnb). Files to be converted to AMR will fail; "
-    "choose another format, or install libopencore-amrnb-dev and build Sonvark again.";
 constexpr const char* kNoAmrEncoderReason =
     "AMR cannot be encoded: neither the converter nor this Sonvark has an AMR-NB encoder.";
 
@@ -141,10 +135,9 @@ constexpr auto kStopGrace = std::chrono::milliseconds(300);
 constexpr int kStopLookMilliseconds = 10;
 
 struct ConversionRun::State {
-    State(Host& host, RunView& view, filelist::FileList& files,
-          const settings::OptionValues& options, const platform::CodePage& codePage,
-          RunFolders folders, ConverterLocation converter)
-        : host(host), view(view), files(files), options(options), codePage(codePage),
+    State(RunView& view, filelist::FileList& files, const settings::OptionValues& options,
+          const platform::CodePage& codePage, RunFolders folders, ConverterLocation converter)
+        : view(view), files(files), options(options), codePage(codePage),
           folders(std::move(folders)), converter(std::move(converter)) {}
 
     enum class Phase {
@@ -180,9 +173,9 @@ struct ConversionRun::State {
     void beginStopping(RunReport::Ending ending);
     void finishStopping();
     void finishRun();
+    void refuse(RunRefusal::Cause cause, std::string reason);
     void endRun(RunReport::Ending ending);
 
-    Host& host;
     RunView& view;
     filelist::FileList& files;
     const settings::OptionValues& options;
@@ -199,6 +192,9 @@ struct ConversionRun::State {
     std::optional<PieceLength> pieceLength;
     PieceNames pieceNames;
     std::unordered_set<std::string> protectedInputs; // queue paths already given to pieceNames
+    // Queue paths that failed in this run. They stay on the list for the next run to try again,
+    // and this run does not take them up a second time.
+    std::unordered_set<std::string> failedInputs;
     RunReport report;
     // The whole run's progress while several files run: the seconds of audio of the files
     // that are over, how many of them had a known duration, and the share shown last, which
@@ -226,14 +222,15 @@ void ConversionRun::State::protectInputs() {
     }
 }
 
-// The first file of the list that no conversion of the run has taken up; -1 when there is
-// none. With one file at a time it is the head of the list.
+// The first file of the list that no conversion of the run has taken up and that has not
+// failed in this run; -1 when there is none. With one file at a time it is the first file
+// after those that failed.
 int ConversionRun::State::nextWaitingIndex() const {
     for (int i = 0; i < files.count(); ++i) {
         const std::string& path = files.at(i).queuePath;
         const bool taken = std::any_of(jobs.begin(), jobs.end(),
                                        [&](const auto& job) { return job->input() == path; });
-        if (!taken) {
+        if (!taken && !failedInputs.contains(path)) {
             return i;
         }
     }
@@ -408,10 +405,13 @@ JobState ConversionRun::State::handle(FileJob& job, CommandLook look) {
             std::chrono::steady_clock::now() + std::chrono::milliseconds(look.nextLookMilliseconds);
         return JobState::Going;
     }
-    if (const auto message = startFailureMessage(*look.result)) {
-        // The converter cannot be started; trying the same file again would only repeat the
-        // message, so the run stops and the list stays as it is.
-        host.showMessage(message->text, message->title, message->icon);
+    if (look.result->outcome != CommandOutcome::Ended) {
+        // The converter cannot be started; trying the same file again would only fail the same
+        // way, so the run stops, the list stays as it is, and the front end is told why at
+        // its end.
+        if (!report.startFailure) {
+            report.startFailure = *look.result;
+        }
         return JobState::StartFailed;
     }
     return commandOver(job, *look.result);
@@ -517,7 +517,7 @@ void ConversionRun::State::decideAmrEncoding(const std::string& encoderList) {
         amrEncoding = AmrEncoding::Sonvark;
     } else {
         amrEncoding = AmrEncoding::Nobody;
-        host.showMessage(kNoAmrEncoderMessage, kReportTitle, MessageIcon::Exclamation);
+        view.amrEncoderMissing();
     }
 }
 
@@ -633,7 +633,8 @@ void ConversionRun::State::showRunProgress() {
     }
     for (int i = 0; i < files.count(); ++i) {
         const std::string& path = files.at(i).queuePath;
-        if (std::none_of(jobs.begin(), jobs.end(),
+        if (!failedInputs.contains(path) &&
+            std::none_of(jobs.begin(), jobs.end(),
                          [&](const auto& job) { return job->input() == path; })) {
             ++unknownCount;
         }
@@ -650,10 +651,11 @@ void ConversionRun::State::showRunProgress() {
     view.progress(shownFraction, progressCaption(shownFraction * 100.0));
 }
 
+// A file that failed stays on the list, so that the user can try it again with the next run.
 void ConversionRun::State::failFile(const std::string& input, std::string reason) {
     report.failed.push_back({input, reason});
+    failedInputs.insert(input);
     view.fileFinished({FileOutcome::Kind::Failed, input, std::move(reason), {}});
-    removeEntry(input);
 }
 
 // The list view stays usable during a run, so the file may have been removed from the list
@@ -716,12 +718,16 @@ void ConversionRun::State::finishFile(FileJob& job, const CommandResult& result)
             }
         }
         report.failed.push_back({job.input(), reason});
+        failedInputs.insert(job.input());
         outcome.kind = FileOutcome::Kind::Failed;
         outcome.reason = std::move(reason);
     }
     view.fileFinished(outcome);
 
-    removeEntry(job.input());
+    // A converted file leaves the list; a failed one stays for the next run to try again.
+    if (outcome.kind == FileOutcome::Kind::Converted) {
+        removeEntry(job.input());
+    }
     // A decoded file that stays is overwritten by the next decode and removed when the window
     // closes, so the run goes on either way.
     (void)platform::deleteFile(decodedWavePath(folders.stagingFolder, job.settings.workingSlot));
@@ -796,24 +802,21 @@ void ConversionRun::State::finishStopping() {
         report.stopped.push_back(job->input());
     }
     jobs.clear();
+    // The files that failed before the stop are told of as after any run; the stopped ones
+    // have not failed and are not among them.
     endRun(stopEnding);
-    // Files that failed before the stop are told of as after any run; the stopped ones have
-    // not failed and are not named.
-    if (stopEnding == RunReport::Ending::Interrupted && !report.failed.empty()) {
-        host.showMessage(failureMessage(report), kReportTitle, MessageIcon::Exclamation);
-    }
 }
 
-// The list has been worked through.
+// Every file of the list has been tried: the front end opens the output folder and plays the
+// reminder sound as the run ends.
 void ConversionRun::State::finishRun() {
-    host.openInShell(view.currentChoices().outputFolder);
-    if (options.soundReminder == settings::kSoundReminderOn) {
-        host.playSound(folders.programFolder + "/sound.wav");
-    }
     endRun(RunReport::Ending::Finished);
-    if (!report.failed.empty()) {
-        host.showMessage(failureMessage(report), kReportTitle, MessageIcon::Exclamation);
-    }
+}
+
+// The run starts nothing; the front end tells the user why.
+void ConversionRun::State::refuse(RunRefusal::Cause cause, std::string reason) {
+    report.refusal = RunRefusal{cause, std::move(reason)};
+    endRun(RunReport::Ending::Refused);
 }
 
 void ConversionRun::State::endRun(RunReport::Ending ending) {
@@ -824,24 +827,25 @@ void ConversionRun::State::endRun(RunReport::Ending ending) {
                   [](const std::string& piece) { return !platform::isExistingNonFolder(piece); });
     phase = Phase::Idle;
     jobs.clear();
+    view.runEnding(report);
     view.setMovingBar(BarAnimation::Off);
     view.setCommands(Commands::Enabled);
-    view.runFinished(report);
     view.progress(0.0,
                   ending == RunReport::Ending::Finished ? finishedCaption(report) : "Stopped.");
+    view.runFinished(report);
 }
 
-ConversionRun::ConversionRun(Host& host, RunView& view, filelist::FileList& files,
+ConversionRun::ConversionRun(RunView& view, filelist::FileList& files,
                              const settings::OptionValues& options,
                              const platform::CodePage& codePage, RunFolders folders,
                              ConverterLocation converter)
-    : state_(std::make_unique<State>(host, view, files, options, codePage, std::move(folders),
+    : state_(std::make_unique<State>(view, files, options, codePage, std::move(folders),
                                      std::move(converter))) {}
 
 ConversionRun::~ConversionRun() = default;
 
 StartResult ConversionRun::start() {
-    return startCommand(state_->host, state_->view, state_->files);
+    return startCommand(state_->view, state_->files);
 }
 
 RunStep ConversionRun::begin() {
@@ -853,6 +857,7 @@ RunStep ConversionRun::begin() {
     s.jobs.clear();
     s.pieceNames.clear();
     s.protectedInputs.clear();
+    s.failedInputs.clear();
     s.amrEncoding = State::AmrEncoding::Undecided;
     s.finishedSeconds = 0;
     s.finishedWithDuration = 0;
@@ -862,25 +867,21 @@ RunStep ConversionRun::begin() {
     // The length is checked again: the split box may have changed since the click.
     s.pieceLength = usablePieceLength(s.view.currentChoices());
     if (!s.pieceLength) {
-        showPieceLengthRefusal(s.host, s.view.currentChoices());
-        s.endRun(RunReport::Ending::Refused);
+        s.refuse(RunRefusal::Cause::PieceLength, pieceLengthRefusalText(s.view.currentChoices()));
         return {};
     }
 
     const std::string outputFolder = s.view.currentChoices().outputFolder;
     if (const auto problem = prepareOutputFolder(outputFolder, s.folders.stagingFolder)) {
-        s.host.showMessage(outputFolderProblemText(outputFolder, *problem) +
-                               " Nothing was converted.",
-                           kReportTitle, MessageIcon::Error);
-        s.endRun(RunReport::Ending::Refused);
+        s.refuse(RunRefusal::Cause::OutputFolder,
+                 outputFolderProblemText(outputFolder, *problem) + " Nothing was converted.");
         return {};
     }
     if (platform::prepareStagingFolder(s.folders.stagingFolder) == platform::StagingState::Unsafe) {
-        s.host.showMessage("Sonvark's working folder " + s.folders.stagingFolder +
-                               " cannot be used safely: it is a link, or not yours alone. "
-                               "Nothing was converted.",
-                           kReportTitle, MessageIcon::Error);
-        s.endRun(RunReport::Ending::Refused);
+        s.refuse(RunRefusal::Cause::StagingFolder,
+                 "Sonvark's working folder " + s.folders.stagingFolder +
+                     " cannot be used safely: it is a link, or not yours alone. "
+                     "Nothing was converted.");
         return {};
     }
     s.slots = usableFilesAtOnce(s.options.filesAtOnce, processorCores());

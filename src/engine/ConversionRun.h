@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Host.h"
 #include "engine/RunReport.h"
 #include "engine/RunView.h"
 #include "engine/StartCommand.h"
@@ -43,12 +42,15 @@ struct [[nodiscard]] RunStep {
 // from the window's timer or a plain loop. No step waits for the converter, so the window answers
 // between any two of them. Files added to the list during the run are converted in the same run;
 // settings changed during the run apply from the next file on. A file taken up by the run stays on
-// the list until it is over, so a stopped run leaves every unfinished file where it was.
+// the list until it is converted, so a stopped run leaves every unfinished file where it was; a
+// file that fails stays too, for the next run to try again, and is tried once per run. The run
+// shows no message itself: it hands the front end what is to be told through its view and the
+// report.
 class ConversionRun {
 public:
-    ConversionRun(Host& host, RunView& view, filelist::FileList& files,
-                  const settings::OptionValues& options, const platform::CodePage& codePage,
-                  RunFolders folders, ConverterLocation converter);
+    ConversionRun(RunView& view, filelist::FileList& files, const settings::OptionValues& options,
+                  const platform::CodePage& codePage, RunFolders folders,
+                  ConverterLocation converter);
     ~ConversionRun();
 
     ConversionRun(const ConversionRun&) = delete;
@@ -61,9 +63,9 @@ public:
     // the list. A call while a run is going on starts nothing.
     RunStep begin();
 
-    // One step: looks at the converter, or goes on to the next command or file. When the list
-    // is empty the run opens the output folder, plays the reminder sound and gives the controls
-    // back.
+    // One step: looks at the converter, or goes on to the next command or file. When every
+    // file of the list has been tried the run ends: the view is told (and opens the output
+    // folder and plays the reminder sound), and the controls come back.
     RunStep tick();
 
     // The click on the Stop image, or a request to end the command-line tool: asks the run's

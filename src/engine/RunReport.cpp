@@ -31,4 +31,8 @@ std::string failureMessage(const RunReport& report) {
     return text;
 }
 
+std::string unopenedFolderNote(const std::string& outputFolder) {
+    return "The pieces are in " + outputFolder + " (the folder could not be opened).";
+}
+
 } // namespace sonvark::engine

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/DOSOutputs.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +14,19 @@ struct FileFailure {
     std::string reason; // the converter's last error line, or what the run saw
 };
 
-// What the last run did. The window shows it as the caption and one message; the command-line
+// Why a run started nothing, in the words the user is told.
+struct RunRefusal {
+    enum class Cause {
+        PieceLength,   // the split box no longer holds a usable length
+        OutputFolder,  // the output folder cannot be made or written
+        StagingFolder, // Sonvark's working folder is not safe to use
+    };
+    Cause cause = Cause::PieceLength;
+    std::string reason;
+};
+
+// What the last run did and what the user is to be told about it. The core shows nothing
+// itself: the window turns the report into its caption and message boxes, the command-line
 // front end prints it and turns it into its exit status.
 struct RunReport {
     enum class Ending {
@@ -25,10 +40,12 @@ struct RunReport {
     };
 
     Ending ending = Ending::NotRun;
-    int converted = 0;                // files that wrote at least one piece and ended well
-    std::vector<FileFailure> failed;  // in the order they were tried
-    std::vector<std::string> pieces;  // full paths of the pieces written, in order
-    std::vector<std::string> stopped; // queue paths of the files a stop left unfinished
+    int converted = 0;                         // files that wrote at least one piece and ended well
+    std::vector<FileFailure> failed;           // in the order they were tried
+    std::vector<std::string> pieces;           // full paths of the pieces written, in order
+    std::vector<std::string> stopped;          // queue paths of the files a stop left unfinished
+    std::optional<RunRefusal> refusal;         // why a Refused run started nothing
+    std::optional<CommandResult> startFailure; // the command of a Stopped run that never began
 
     bool allSucceeded() const { return ending == Ending::Finished && failed.empty(); }
 };
@@ -39,5 +56,16 @@ std::string finishedCaption(const RunReport& report);
 
 // The message that lists each failed file with its reason; empty when none failed.
 std::string failureMessage(const RunReport& report);
+
+// What the user is told at the first AMR file of a run when neither the converter nor this
+// build can encode AMR; the run goes on, and its AMR files fail.
+inline constexpr const char* kNoAmrEncoderMessage =
+    "AMR cannot be encoded: the converter has no AMR-NB encoder, and this Sonvark was built "
+    "without the AMR encoder library (opencore-amrnb). Files to be converted to AMR will fail; "
+    "choose another format, or install libopencore-amrnb-dev and build Sonvark again.";
+
+// Where the pieces of a run went, for the end of a run whose output folder could not be opened
+// (no file manager is registered): "The pieces are in /x/y (the folder could not be opened)."
+std::string unopenedFolderNote(const std::string& outputFolder);
 
 } // namespace sonvark::engine

@@ -64,11 +64,24 @@ public:
     }
 
     // A file is over: converted, or failed with its reason. A file refused before it was
-    // prepared (an output folder that went away, a named pipe) ends without having started.
+    // prepared (an output folder that went away, a named pipe) ends without having started. A
+    // converted file has left the list; a failed one stays on it, and the next run tries it
+    // again (this run does not).
     virtual void fileFinished(const FileOutcome& outcome) = 0;
 
-    // The run is over; the report says how it ended. A file that started and did not finish was
-    // stopped. The bar is emptied and the closing caption shown right after.
+    // The first AMR file of the run found neither the converter nor this build able to encode
+    // AMR (kNoAmrEncoderMessage says so); the run goes on, and its AMR files fail.
+    virtual void amrEncoderMissing() = 0;
+
+    // The run is over and nothing of it runs any more; the controls are still away and the
+    // moving bar may still run. The front end tells what kept the run from starting
+    // (report.refusal) or from going on (report.startFailure), and at the end of a finished run
+    // opens the output folder and plays the reminder sound, before the controls come back.
+    virtual void runEnding(const RunReport& report) = 0;
+
+    // The run has ended: the controls are back, the bar is empty and the closing caption shown.
+    // A file that started and did not finish was stopped. The front end tells of the files that
+    // failed now, after everything else of the run's end.
     virtual void runFinished(const RunReport& report) = 0;
 };
 

@@ -24,17 +24,11 @@ std::string pieceLengthRefusalText(const settings::ConversionChoices& choices) {
     return "The split length must be a whole number of seconds, at least 1.";
 }
 
-void showPieceLengthRefusal(Host& host, const settings::ConversionChoices& choices) {
-    host.showMessage(pieceLengthRefusalText(choices), "Split", MessageIcon::Exclamation);
-}
-
-StartResult startCommand(Host& host, RunView& view, const filelist::FileList& files) {
+StartResult startCommand(RunView& view, const filelist::FileList& files) {
     if (files.empty()) {
-        host.showMessage("Please add a file", "Add", MessageIcon::Exclamation);
         return StartResult::EmptyList;
     }
     if (!usablePieceLength(view.currentChoices())) {
-        showPieceLengthRefusal(host, view.currentChoices());
         return StartResult::InvalidPieceLength;
     }
     view.setCommands(Commands::Disabled);

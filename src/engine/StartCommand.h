@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Host.h"
 #include "engine/ConverterCommands.h"
 #include "engine/RunView.h"
 #include "filelist/FileList.h"
@@ -10,11 +9,14 @@
 
 namespace sonvark::engine {
 
-enum class StartResult {
+enum class [[nodiscard]] StartResult{
     Armed,              // the controls are disabled and the start timer is armed
-    EmptyList,          // "Please add a file" was shown
+    EmptyList,          // nothing to convert: the front end asks for a file (kEmptyListMessage)
     InvalidPieceLength, // the piece length is not a whole number of seconds, at least 1
 };
+
+// What the user is told when the list is empty at the start command.
+inline constexpr const char* kEmptyListMessage = "Please add a file";
 
 // The piece length that a run starts with, when the split text and unit give a whole number
 // of seconds, at least 1. A length of 0 (also "0.4", which rounds to 0) or below would make
@@ -25,11 +27,8 @@ std::optional<PieceLength> usablePieceLength(const settings::ConversionChoices& 
 // for the converter's 32-bit length.
 std::string pieceLengthRefusalText(const settings::ConversionChoices& choices);
 
-// Tells the user why a piece length was refused.
-void showPieceLengthRefusal(Host& host, const settings::ConversionChoices& choices);
-
-// The click on the start image: refuses an empty list or an unusable piece length with a
-// message; otherwise disables the commands and arms the start timer.
-StartResult startCommand(Host& host, RunView& view, const filelist::FileList& files);
+// The click on the start image: refuses an empty list or an unusable piece length, which the
+// front end then tells the user of; otherwise disables the commands and arms the start timer.
+StartResult startCommand(RunView& view, const filelist::FileList& files);
 
 } // namespace sonvark::engine

@@ -110,23 +110,26 @@ protected:
         view.fileFinished(
             {FileOutcome::Kind::Failed, files.at(1).queuePath, "b.tmp: Invalid data found", {}});
 
-        view.setMovingBar(engine::BarAnimation::Off);
-        view.setCommands(engine::Commands::Enabled);
         engine::RunReport report;
         report.ending = engine::RunReport::Ending::Finished;
-        view.runFinished(report);
+        view.runEnding(report);
+        view.setMovingBar(engine::BarAnimation::Off);
+        view.setCommands(engine::Commands::Enabled);
         view.progress(0.0, "Done. 1 of 2 files failed.");
+        view.runFinished(report);
     }
 
     filelist::FileList files;
     QueuedInputs inputs;
     std::ostringstream out;
+    std::ostringstream messages;
+    ConsoleHost host{messages};
 };
 
 TEST_F(ConsoleRunViewTest, WithoutATerminalEachFileGetsOneLineWithItsGivenName) {
     addFile("/m/a.mp3", "/m/a.mp3");
     addFile("/stage/b.tmp", "/m/b\nnew.mp3");
-    ConsoleRunView view({}, inputs, ProgressStyle::OneLinePerFile, out, 80);
+    ConsoleRunView view({}, inputs, ProgressStyle::OneLinePerFile, out, 80, host);
     runTwoFiles(view);
 
     std::istringstream lines(out.str());
@@ -145,7 +148,7 @@ TEST_F(ConsoleRunViewTest, WithoutATerminalEachFileGetsOneLineWithItsGivenName) 
 TEST_F(ConsoleRunViewTest, OnATerminalTheLineIsRedrawnAndEndsWithTheOutcome) {
     addFile("/m/a.mp3", "/m/a.mp3");
     addFile("/stage/b.tmp", "/m/b.mp3");
-    ConsoleRunView view({}, inputs, ProgressStyle::RedrawnLine, out, 60);
+    ConsoleRunView view({}, inputs, ProgressStyle::RedrawnLine, out, 60, host);
     runTwoFiles(view);
 
     const std::string text = out.str();
@@ -166,17 +169,21 @@ TEST_F(ConsoleRunViewTest, OnATerminalTheLineIsRedrawnAndEndsWithTheOutcome) {
 
 TEST_F(ConsoleRunViewTest, AFileTheRunCouldNotFinishIsShownAsStopped) {
     addFile("/m/a.mp3", "/m/a.mp3");
-    ConsoleRunView view({}, inputs, ProgressStyle::OneLinePerFile, out, 80);
+    ConsoleRunView view({}, inputs, ProgressStyle::OneLinePerFile, out, 80, host);
     view.setProgressCaption("Preparing Files...");
     view.fileStarted(files.at(0));
     view.setMovingBar(engine::BarAnimation::On);
+    // The converter could not be started: the run says why as it ends.
+    engine::RunReport report;
+    report.ending = engine::RunReport::Ending::Stopped;
+    report.startFailure = engine::CommandResult{engine::CommandOutcome::NotFound, {}, {}, 0};
+    view.runEnding(report);
+    EXPECT_EQ(messages.str(), "sonvark-cli: File or command not found\n");
     view.setMovingBar(engine::BarAnimation::Off);
     view.setCommands(engine::Commands::Enabled);
     EXPECT_EQ(out.str(), "") << "nothing is guessed from the controls";
-    engine::RunReport report;
-    report.ending = engine::RunReport::Ending::Stopped;
-    view.runFinished(report);
     view.progress(0.0, "Stopped.");
+    view.runFinished(report);
     const std::string text = out.str();
     EXPECT_TRUE(text.starts_with("/m/a.mp3: stopped (")) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
@@ -187,7 +194,7 @@ TEST_F(ConsoleRunViewTest, AFileTheRunCouldNotFinishIsShownAsStopped) {
 TEST_F(ConsoleRunViewTest, FilesAtOnceShareOneProgressLineThatNamesThem) {
     addFile("/m/a.mp3", "/m/a.mp3");
     addFile("/m/b.mp3", "/m/b.mp3");
-    ConsoleRunView view({}, inputs, ProgressStyle::RedrawnLine, out, 80);
+    ConsoleRunView view({}, inputs, ProgressStyle::RedrawnLine, out, 80, host);
     view.fileStarted(files.at(0));
     view.fileStarted(files.at(1));
     view.progress(0.5, "50%");

@@ -1,4 +1,3 @@
-#include "../support/TestHost.h"
 #include "RecordingRunView.h"
 #include "engine/AmrNbEncoder.h"
 #include "engine/ConversionRun.h"
@@ -152,7 +151,7 @@ protected:
     }
 
     void run() {
-        ConversionRun conversion(host, view, files, options, *codePage,
+        ConversionRun conversion(view, files, options, *codePage,
                                  RunFolders{(root / "program").string(), staging}, converter);
         ASSERT_EQ(conversion.start(), StartResult::Armed);
         conversion.runToEnd();
@@ -164,7 +163,6 @@ protected:
     fs::path root;
     std::string staging;
     ConverterLocation converter;
-    test::TestHost host;
     test::RecordingRunView view;
     filelist::FileList files;
     settings::OptionValues options;
@@ -187,7 +185,7 @@ TEST_F(AmrRunTest, AConverterWithAnAmrEncoderWritesThePiecesItself) {
         std::string::npos)
         << asked[0];
     EXPECT_FALSE(fs::exists(fs::path(staging) / "amr"));
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(view.amrEncoderMissingTold, 0);
 }
 
 TEST_F(AmrRunTest, WithoutTheConvertersEncoderSonvarkEncodesTheWavePieces) {
@@ -197,7 +195,7 @@ TEST_F(AmrRunTest, WithoutTheConvertersEncoderSonvarkEncodesTheWavePieces) {
     converterAnswers(kDebianList, monoWave(16000)); // two seconds: 100 frames
     run();
 
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(view.amrEncoderMissingTold, 0);
     EXPECT_EQ(report.converted, 2);
     EXPECT_TRUE(report.failed.empty());
     EXPECT_EQ(namesIn(root / "out"), kPieces);
@@ -235,14 +233,13 @@ TEST_F(AmrRunTest, APieceThatCannotBeEncodedFailsItsFileAndLeavesNothing) {
     EXPECT_EQ(report.converted, 0);
     ASSERT_EQ(report.failed.size(), 2u);
     if (AmrNbEncoder::available()) {
-        EXPECT_TRUE(host.messages.size() == 1 && host.messages[0].title == "Sonvark");
+        EXPECT_EQ(view.amrEncoderMissingTold, 0);
         EXPECT_EQ(report.failed[0].reason, "a00000.amr: The file is not a readable WAVE file.");
         EXPECT_EQ(conversions().size(), 6u) << "every piece is cut before any is encoded";
     } else {
         // Without an encoder anywhere the user is told once, at the first AMR file, and no
         // conversion is started.
-        ASSERT_EQ(host.messages.size(), 2u);
-        EXPECT_NE(host.messages[0].text.find("AMR cannot be encoded"), std::string::npos);
+        EXPECT_EQ(view.amrEncoderMissingTold, 1);
         EXPECT_EQ(report.failed[0].reason,
                   "AMR cannot be encoded: neither the converter nor this Sonvark has an AMR-NB "
                   "encoder.");

@@ -68,7 +68,6 @@ TEST(ConversionRunProcessesTest, EndsItsOwnStaleConverterButNeverAnotherProgramC
     test::waitUntilNamed(stale.pid(), "conv");
     ASSERT_TRUE(platform::isProgramRunning(converter));
 
-    test::TestHost host;
     test::RecordingRunView view;
     view.choices.outputFolder = (root / "out").string();
     view.choices.splitText = "2";
@@ -79,7 +78,7 @@ TEST(ConversionRunProcessesTest, EndsItsOwnStaleConverterButNeverAnotherProgramC
     settings::OptionValues options;
     options.soundReminder = 1;
     const auto codePage = platform::makeUtf8CodePage();
-    ConversionRun run(host, view, files, options, *codePage,
+    ConversionRun run(view, files, options, *codePage,
                       RunFolders{(root / "program").string(), (root / "staging").string()},
                       ConverterLocation{converter});
 
@@ -89,7 +88,9 @@ TEST(ConversionRunProcessesTest, EndsItsOwnStaleConverterButNeverAnotherProgramC
     run.runToEnd();
 
     EXPECT_EQ(run.lastReport().ending, RunReport::Ending::Finished);
-    EXPECT_TRUE(files.empty());
+    // The file was tried to its end: the converter wrote no piece, so it failed and stays.
+    ASSERT_EQ(run.lastReport().failed.size(), 1u);
+    EXPECT_EQ(run.lastReport().failed[0].reason, "The converter wrote no piece.");
     EXPECT_EQ(signalThatEnded(stale), SIGKILL) << "the stale converter is ended";
     EXPECT_EQ(signalThatEnded(stranger), SIGTERM) << "the other conv ran on untouched";
     fs::remove_all(root);

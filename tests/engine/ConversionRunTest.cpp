@@ -1,5 +1,4 @@
 #include "engine/ConversionRun.h"
-#include "../support/TestHost.h"
 #include "RecordingRunView.h"
 #include "engine/FilesAtOnce.h"
 #include "platform/ProcessList.h"
@@ -145,7 +144,7 @@ protected:
     }
 
     std::unique_ptr<ConversionRun> makeRun() {
-        return std::make_unique<ConversionRun>(host, view, files, options, *codePage,
+        return std::make_unique<ConversionRun>(view, files, options, *codePage,
                                                RunFolders{(root / "program").string(), staging},
                                                converter);
     }
@@ -171,7 +170,6 @@ protected:
     fs::path root;
     std::string staging;
     ConverterLocation converter;
-    test::TestHost host;
     // Runs between two steps of the run, as the window's events would: lets a test act while
     // the run goes on, as a user would.
     std::function<void()> betweenSteps;
@@ -207,9 +205,12 @@ TEST_F(ConversionRunTest, ConvertsEveryFileAndGivesTheControlsBack) {
     EXPECT_EQ(log.find("tmp.wav"), std::string::npos) << log;
     EXPECT_FALSE(decodedSeen);
 
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(host.opened, std::vector<std::string>{view.choices.outputFolder});
-    EXPECT_EQ(host.soundsPlayed, std::vector<std::string>{(root / "program/sound.wav").string()});
+    // The run ended as finished with nothing to tell but its end; the front end opens the
+    // output folder then.
+    ASSERT_EQ(view.endingReports.size(), 1u);
+    EXPECT_EQ(view.endingReports[0].ending, RunReport::Ending::Finished);
+    EXPECT_FALSE(view.endingReports[0].refusal.has_value());
+    EXPECT_FALSE(view.endingReports[0].startFailure.has_value());
     EXPECT_EQ(view.caption, "Done.");
     EXPECT_EQ(view.width, 0);
     EXPECT_EQ(view.commands, (std::vector<Commands>{Commands::Disabled, Commands::Enabled}));
@@ -233,7 +234,10 @@ TEST_F(ConversionRunTest, FailedFilesAreReportedWithTheConvertersReason) {
     auto run = makeRun();
     run->runToEnd(betweenSteps);
 
-    EXPECT_TRUE(files.empty());
+    // The converted file left the list; the failed ones stay for the next run, in their order.
+    EXPECT_EQ(files.queue(), (std::vector<std::string>{(root / "in/bad.mp3").string(),
+                                                       (root / "in/silent.mp3").string(),
+                                                       (root / "in/broken.mp3").string()}));
     const RunReport& report = run->lastReport();
     EXPECT_EQ(report.converted, 1);
     ASSERT_EQ(report.failed.size(), 3u);
@@ -250,21 +254,53 @@ TEST_F(ConversionRunTest, FailedFilesAreReportedWithTheConvertersReason) {
                                "started " + in + "/bad.mp3", "failed " + in + "/bad.mp3",
                                "started " + in + "/silent.mp3", "failed " + in + "/silent.mp3",
                                "started " + in + "/broken.mp3", "failed " + in + "/broken.mp3",
-                               "run finished"}));
+                               "run ending", "run finished"}));
     ASSERT_EQ(view.outcomes.size(), 4u);
     EXPECT_EQ(view.outcomes[0].pieces.size(), 3u);
     EXPECT_EQ(view.outcomes[1].reason, report.failed[0].reason);
     EXPECT_EQ(view.outcomes[3].pieces.size(), 2u);
     EXPECT_EQ(view.endings, std::vector<RunReport::Ending>{RunReport::Ending::Finished});
-    EXPECT_TRUE(host.soundsPlayed.empty());
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].title, "Sonvark");
-    EXPECT_EQ(host.messages[0].icon, MessageIcon::Exclamation);
+    // The message the front ends show names each failed file with its reason.
+    const std::string message = failureMessage(report);
+    EXPECT_TRUE(message.starts_with("These files could not be converted:\n")) << message;
     for (const FileFailure& failure : report.failed) {
-        EXPECT_NE(host.messages[0].text.find(failure.input + "\n    " + failure.reason),
-                  std::string::npos)
-            << host.messages[0].text;
+        EXPECT_NE(message.find(failure.input + "\n    " + failure.reason), std::string::npos)
+            << message;
     }
+}
+
+// A file that failed stays on the list; this run does not try it again, however the list
+// changes meanwhile, and the next run does.
+TEST_F(ConversionRunTest, AFailedFileIsTriedOncePerRunAndAgainByTheNextRun) {
+    add("bad.mp3", "corrupt");
+    add("good.mp3", "ok");
+    bool addedDuringRun = false;
+    betweenSteps = [&] {
+        // A file dropped after the failure is converted in the same run, behind the failed one.
+        if (!addedDuringRun && !view.outcomes.empty()) {
+            addedDuringRun = true;
+            add("late.mp3", "ok");
+        }
+    };
+
+    auto run = makeRun();
+    ASSERT_EQ(run->start(), StartResult::Armed);
+    run->runToEnd(betweenSteps);
+
+    const std::string bad = (root / "in/bad.mp3").string();
+    EXPECT_EQ(files.queue(), std::vector<std::string>{bad});
+    EXPECT_EQ(run->lastReport().converted, 2);
+    ASSERT_EQ(run->lastReport().failed.size(), 1u);
+    EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "started " + bad), 1);
+
+    // Mended, the file is converted by the next run and leaves the list.
+    std::ofstream(bad) << "ok\n";
+    ASSERT_EQ(run->start(), StartResult::Armed);
+    run->runToEnd();
+    EXPECT_TRUE(files.empty());
+    EXPECT_EQ(run->lastReport().converted, 1);
+    EXPECT_TRUE(run->lastReport().failed.empty());
+    EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "started " + bad), 2);
 }
 
 TEST_F(ConversionRunTest, PiecesLeftFromAnEarlierRunDoNotCountAsWritten) {
@@ -288,22 +324,24 @@ TEST_F(ConversionRunTest, AConverterThatCannotStartStopsTheRunOnce) {
     auto run = makeRun();
     run->runToEnd(betweenSteps);
 
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "File or command not found");
-    EXPECT_EQ(host.messages[0].title, "Sonvark");
-    EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
+    // The failed start is handed over once, for the front end to tell.
+    ASSERT_EQ(view.endingReports.size(), 1u);
+    ASSERT_TRUE(view.endingReports[0].startFailure.has_value());
+    const auto message = startFailureMessage(*view.endingReports[0].startFailure);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->text, "File or command not found");
+    EXPECT_EQ(message->title, "Sonvark");
+    EXPECT_EQ(message->icon, MessageIcon::Error);
     EXPECT_EQ(files.count(), 2);
     // The file began and never finished; the run ended stopped.
-    EXPECT_EQ(view.events,
-              (std::vector<std::string>{"started " + files.at(0).queuePath, "run finished"}));
+    EXPECT_EQ(view.events, (std::vector<std::string>{"started " + files.at(0).queuePath,
+                                                     "run ending", "run finished"}));
     EXPECT_EQ(view.endings, std::vector<RunReport::Ending>{RunReport::Ending::Stopped});
     EXPECT_EQ(run->lastReport().ending, RunReport::Ending::Stopped);
     EXPECT_EQ(view.caption, "Stopped.");
     EXPECT_EQ(view.width, 0);
     EXPECT_EQ(view.commands.back(), Commands::Enabled);
     EXPECT_EQ(view.animations.back(), BarAnimation::Off);
-    EXPECT_TRUE(host.opened.empty());
-    EXPECT_TRUE(host.soundsPlayed.empty());
     EXPECT_FALSE(run->running());
 }
 
@@ -362,9 +400,10 @@ TEST_F(ConversionRunTest, AnUnsafeStagingFolderIsNotUsed) {
     auto run = makeRun();
     run->runToEnd(betweenSteps);
 
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
-    EXPECT_NE(host.messages[0].text.find(staging), std::string::npos);
+    const auto& refusal = run->lastReport().refusal;
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->cause, RunRefusal::Cause::StagingFolder);
+    EXPECT_NE(refusal->reason.find(staging), std::string::npos) << refusal->reason;
     EXPECT_EQ(run->lastReport().ending, RunReport::Ending::Refused);
     EXPECT_EQ(files.count(), 1);
     EXPECT_TRUE(fs::exists(elsewhere / "tmp.wav"));
@@ -379,8 +418,10 @@ TEST_F(ConversionRunTest, APieceLengthChangedToZeroBeforeTheTickIsRefused) {
     view.choices.splitText = "0";
     run->runToEnd(betweenSteps);
 
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].title, "Split");
+    const auto& refusal = run->lastReport().refusal;
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->cause, RunRefusal::Cause::PieceLength);
+    EXPECT_EQ(refusal->reason, "The split length must be a whole number of seconds, at least 1.");
     EXPECT_EQ(files.count(), 1);
     EXPECT_FALSE(fs::exists(root / "bin" / "calls.log"));
     EXPECT_EQ(view.commands.back(), Commands::Enabled);
@@ -484,7 +525,7 @@ TEST_F(ConversionRunTest, AnInputThatIsNoRegularFileIsReportedAndNotConverted) {
     EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "started " + fifo.string()), 0);
     EXPECT_EQ(callLog().find("pipe.mp3"), std::string::npos);
     EXPECT_EQ(callLog().find("z.mp3"), std::string::npos);
-    EXPECT_TRUE(files.empty());
+    EXPECT_EQ(files.count(), 2) << "the refused files stay on the list";
 }
 
 TEST_F(ConversionRunTest, AnUnusableOutputFolderIsRefusedOnceBeforeAnythingStarts) {
@@ -511,16 +552,18 @@ TEST_F(ConversionRunTest, AnUnusableOutputFolderIsRefusedOnceBeforeAnythingStart
         {"inside the staging folder", [&] { return staging + "/sub"; }, "working folder"},
     };
     for (const Case& c : cases) {
-        host.messages.clear();
         files.clear();
         add("a.mp3", "ok");
         view.choices.outputFolder = c.prepare();
         auto run = makeRun();
         run->runToEnd(betweenSteps);
 
-        ASSERT_EQ(host.messages.size(), 1u) << c.name;
-        EXPECT_NE(host.messages[0].text.find(c.says), std::string::npos)
-            << c.name << ": " << host.messages[0].text;
+        const auto& refusal = run->lastReport().refusal;
+        ASSERT_TRUE(refusal.has_value()) << c.name;
+        EXPECT_EQ(refusal->cause, RunRefusal::Cause::OutputFolder) << c.name;
+        EXPECT_NE(refusal->reason.find(c.says), std::string::npos)
+            << c.name << ": " << refusal->reason;
+        EXPECT_TRUE(refusal->reason.ends_with(" Nothing was converted.")) << refusal->reason;
         EXPECT_EQ(run->lastReport().ending, RunReport::Ending::Refused) << c.name;
         EXPECT_EQ(files.count(), 1) << c.name;
         EXPECT_FALSE(fs::exists(root / "bin/calls.log")) << c.name;
@@ -634,10 +677,10 @@ TEST_P(ConversionRunStopTest, KeepsFinishedPiecesAndDeletesOnlyThoseOfTheStopped
     EXPECT_TRUE(report.failed.empty());
     EXPECT_EQ(report.stopped, std::vector<std::string>{(root / "in" / "b.wav").string()});
     EXPECT_EQ(report.pieces.size(), 3u);
-    // No failure message, no folder opened, no sound; the controls are back and the bar empty.
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_TRUE(host.opened.empty());
-    EXPECT_TRUE(host.soundsPlayed.empty());
+    // Nothing to tell but the stop; the controls are back and the bar empty.
+    ASSERT_EQ(view.endingReports.size(), 1u);
+    EXPECT_FALSE(view.endingReports[0].startFailure.has_value());
+    EXPECT_FALSE(view.endingReports[0].refusal.has_value());
     EXPECT_EQ(view.caption, "Stopped.");
     EXPECT_EQ(view.width, 0);
     EXPECT_EQ(view.commands.back(), Commands::Enabled);
@@ -694,9 +737,8 @@ TEST_F(ConversionRunSideBySideTest, OneFailingFileLeavesTheOtherConvertedAndIsRe
     EXPECT_EQ(report.failed.front().reason, "Error while encoding: the fake encoder gave up");
     EXPECT_EQ(outputNames(),
               (std::vector<std::string>{"good00000.mp3", "good00001.mp3", "good00002.mp3"}));
-    EXPECT_TRUE(files.empty());
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages.front().text.find("bad.wav"), std::string::npos);
+    EXPECT_EQ(files.queue(), std::vector<std::string>{(root / "in" / "bad.wav").string()});
+    EXPECT_NE(failureMessage(report).find("bad.wav"), std::string::npos);
     EXPECT_EQ(view.caption, "Done. 1 of 2 files failed.");
     // The bar showed the whole run and never went back.
     EXPECT_TRUE(std::is_sorted(view.fractions.begin(), view.fractions.end() - 1));

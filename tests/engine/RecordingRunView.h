@@ -36,10 +36,33 @@ public:
             (outcome.kind == engine::FileOutcome::Kind::Converted ? "converted " : "failed ") +
             outcome.input);
     }
+    void amrEncoderMissing() override { ++amrEncoderMissingTold; }
+    void runEnding(const engine::RunReport& report) override {
+        endingReports.push_back(report);
+        events.push_back("run ending");
+    }
     void runFinished(const engine::RunReport& report) override {
         ++runsFinished;
         endings.push_back(report.ending);
         events.push_back("run finished");
+    }
+
+    // What the runs handed over for the user besides their files' outcomes, as text: a missing
+    // AMR encoder, a refusal, a converter that could not start. Empty when there was nothing of
+    // the kind.
+    std::vector<std::string> notices() const {
+        std::vector<std::string> told(static_cast<size_t>(amrEncoderMissingTold),
+                                      engine::kNoAmrEncoderMessage);
+        for (const engine::RunReport& report : endingReports) {
+            if (report.refusal) {
+                told.push_back(report.refusal->reason);
+            }
+            if (report.startFailure) {
+                const auto message = engine::startFailureMessage(*report.startFailure);
+                told.push_back(message ? message->text : "a start failure without a message");
+            }
+        }
+        return told;
     }
 
     settings::ConversionChoices choices;
@@ -52,7 +75,11 @@ public:
     std::vector<engine::Commands> commands;
     std::vector<engine::FileOutcome> outcomes;
     std::vector<engine::RunReport::Ending> endings;
-    std::vector<std::string> events; // started, converted/failed and run finished, in order
+    // started, converted/failed, run ending and run finished, in order
+    std::vector<std::string> events;
+    // The reports handed over as runs ended, before the controls came back.
+    std::vector<engine::RunReport> endingReports;
+    int amrEncoderMissingTold = 0;
     int runsFinished = 0;
     int armed = 0;
 };

@@ -1,5 +1,4 @@
 #include "engine/StartCommand.h"
-#include "../support/TestHost.h"
 #include "RecordingRunView.h"
 
 #include <gtest/gtest.h>
@@ -11,36 +10,32 @@ class StartCommandTest : public ::testing::Test {
 protected:
     void SetUp() override { files.append({"/music/a.mp3", "a.mp3", "MP3"}); }
 
-    test::TestHost host;
     test::RecordingRunView view;
     filelist::FileList files;
 };
 
 TEST_F(StartCommandTest, AnEmptyListAsksForAFileAndChangesNothing) {
     files.clear();
-    EXPECT_EQ(startCommand(host, view, files), StartResult::EmptyList);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "Please add a file");
-    EXPECT_EQ(host.messages[0].title, "Add");
-    EXPECT_EQ(host.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(startCommand(view, files), StartResult::EmptyList);
     EXPECT_TRUE(view.commands.empty());
     EXPECT_EQ(view.armed, 0);
 }
 
 TEST_F(StartCommandTest, RefusesAPieceLengthBelowOneWholeSecond) {
-    const std::pair<const char*, int> cases[] = {
-        {"0", 0},      {"-5", 0},  {"abc", 0}, {"", 0},
-        {"1e12", 0},   {"0.4", 0}, {"0.5", 0}, // rounds to the even neighbour, 0
-        {"600000", 2},                         // 600000 hours leave the 32-bit range
+    const std::string tooShort = "The split length must be a whole number of seconds, at least 1.";
+    const std::string tooLong =
+        "The split length is too long: it must be at most 2147483647 seconds.";
+    const std::tuple<const char*, int, const std::string&> cases[] = {
+        {"0", 0, tooShort},     {"-5", 0, tooShort},  {"abc", 0, tooShort}, {"", 0, tooShort},
+        {"1e12", 0, tooLong},   {"0.4", 0, tooShort}, {"0.5", 0, tooShort}, // rounds to the even
+                                                                            // neighbour, 0
+        {"600000", 2, tooLong}, // 600000 hours leave the 32-bit range
     };
-    for (const auto& [split, unit] : cases) {
-        host.messages.clear();
+    for (const auto& [split, unit, refusal] : cases) {
         view.choices.splitText = split;
         view.choices.unitIndex = unit;
-        EXPECT_EQ(startCommand(host, view, files), StartResult::InvalidPieceLength) << split;
-        ASSERT_EQ(host.messages.size(), 1u) << split;
-        EXPECT_EQ(host.messages[0].title, "Split");
-        EXPECT_EQ(host.messages[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(startCommand(view, files), StartResult::InvalidPieceLength) << split;
+        EXPECT_EQ(pieceLengthRefusalText(view.choices), refusal) << split;
         EXPECT_TRUE(view.commands.empty()) << split;
         EXPECT_EQ(view.armed, 0) << split;
     }
@@ -58,8 +53,7 @@ TEST_F(StartCommandTest, AUsableLengthDisablesTheCommandsAndArmsTheStart) {
     }
     view.choices.splitText = "30";
     view.choices.unitIndex = 0;
-    EXPECT_EQ(startCommand(host, view, files), StartResult::Armed);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(startCommand(view, files), StartResult::Armed);
     EXPECT_EQ(view.commands, std::vector<Commands>{Commands::Disabled});
     EXPECT_EQ(view.armed, 1);
 }

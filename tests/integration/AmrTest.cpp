@@ -1,5 +1,4 @@
 #include "../engine/RecordingRunView.h"
-#include "../support/TestHost.h"
 #include "MediaCorpus.h"
 #include "engine/AmrNbEncoder.h"
 #include "engine/ConversionRun.h"
@@ -129,7 +128,6 @@ TEST_F(AmrIntegration, A95SecondInputGivesFourPlayableAmrPiecesOf30Seconds) {
     const std::string staging = tree / "staging";
     const fs::path input = tone("talk.mp3", "95", {});
 
-    test::TestHost host;
     test::RecordingRunView view;
     view.choices.outputFolder = tree / "out";
     view.choices.splitText = "30";
@@ -138,12 +136,13 @@ TEST_F(AmrIntegration, A95SecondInputGivesFourPlayableAmrPiecesOf30Seconds) {
     files.append({input.string(), "talk.mp3", "MP3"});
     settings::OptionValues options;
     const auto codePage = platform::makeUtf8CodePage();
-    ConversionRun run(host, view, files, options, *codePage,
-                      RunFolders{tree.root().string(), staging}, converter);
+    ConversionRun run(view, files, options, *codePage, RunFolders{tree.root().string(), staging},
+                      converter);
     ASSERT_EQ(run.start(), StartResult::Armed);
     run.runToEnd();
 
-    EXPECT_TRUE(host.messages.empty()) << host.messages.front().text;
+    EXPECT_TRUE(view.notices().empty()) << view.notices().front();
+    EXPECT_TRUE(run.lastReport().failed.empty());
     EXPECT_EQ(view.caption, "Done.");
     const RunReport& report = run.lastReport();
     EXPECT_EQ(report.converted, 1);

@@ -11,7 +11,6 @@
 
 #include "../engine/RecordingRunView.h"
 #include "../support/NamedFakeConv.h"
-#include "../support/TestHost.h"
 #include "MediaCorpus.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +121,6 @@ protected:
     const fs::path scratch = tree.root() / "scratch";
     const fs::path tools = tree.root() / "tools";
     ProgramConverter converter{tools};
-    TestHost host;
     RecordingRunView view;
     filelist::FileList files;
     settings::OptionValues options{.soundReminder = 1};
@@ -150,14 +148,15 @@ TEST_F(BadInputTest, EveryCaseEndsWithGoodFilesConvertedAndBadOnesReported) {
 
     const Untouched before = snapshot();
     view.choices = choices(output);
-    engine::ConversionRun run(host, view, files, options, *codePage, {SONVARK_PROGRAM_DIR, staging},
+    engine::ConversionRun run(view, files, options, *codePage, {SONVARK_PROGRAM_DIR, staging},
                               converter.location());
     ASSERT_EQ(run.start(), engine::StartResult::Armed);
     run.runToEnd();
 
     const engine::RunReport& report = run.lastReport();
     EXPECT_EQ(report.ending, engine::RunReport::Ending::Finished);
-    EXPECT_TRUE(files.empty());
+    // The failed files stay on the list for another try; the converted ones have left it.
+    EXPECT_EQ(files.count(), static_cast<int>(report.failed.size()));
     const auto failedOf = [&](const std::string& queuePath) {
         return std::find_if(report.failed.begin(), report.failed.end(),
                             [&](const auto& f) { return f.input == queuePath; });
@@ -196,9 +195,8 @@ TEST_F(BadInputTest, EveryCaseEndsWithGoodFilesConvertedAndBadOnesReported) {
     EXPECT_EQ(report.failed.size(), corpus.size() - static_cast<size_t>(expectedConverted));
     // "%" in a name is the file's own character, not part of the output pattern.
     EXPECT_TRUE(fs::exists(fs::path(output) / "100% Hits00000.mp3"));
-    // The user was told which files failed.
-    ASSERT_FALSE(host.messages.empty());
-    EXPECT_NE(host.messages.back().text.find(input + "/notes.txt"), std::string::npos);
+    // The user is told which files failed.
+    EXPECT_NE(engine::failureMessage(report).find(input + "/notes.txt"), std::string::npos);
 
     // Inputs byte for byte as they were, nothing new outside the output and staging folders,
     // and no command was ever run through a shell.
@@ -219,7 +217,7 @@ TEST_F(BadInputTest, OutputFolderThroughARegularFileIsRefusedAndNothingIsWritten
 
     const Untouched before = snapshot();
     view.choices = choices(tree / "blocker/out");
-    engine::ConversionRun run(host, view, files, options, *codePage, {SONVARK_PROGRAM_DIR, staging},
+    engine::ConversionRun run(view, files, options, *codePage, {SONVARK_PROGRAM_DIR, staging},
                               converter.location());
     ASSERT_EQ(run.start(), engine::StartResult::Armed);
     run.runToEnd();
@@ -230,9 +228,9 @@ TEST_F(BadInputTest, OutputFolderThroughARegularFileIsRefusedAndNothingIsWritten
     EXPECT_EQ(report.converted, 0);
     EXPECT_TRUE(report.failed.empty());
     EXPECT_EQ(files.count(), 2);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].text.find("cannot be made"), std::string::npos)
-        << host.messages[0].text;
+    ASSERT_TRUE(report.refusal.has_value());
+    EXPECT_NE(report.refusal->reason.find("cannot be made"), std::string::npos)
+        << report.refusal->reason;
     EXPECT_TRUE(report.pieces.empty());
     expectUntouched(before);
 }
@@ -240,7 +238,6 @@ TEST_F(BadInputTest, OutputFolderThroughARegularFileIsRefusedAndNothingIsWritten
 TEST_F(BadInputTest, UnusablePieceLengthsAreRefusedBeforeAnythingStarts) {
     for (const std::string splitText : {"0", "-5", "abc", "0.4"}) {
         SCOPED_TRACE(splitText);
-        TestHost freshHost;
         RecordingRunView freshView;
         filelist::FileList list;
         list.append({input + "/good.wav", input + "/good.wav", "WAV"});
@@ -248,11 +245,10 @@ TEST_F(BadInputTest, UnusablePieceLengthsAreRefusedBeforeAnythingStarts) {
         freshView.choices.splitText = splitText;
         const Untouched before = snapshot();
 
-        engine::ConversionRun run(freshHost, freshView, list, options, *codePage,
+        engine::ConversionRun run(freshView, list, options, *codePage,
                                   {SONVARK_PROGRAM_DIR, staging}, converter.location());
         EXPECT_EQ(run.start(), engine::StartResult::InvalidPieceLength);
-        ASSERT_EQ(freshHost.messages.size(), 1u);
-        EXPECT_EQ(freshHost.messages[0].text,
+        EXPECT_EQ(engine::pieceLengthRefusalText(freshView.choices),
                   "The split length must be a whole number of seconds, at least 1.");
         EXPECT_EQ(freshView.armed, 0);
         EXPECT_EQ(list.count(), 1);
@@ -275,14 +271,14 @@ TEST_F(BadInputTest, LinkPlantedAsStagingFolderIsNeverUsedNorEmptied) {
     EXPECT_EQ(platform::prepareStagingFolder(staging), platform::StagingState::Unsafe);
     files.append({input + "/good.wav", input + "/good.wav", "WAV"});
     view.choices = choices(output);
-    engine::ConversionRun run(host, view, files, options, *codePage, {SONVARK_PROGRAM_DIR, staging},
+    engine::ConversionRun run(view, files, options, *codePage, {SONVARK_PROGRAM_DIR, staging},
                               converter.location());
     ASSERT_EQ(run.start(), engine::StartResult::Armed);
     run.runToEnd();
 
     EXPECT_EQ(run.lastReport().ending, engine::RunReport::Ending::Refused);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].text.find(staging), std::string::npos);
+    ASSERT_TRUE(run.lastReport().refusal.has_value());
+    EXPECT_NE(run.lastReport().refusal->reason.find(staging), std::string::npos);
     EXPECT_EQ(files.count(), 1);
     EXPECT_TRUE(fs::is_symlink(staging));
     EXPECT_EQ(differences(target, snapshotTree(elsewhere)), std::vector<std::string>{});

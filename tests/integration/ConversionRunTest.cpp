@@ -1,7 +1,6 @@
 #include "engine/ConversionRun.h"
 #include "../engine/RecordingRunView.h"
 #include "../support/ShellCapture.h"
-#include "../support/TestHost.h"
 #include "platform/ProcessList.h"
 
 #include <gtest/gtest.h>
@@ -65,14 +64,13 @@ protected:
     void add(const fs::path& path) { files.append({path.string(), path.filename().string(), "X"}); }
 
     std::unique_ptr<ConversionRun> makeRun() {
-        return std::make_unique<ConversionRun>(host, view, files, options, *codePage,
+        return std::make_unique<ConversionRun>(view, files, options, *codePage,
                                                RunFolders{root.string(), staging}, converter);
     }
 
     fs::path root;
     std::string staging;
     ConverterLocation converter;
-    test::TestHost host;
     // Runs between two steps of the run, as the window's events would: lets a test act while
     // the run goes on, as a user would.
     std::function<void()> betweenSteps;
@@ -93,7 +91,8 @@ TEST_F(ConversionRunIntegration, CutsMp3WavAndFlacInputsIntoTwoSecondPieces) {
     ASSERT_EQ(run->start(), StartResult::Armed);
     run->runToEnd(betweenSteps);
 
-    EXPECT_TRUE(host.messages.empty()) << host.messages.front().text;
+    EXPECT_TRUE(view.notices().empty()) << view.notices().front();
+    EXPECT_TRUE(run->lastReport().failed.empty());
     EXPECT_EQ(view.caption, "Done.");
     EXPECT_TRUE(files.empty());
     EXPECT_EQ(run->lastReport().converted, 3);
@@ -128,7 +127,8 @@ TEST_F(ConversionRunIntegration, UnreadableFilesAreReportedAndTheOthersConverted
     auto run = makeRun();
     run->runToEnd(betweenSteps);
 
-    EXPECT_TRUE(files.empty());
+    EXPECT_EQ(files.queue(), (std::vector<std::string>{corrupt.string(), text.string()}))
+        << "the failed files stay on the list";
     const RunReport& report = run->lastReport();
     EXPECT_EQ(report.converted, 1);
     ASSERT_EQ(report.failed.size(), 2u);
@@ -138,10 +138,9 @@ TEST_F(ConversionRunIntegration, UnreadableFilesAreReportedAndTheOthersConverted
               std::string::npos)
         << report.failed[1].reason;
     EXPECT_EQ(view.caption, "Done. 2 of 3 files failed.");
-    ASSERT_EQ(host.messages.size(), 1u);
     for (const FileFailure& failure : report.failed) {
         EXPECT_FALSE(failure.reason.empty());
-        EXPECT_NE(host.messages[0].text.find(failure.input), std::string::npos);
+        EXPECT_NE(failureMessage(report).find(failure.input), std::string::npos);
     }
     EXPECT_TRUE(fs::exists(root / "out" / "good00002.mp3"));
     // Inputs are never changed.
@@ -274,8 +273,8 @@ TEST_F(ConversionRunIntegration, StopInTheSecondOfThreeFilesKeepsOnlyTheFirstFil
     EXPECT_EQ(files.at(1).queuePath, (root / "in" / "c.wav").string());
     EXPECT_EQ(run->lastReport().ending, RunReport::Ending::Interrupted);
     EXPECT_EQ(run->lastReport().stopped, std::vector<std::string>{hour.string()});
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_TRUE(host.opened.empty());
+    EXPECT_TRUE(view.notices().empty()) << view.notices().front();
+    EXPECT_TRUE(run->lastReport().failed.empty());
     EXPECT_EQ(view.caption, "Stopped.");
 }
 

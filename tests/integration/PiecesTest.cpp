@@ -1,6 +1,5 @@
 #include "../engine/RecordingRunView.h"
 #include "../support/ShellCapture.h"
-#include "../support/TestHost.h"
 #include "engine/ConversionRun.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +139,6 @@ protected:
 
     // Converts one input into 30-second pieces of the format; the pieces written, in order.
     std::vector<fs::path> cut(const std::string& input, int formatIndex) {
-        test::TestHost host;
         test::RecordingRunView view;
         view.choices.formatIndex = formatIndex;
         view.choices.splitText = "30";
@@ -148,7 +146,7 @@ protected:
         view.choices.outputFolder = (root / ("out" + std::to_string(++runs))).string();
         filelist::FileList files;
         files.append({(*inputs / input).string(), input, "X"});
-        ConversionRun run(host, view, files, options, *codePage,
+        ConversionRun run(view, files, options, *codePage,
                           RunFolders{root.string(), (root / "staging").string()}, converter);
         EXPECT_EQ(run.start(), StartResult::Armed);
         run.runToEnd();

@@ -4,10 +4,14 @@ namespace sonvark::test {
 
 void TestHost::showMessage(const std::string& text, const std::string& title, MessageIcon icon) {
     messages.push_back({text, title, icon});
+    if (whenShown) {
+        whenShown(messages.back());
+    }
 }
 
-void TestHost::openInShell(const std::string& path) {
+bool TestHost::openInShell(const std::string& path) {
     opened.push_back(path);
+    return shellOpens;
 }
 
 void TestHost::playSound(const std::string& wavPath) {

@@ -21,7 +21,7 @@ public:
     };
 
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
-    void openInShell(const std::string& path) override;
+    bool openInShell(const std::string& path) override;
     void playSound(const std::string& wavPath) override;
     std::optional<std::string> browseForFolder(const std::string& caption) override;
     std::optional<std::vector<std::string>>
@@ -36,11 +36,17 @@ public:
     std::vector<std::string> browseCaptions;
     std::vector<FileDialogRequest> fileDialogs;
 
+    // Called as each message is shown, for a test that looks at what else had happened by then.
+    std::function<void(const Message&)> whenShown;
+
     // Answers, taken from the front; an empty queue answers "cancelled".
     std::deque<std::optional<std::string>> folderAnswers;
     std::deque<std::optional<std::vector<std::string>>> fileDialogAnswers;
     std::deque<std::optional<std::uint32_t>> colorAnswers;
     std::uint32_t systemColorValue = 0x00F0F0F0;
+    // Whether openInShell finds a program that opens the path; false stands for a desktop
+    // without a file manager.
+    bool shellOpens = true;
 };
 
 } // namespace sonvark::test

@@ -16,6 +16,7 @@
 #include "chrome/gui/ImageButton.h"
 #include "chrome/gui/WindowDragger.h"
 #include "engine/MovingBar.h"
+#include "engine/StartCommand.h"
 #include "filelist/AddFileByDialog.h"
 #include "filelist/DropHandling.h"
 #include "filelist/FileListOperations.h"
@@ -62,6 +63,8 @@ constexpr int kTimer2Milliseconds = 50;
 constexpr int kTimer3Milliseconds = 50;
 // Start-up parks the window so that only this corner of it (in twips) lies on the screen.
 constexpr int kParkedCornerTwips = 100;
+// The title of the messages that tell how a run went.
+constexpr const char* kRunMessageTitle = "Sonvark";
 
 QFont designFont(double points, QFont::Weight weight = QFont::Normal) {
     QFont font;
@@ -309,7 +312,7 @@ void MainWindow::runStartUpSequence() {
     setBarWidth(0);
 
     run_ = std::make_unique<engine::ConversionRun>(
-        host, *this, files_, options_, context_.codePage,
+        *this, files_, options_, context_.codePage,
         engine::RunFolders{paths.programFolder, paths.stagingFolder}, context_.converter);
 
     // The defaults, then setup.ini, then the default output folder for an empty path; and the
@@ -418,10 +421,18 @@ void MainWindow::runToolbarCommand(layout::ToolbarCommand command) {
     case layout::ToolbarCommand::Options:
         showOptions();
         break;
-    case layout::ToolbarCommand::Help:
-        // The manual is installed beside the program, so it opens without a network.
-        context_.host.openInShell(context_.paths.programFolder + "/sonvark.html");
+    case layout::ToolbarCommand::Help: {
+        // The manual is installed beside the program, so it opens without a network. Without
+        // a program to show it, the user is told where it is.
+        const std::string manual = context_.paths.programFolder + "/sonvark.html";
+        if (!context_.host.openInShell(manual)) {
+            context_.host.showMessage("The help could not be opened: no program to show it was "
+                                      "found. It is the file " +
+                                          manual + ".",
+                                      "Help", MessageIcon::Exclamation);
+        }
         break;
+    }
     case layout::ToolbarCommand::Exit:
         SaveSettingsAndExit();
         break;
@@ -441,7 +452,17 @@ void MainWindow::showOptions() {
 }
 
 void MainWindow::startCommand() {
-    run_->start();
+    switch (run_->start()) {
+    case engine::StartResult::Armed:
+        break;
+    case engine::StartResult::EmptyList:
+        context_.host.showMessage(engine::kEmptyListMessage, "Add", MessageIcon::Exclamation);
+        break;
+    case engine::StartResult::InvalidPieceLength:
+        context_.host.showMessage(engine::pieceLengthRefusalText(currentChoices()), "Split",
+                                  MessageIcon::Exclamation);
+        break;
+    }
 }
 
 // During a run the start image is the Stop button.
@@ -614,24 +635,74 @@ void MainWindow::progress(double fraction, const std::string& caption) {
     setProgressCaption(caption);
 }
 
-// The window shows a file by its progress alone; the list shows which file is the head.
-void MainWindow::fileStarted(const filelist::FileEntry& /*entry*/) {}
+// The window shows a file by its progress; a file that failed in an earlier run loses its mark
+// as it is tried again.
+void MainWindow::fileStarted(const filelist::FileEntry& entry) {
+    model_->clearFailureMark(entry.queuePath);
+}
 
 // Files converted side by side show their own progress in their row's Format cell.
 void MainWindow::fileProgress(const std::string& input, double fraction) {
     model_->setProgressMark(input, fraction);
 }
 
-// A failed file is named in the run's closing message, all failures together. A finished
-// file's row leaves the list; its mark goes with it.
+// A converted file's row leaves the list. A failed file stays on it, marked with its reason,
+// and is named in the run's closing message with the other failures.
 void MainWindow::fileFinished(const engine::FileOutcome& outcome) {
     model_->clearProgressMark(outcome.input);
+    if (outcome.kind == engine::FileOutcome::Kind::Failed) {
+        model_->setFailureMark(outcome.input, outcome.reason);
+    }
 }
 
-// The closing caption, the controls and the messages show how the run ended; the rows of
-// stopped files lose their marks.
-void MainWindow::runFinished(const engine::RunReport& /*report*/) {
+void MainWindow::amrEncoderMissing() {
+    context_.host.showMessage(engine::kNoAmrEncoderMessage, kRunMessageTitle,
+                              MessageIcon::Exclamation);
+}
+
+// Before the controls come back: why the run started nothing or could not go on, or, at the
+// end of a finished run, the output folder and the reminder sound.
+void MainWindow::runEnding(const engine::RunReport& report) {
+    unopenedFolderNote_.clear();
+    if (report.refusal) {
+        const bool pieceLength = report.refusal->cause == engine::RunRefusal::Cause::PieceLength;
+        context_.host.showMessage(report.refusal->reason, pieceLength ? "Split" : kRunMessageTitle,
+                                  pieceLength ? MessageIcon::Exclamation : MessageIcon::Error);
+    }
+    if (report.startFailure) {
+        if (const auto message = engine::startFailureMessage(*report.startFailure)) {
+            context_.host.showMessage(message->text, message->title, message->icon);
+        }
+    }
+    if (report.ending == engine::RunReport::Ending::Finished) {
+        const std::string outputFolder = currentChoices().outputFolder;
+        if (!context_.host.openInShell(outputFolder)) {
+            unopenedFolderNote_ = engine::unopenedFolderNote(outputFolder);
+        }
+        if (options_.soundReminder == settings::kSoundReminderOn) {
+            context_.host.playSound(context_.paths.programFolder + "/sound.wav");
+        }
+    }
+}
+
+// The closing caption and the controls show how the run ended; the rows of stopped files lose
+// their marks. Last come the files that failed, and where the pieces went when their folder
+// could not be opened. The files stopped by the user have not failed and are not named.
+void MainWindow::runFinished(const engine::RunReport& report) {
     model_->clearProgressMarks();
+    const bool toldOfFailures = report.ending == engine::RunReport::Ending::Finished ||
+                                report.ending == engine::RunReport::Ending::Interrupted;
+    std::string failures = toldOfFailures ? engine::failureMessage(report) : std::string();
+    const std::string folderNote = std::exchange(unopenedFolderNote_, {});
+    if (!failures.empty()) {
+        if (!folderNote.empty()) {
+            failures += "\n" + folderNote;
+        }
+        context_.host.showMessage(failures, kRunMessageTitle, MessageIcon::Exclamation);
+    } else if (!folderNote.empty()) {
+        context_.host.showMessage("Done. " + folderNote, kRunMessageTitle,
+                                  MessageIcon::Information);
+    }
 }
 
 void MainWindow::setMovingBar(engine::BarAnimation state) {

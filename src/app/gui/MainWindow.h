@@ -74,12 +74,15 @@ public:
     void progress(double fraction, const std::string& caption) override;
     void fileProgress(const std::string& input, double fraction) override;
     void fileFinished(const engine::FileOutcome& outcome) override;
+    void amrEncoderMissing() override;
+    void runEnding(const engine::RunReport& report) override;
     void runFinished(const engine::RunReport& report) override;
 
     // The bar's length (imgPB) in layout units, 0 to engine::kFullBarWidth.
     int barWidth() const { return barWidthTwips_; }
 
     filelist::FileList& fileList() { return files_; }
+    const filelist::FileListTableModel& fileListModel() const { return *model_; }
     const settings::OptionValues& optionValues() const { return options_; }
     const engine::ConversionRun& conversionRun() const { return *run_; }
     chrome::ImageButton& toolbarImage(layout::ToolbarCommand command) const;
@@ -140,6 +143,9 @@ private:
     std::unique_ptr<filelist::FolderAdding> folderAdding_;
     // Folders dropped while another folder was being added; they are searched next.
     std::vector<std::string> waitingFolders_;
+    // Where the pieces of the run that is ending went, when its output folder could not be
+    // opened; the run's closing message names it.
+    std::string unopenedFolderNote_;
     int barWidthTwips_ = 0;
     int barFullPixels_ = 0;
     bool closed_ = false;

@@ -39,8 +39,8 @@ void QtHost::showMessage(const std::string& text, const std::string& title, Mess
     box.exec();
 }
 
-void QtHost::openInShell(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fromUtf8(path)));
+bool QtHost::openInShell(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(fromPath(path)));
 }
 
 void QtHost::playSound(const std::string& wavPath) {

@@ -15,7 +15,7 @@ public:
     void setOwner(QWidget* owner) { owner_ = owner; }
 
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
-    void openInShell(const std::string& path) override;
+    bool openInShell(const std::string& path) override;
     void playSound(const std::string& wavPath) override;
     std::optional<std::string> browseForFolder(const std::string& caption) override;
     std::optional<std::vector<std::string>>

@@ -1,6 +1,7 @@
 #include "filelist/gui/FileListTableModel.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace sonvark::filelist {
 
@@ -22,13 +23,26 @@ int FileListTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant FileListTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= list_.count() || role != Qt::DisplayRole) {
+    if (!index.isValid() || index.row() >= list_.count()) {
         return {};
     }
     const FileEntry& entry = list_.at(index.row());
+    const auto failure = failures_.find(entry.queuePath);
+    if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole) {
+        if (failure != failures_.end()) {
+            return QString::fromStdString(failure->second);
+        }
+        return {};
+    }
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
     if (index.column() == FormatColumn) {
         if (const auto mark = marks_.find(entry.queuePath); mark != marks_.end()) {
             return QStringLiteral("%1%").arg(mark->second);
+        }
+        if (failure != failures_.end()) {
+            return QStringLiteral("Failed");
         }
     }
     const std::string& text =
@@ -74,6 +88,32 @@ void FileListTableModel::clearProgressMarks() {
     }
 }
 
+void FileListTableModel::setFailureMark(const std::string& queuePath, const std::string& reason) {
+    failures_[queuePath] = reason;
+    rowsChanged(queuePath);
+}
+
+void FileListTableModel::clearFailureMark(const std::string& queuePath) {
+    if (failures_.erase(queuePath) > 0) {
+        rowsChanged(queuePath);
+    }
+}
+
+std::string FileListTableModel::failureReason(const std::string& queuePath) const {
+    const auto failure = failures_.find(queuePath);
+    return failure == failures_.end() ? std::string() : failure->second;
+}
+
+// Both cells of the file's rows: the Format cell's text and the rows' tooltips.
+void FileListTableModel::rowsChanged(const std::string& queuePath) {
+    for (int row = 0; row < list_.count(); ++row) {
+        if (list_.at(row).queuePath == queuePath) {
+            emit dataChanged(index(row, FileNameColumn), index(row, FormatColumn),
+                             {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+        }
+    }
+}
+
 void FileListTableModel::formatCellChanged(const std::string& queuePath) {
     for (int row = 0; row < list_.count(); ++row) {
         if (list_.at(row).queuePath == queuePath) {
@@ -97,6 +137,16 @@ void FileListTableModel::entriesAboutToBeRemoved(int first, int last) {
 
 void FileListTableModel::entriesRemoved() {
     endRemoveRows();
+    // A file that leaves the list takes its failure mark with it, so that adding it again
+    // shows it afresh; a copy of it still on the list keeps the mark.
+    if (failures_.empty()) {
+        return;
+    }
+    std::unordered_set<std::string> listed;
+    for (const FileEntry& entry : list_.entries()) {
+        listed.insert(entry.queuePath);
+    }
+    std::erase_if(failures_, [&](const auto& failure) { return !listed.contains(failure.first); });
 }
 
 void FileListTableModel::placeholderChanged() {

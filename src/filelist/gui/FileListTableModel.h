@@ -31,6 +31,15 @@ public:
     void clearProgressMark(const std::string& queuePath);
     void clearProgressMarks();
 
+    // Marks a file's rows as failed in the last run: the Format cell reads "Failed", so that a
+    // screen reader says so too, and the reason is the rows' tooltip and accessible
+    // description. The mark stays until it is cleared (the file is tried again) or the file
+    // leaves the list.
+    void setFailureMark(const std::string& queuePath, const std::string& reason);
+    void clearFailureMark(const std::string& queuePath);
+    // The reason a file failed; empty when it is not marked.
+    std::string failureReason(const std::string& queuePath) const;
+
 signals:
     // The placeholder's visibility or caption changed; the window shows it from the list.
     void placeholderUpdated();
@@ -43,9 +52,11 @@ private:
     void placeholderChanged() override;
 
     void formatCellChanged(const std::string& queuePath);
+    void rowsChanged(const std::string& queuePath);
 
     FileList& list_;
-    std::map<std::string, int> marks_; // queue path to percent done
+    std::map<std::string, int> marks_;            // queue path to percent done
+    std::map<std::string, std::string> failures_; // queue path to why it failed
 };
 
 } // namespace sonvark::filelist

@@ -141,11 +141,26 @@ TEST(MainWindowCommands, RemoveSelectedWordRemovesTheSelectedRow) {
     EXPECT_TRUE(child<QLineEdit>(*window, "txtAction").text().isEmpty());
 }
 
-TEST(MainWindowCommands, HelpOpensTheManualBesideTheProgram) {
-    WindowWorld world;
-    auto window = world.open();
-    click(window->toolbarImage(layout::ToolbarCommand::Help));
-    EXPECT_EQ(world.host.opened, std::vector<std::string>{world.programFolder + "/sonvark.html"});
+// Without a program to show the manual, the user is told where it is.
+TEST(MainWindowCommands, HelpOpensTheManualBesideTheProgramOrSaysWhereItIs) {
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "opened" : "not opened");
+        WindowWorld world;
+        world.host.shellOpens = opens;
+        auto window = world.open();
+        click(window->toolbarImage(layout::ToolbarCommand::Help));
+        const std::string manual = world.programFolder + "/sonvark.html";
+        EXPECT_EQ(world.host.opened, std::vector<std::string>{manual});
+        if (opens) {
+            EXPECT_TRUE(world.host.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(world.host.messages.size(), 1u);
+        EXPECT_NE(world.host.messages[0].text.find(manual), std::string::npos)
+            << world.host.messages[0].text;
+        EXPECT_EQ(world.host.messages[0].title, "Help");
+        EXPECT_EQ(world.host.messages[0].icon, MessageIcon::Exclamation);
+    }
 }
 
 TEST(MainWindowCommands, BrowseSetsTheOutputFolder) {

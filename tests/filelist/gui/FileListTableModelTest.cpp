@@ -91,6 +91,46 @@ TEST(FileListTableModel, ProgressMarksReplaceTheFormatCellUntilCleared) {
     EXPECT_EQ(changed.back(), (std::pair<int, int>{1, 1}));
 }
 
+// A file that failed in a run keeps its row, marked in words with the reason as its tooltip,
+// until it is tried again or leaves the list; a copy of it still on the list keeps the mark.
+TEST(FileListTableModel, FailureMarksNameTheReasonUntilClearedOrTheFileLeaves) {
+    FileList list;
+    list.appendAll({entry("a.mp3"), entry("b.mp3"), entry("b.mp3")});
+    FileListTableModel model(list);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto tip = [&](int row, int column) {
+        return model.data(model.index(row, column), Qt::ToolTipRole).toString();
+    };
+
+    model.setFailureMark("/q/b.mp3", "b.mp3: Invalid data found");
+    EXPECT_EQ(cell(model, 0, 1), "MP3");
+    EXPECT_TRUE(tip(0, 0).isNull());
+    for (const int row : {1, 2}) {
+        EXPECT_EQ(cell(model, row, 0), "/m/b.mp3") << "the name stays";
+        EXPECT_EQ(cell(model, row, 1), "Failed");
+        EXPECT_EQ(tip(row, 0), "b.mp3: Invalid data found");
+        EXPECT_EQ(tip(row, 1), "b.mp3: Invalid data found");
+    }
+    // While the file is being converted again, its progress shows.
+    model.setProgressMark("/q/b.mp3", 0.5);
+    EXPECT_EQ(cell(model, 1, 1), "50%");
+    model.clearProgressMarks();
+
+    // One copy leaves the list: the other keeps the mark. When the last one leaves, a file
+    // added again under the same path comes unmarked.
+    list.removeAt(1);
+    EXPECT_EQ(cell(model, 1, 1), "Failed");
+    list.removeAt(1);
+    list.append(entry("b.mp3"));
+    EXPECT_EQ(cell(model, 1, 1), "MP3");
+    EXPECT_EQ(model.failureReason("/q/b.mp3"), "");
+
+    model.setFailureMark("/q/a.mp3", "gone");
+    model.clearFailureMark("/q/a.mp3");
+    EXPECT_EQ(cell(model, 0, 1), "MP3");
+    EXPECT_TRUE(tip(0, 1).isNull());
+}
+
 TEST(FileListTableModel, ReportsPlaceholderChanges) {
     FileList list;
     FileListTableModel model(list);
