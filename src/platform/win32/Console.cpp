@@ -2,7 +2,8 @@
 #include "platform/win32/WideText.h"
 
 #include <windows.h>
-// shellapi.h builds on windows.h's types.
+
+// shellapi.h builds on windows.h's types, so it comes after it.
 #include <shellapi.h>
 
 namespace sonvark::platform {

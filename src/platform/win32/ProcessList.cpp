@@ -3,9 +3,10 @@
 
 #include <memory>
 #include <vector>
-// windows.h comes before tlhelp32.h, which builds on its types.
-#include <tlhelp32.h>
 #include <windows.h>
+
+// tlhelp32.h builds on windows.h's types, so it comes after it.
+#include <tlhelp32.h>
 
 namespace sonvark::platform {
 

@@ -7,10 +7,11 @@
 #include <optional>
 #include <random>
 #include <vector>
-// windows.h comes before the security headers, which build on its types.
+#include <windows.h>
+
+// The security headers build on windows.h's types, so they come after it.
 #include <aclapi.h>
 #include <sddl.h>
-#include <windows.h>
 
 namespace sonvark::platform {
 

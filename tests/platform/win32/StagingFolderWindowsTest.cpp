@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
-// The security headers build on windows.h's types.
+
+// The security headers build on windows.h's types, so they come after it.
 #include <aclapi.h>
 #include <sddl.h>
 

@@ -19,7 +19,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
-// shellapi.h builds on windows.h's types.
+
+// shellapi.h builds on windows.h's types, so it comes after it.
 #include <shellapi.h>
 #endif
 
