@@ -29,6 +29,8 @@ struct RunReport {
     std::vector<FileFailure> failed;  // in the order they were tried
     std::vector<std::string> pieces;  // full paths of the pieces written, in order
     std::vector<std::string> stopped; // queue paths of the files a stop left unfinished
+    // Files converted otherwise than asked, with what was done instead (the reason field).
+    std::vector<FileFailure> notes;
 
     bool allSucceeded() const { return ending == Ending::Finished && failed.empty(); }
 };
@@ -39,5 +41,9 @@ std::string finishedCaption(const RunReport& report);
 
 // The message that lists each failed file with its reason; empty when none failed.
 std::string failureMessage(const RunReport& report);
+
+// The message that lists each file converted otherwise than asked, with what was done instead;
+// empty when there is none.
+std::string noteMessage(const RunReport& report);
 
 } // namespace sonvark::engine
