@@ -50,8 +50,8 @@ constexpr double kAmrConverterShare = 0.3;
 // The pause search decodes the whole input once, before its pieces are made. Next to an
 // encoding that is a small part of a file's time; next to pieces that only copy the input's
 // packets it is most of it.
-constexpr double kPauseSearchShareOfEncoding = 0.1;
-constexpr double kPauseSearchShareOfCopying = 0.8;
+constexpr double kPauseSearchShareOfEncoding = 0.2;
+constexpr double kPauseSearchShareOfCopying = 0.85;
 
 constexpr const char* kNotKeptNote =
     "Converted to MP3: its audio cannot be kept as it is in a piece of its own kind (a video "

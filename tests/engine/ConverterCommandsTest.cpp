@@ -4,6 +4,7 @@
 #include "../support/NamedFakeConv.h"
 #include "../support/TestHost.h"
 #include "engine/DOSOutputs.h"
+#include "settings/SettingLists.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -388,7 +389,7 @@ TEST(ConverterCommandsTest, OriginalAudioIsCopiedInTheInputsOwnKind) {
          "aac",
          {57250, std::nullopt},
          {"-ss", "57.25", "-i", "/music/a b.x", "-y", "-map", "0:a:0", "-c:a", "copy",
-          "/home/u/output/a b00002.m4a"},
+          "/home/u/output/a b00001.m4a"},
          true},
         {"a 24-bit WAVE piece stays 24-bit and has no tags",
          "wav",

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -287,8 +288,10 @@ TEST_F(PauseAndOriginal, OriginalAudioKeepsItsCodecAndBitrateInPiecesThatDecode)
             EXPECT_EQ(decodeErrors(piece), "");
             const double seconds = decodedSeconds(piece);
             EXPECT_NEAR(seconds, i < 2 ? 30.0 : 10.0, 3 * c.frameSeconds + 0.001);
-            // The header states the piece's own length, not the input's.
-            EXPECT_NEAR(std::atof(probed(piece, "format=duration").c_str()), seconds, 0.1);
+            // The header states the piece's own length, not the input's: within the frames the
+            // decoder drops (the encoder's delay, the padding, a first frame it cannot decode).
+            EXPECT_NEAR(std::atof(probed(piece, "format=duration").c_str()), seconds,
+                        std::max(0.1, 4 * c.frameSeconds));
             total += seconds;
         }
         // A copied piece begins and ends on the input's frames, and an MP3 decoder loses the

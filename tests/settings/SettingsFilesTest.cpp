@@ -68,7 +68,7 @@ TEST_F(SettingsFileTest, FirstStartValuesAreWrittenAsFiveQuotedLines) {
     EXPECT_EQ(readFile(setup.path()),
               "\"7\"\r\n\"1\"\r\n\"1\"\r\n\"/home/user/output\"\r\n\"0\"\r\n");
     ASSERT_EQ(options.write(settings.options), WriteResult::Written);
-    EXPECT_EQ(readFile(options.path()), "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n");
+    EXPECT_EQ(readFile(options.path()), "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n");
 }
 
 TEST_F(SettingsFileTest, PathWithCommaRoundTrips) {

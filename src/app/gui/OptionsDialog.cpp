@@ -122,7 +122,9 @@ void OptionsDialog::buildControls() {
     chkPause_->setAccessibleName(QStringLiteral("Cut in a pause near the split point"));
     chkPause_->setToolTip(QStringLiteral(
         "Move each cut back into the last pause before it, so that no piece ends mid-word"));
-    chkPause_->setFont(numberFont);
+    QFont pauseFont = chkPause_->font();
+    pauseFont.setPointSizeF(place::kChkPausePointSize);
+    chkPause_->setFont(pauseFont);
     placeInTwips(*chkPause_, place::kChkPause);
 
     QLabel* windowLabel = makeLabel(*this, place::kLabelWindow);

@@ -32,6 +32,9 @@ inline constexpr double kChkNumberPointSize = 7.5;
 // Cutting in a pause: the check box as wide as the numbering one, and below it how far before a
 // cut the pause is looked for, a box right of its label as the files-at-once row has it.
 inline constexpr TwipsRect kChkPause{480, 1830, 2835, 300};
+// Its text is a little longer than the numbering box's, so its letters are a little smaller
+// again, and the whole of it is seen.
+inline constexpr double kChkPausePointSize = 7.0;
 inline constexpr LabelPlace kLabelWindow{"LabelWindow", "Look back (s):", 480, 2265};
 inline constexpr TwipsRect kSpnWindow{1830, 2220, 1095, 300};
 inline constexpr TwipsRect kCommand1{480, 2610, 1065, 405};
