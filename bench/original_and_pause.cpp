@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "settings/SettingLists.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,6 +28,15 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 3;
+
+// The processor time, user and system, of the children that have ended so far. Unlike the wall
+// time it hardly depends on what else the machine runs.
+double childCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 class QuietView : public sonvark::engine::RunView {
 public:
@@ -81,6 +91,7 @@ int main() {
         int format;
         bool pause;
         std::vector<double> seconds;
+        std::vector<double> cpu;
         size_t pieces = 0;
     };
     std::vector<Way> ways = {
@@ -90,6 +101,7 @@ int main() {
         {"Original, cuts in pauses", settings::kOriginalFormat, true, {}},
     };
     std::vector<double> searchAlone;
+    std::vector<double> searchAloneCpu;
     int failures = 0;
     for (int round = 0; round < kRounds; ++round) {
         for (Way& way : ways) {
@@ -107,9 +119,11 @@ int main() {
             options.cutInPause = way.pause ? 1 : 0;
             engine::ConversionRun run(host, view, files, options, *codePage,
                                       {root.string(), (root / "staging").string()}, converter);
+            const double cpuBefore = childCpuSeconds();
             const auto start = Clock::now();
             run.runToEnd();
             way.seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            way.cpu.push_back(childCpuSeconds() - cpuBefore);
             way.pieces = view.pieces;
             failures += run.lastReport().converted == 1 ? 0 : 1;
         }
@@ -119,14 +133,17 @@ int main() {
         settings.input = input;
         auto search = engine::pauseSearchCommand(settings);
         search.arguments.front() = converter.programPath;
+        const double cpuBefore = childCpuSeconds();
         const auto start = Clock::now();
         bench::runDirect(search.arguments);
         searchAlone.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        searchAloneCpu.push_back(childCpuSeconds() - cpuBefore);
     }
 
     for (const Way& way : ways) {
-        std::printf("%-26s median %7.3f s over %d rounds, %zu pieces\n", way.name,
-                    bench::median(way.seconds), kRounds, way.pieces);
+        std::printf("%-26s median %7.3f s, converter CPU %7.3f s, over %d rounds, %zu pieces\n",
+                    way.name, bench::median(way.seconds), bench::median(way.cpu), kRounds,
+                    way.pieces);
     }
     const double mp3 = bench::median(ways[0].seconds);
     const double original = bench::median(ways[1].seconds);
@@ -140,6 +157,11 @@ int main() {
     std::printf("Pause search alone over the MP3 conversion: %.3f\n", search / mp3);
     std::printf("Original with cuts in pauses against MP3 with fixed cuts: %.1f times faster\n",
                 mp3 / originalPause);
+    const double mp3Cpu = bench::median(ways[0].cpu);
+    std::printf("By converter CPU: Original %.1f times less than MP3; pause search's extra "
+                "%.3f of MP3 (%.3f alone)\n",
+                mp3Cpu / bench::median(ways[1].cpu), (bench::median(ways[2].cpu) - mp3Cpu) / mp3Cpu,
+                bench::median(searchAloneCpu) / mp3Cpu);
     std::printf("Failed runs: %d\n", failures);
 
     fs::remove_all(root);
