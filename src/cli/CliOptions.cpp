@@ -3,6 +3,7 @@
 #include "settings/SettingLists.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <span>
 #include <string_view>
@@ -74,6 +75,39 @@ std::variant<std::pair<std::string, int>, UsageError> readSplit(std::string_view
     return std::pair{number, unit};
 }
 
+// The formats as the command line names them: the window's names, and "original" for the
+// original audio kept as it is.
+constexpr std::array<std::string_view, settings::kFormats.size()> kFormatNames = [] {
+    std::array<std::string_view, settings::kFormats.size()> names{};
+    for (size_t i = 0; i < names.size(); ++i) {
+        names[i] = settings::kFormats[i];
+    }
+    names[settings::kOriginalFormat] = "original";
+    return names;
+}();
+
+constexpr std::string_view kCutInPause = "--cut-in-pause";
+
+// "--cut-in-pause" alone keeps the search window of the options; "--cut-in-pause=SECONDS"
+// gives one of 1 to 60 seconds. It takes no value from the next argument, which is a file.
+std::optional<UsageError> readCutInPause(CliOptions& options, std::string_view argument) {
+    options.cutInPause = true;
+    if (argument.size() == kCutInPause.size()) {
+        return std::nullopt;
+    }
+    const std::string value(argument.substr(kCutInPause.size() + 1));
+    const bool digits = !value.empty() && value.size() <= 2 &&
+                        value.find_first_not_of("0123456789") == std::string::npos;
+    const int seconds = digits ? std::stoi(value) : 0;
+    if (seconds < settings::kShortestPauseWindow || seconds > settings::kLongestPauseWindow) {
+        return UsageError{"--cut-in-pause: \"" + value +
+                          "\" is not allowed; give the seconds to look back for a pause, 1 to "
+                          "60."};
+    }
+    options.pauseWindowSeconds = seconds;
+    return std::nullopt;
+}
+
 enum class Setting { Format, Bitrate, Rate, Channels, Split, Output, Jobs };
 
 struct OptionName {
@@ -93,9 +127,9 @@ std::optional<UsageError> applySetting(CliOptions& options, const OptionName& op
                                        const std::string& value) {
     switch (option.setting) {
     case Setting::Format:
-        options.formatIndex = itemIndex(settings::kFormats, value);
+        options.formatIndex = itemIndex(kFormatNames, value);
         if (!options.formatIndex) {
-            return notAllowed(option.name, value, settings::kFormats, true);
+            return notAllowed(option.name, value, kFormatNames, true);
         }
         break;
     case Setting::Bitrate:
@@ -194,6 +228,12 @@ std::variant<CliOptions, UsageError> parseArguments(const std::vector<std::strin
         }
         if (argument == "--no-numbering") {
             options.noNumbering = true;
+            continue;
+        }
+        if (argument == kCutInPause || argument.starts_with(std::string(kCutInPause) + "=")) {
+            if (auto error = readCutInPause(options, argument)) {
+                return *error;
+            }
             continue;
         }
 

@@ -27,6 +27,10 @@ struct CliOptions {
     std::optional<int> jobs;
     // --no-numbering: the pieces keep the source's tags unchanged, whatever options.ini says.
     bool noNumbering = false;
+    // --cut-in-pause: the cuts go into pauses for this run; with =SECONDS, the search window
+    // (1 to 60 seconds) instead of the one in options.ini.
+    bool cutInPause = false;
+    std::optional<int> pauseWindowSeconds;
     std::vector<std::string> inputs; // files and folders, in the order given
 };
 

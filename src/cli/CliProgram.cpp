@@ -285,6 +285,12 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     if (options.noNumbering) {
         runOptions.numberPieces = 0;
     }
+    // Cutting in a pause is switched on for this run alone, as numbering is switched off.
+    if (options.cutInPause) {
+        runOptions.cutInPause = 1;
+        runOptions.pauseWindowSeconds = options.pauseWindowSeconds.value_or(
+            settings::usablePauseWindow(runOptions.pauseWindowSeconds));
+    }
     ConsoleRunView view(choices, inputs, env.style, env.out, env.columns, host);
     engine::ConversionRun run(view, files, runOptions, *codePage,
                               {env.programFolder, stagingFolder}, converter);

@@ -59,8 +59,12 @@ void ConsoleRunView::fileFinished(const engine::FileOutcome& outcome) {
         endFile(outcome.input, "failed");
     } else {
         const size_t pieces = outcome.pieces.size();
-        endFile(outcome.input,
-                "converted, " + std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces"));
+        std::string line =
+            "converted, " + std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces");
+        if (!outcome.note.empty()) {
+            line += ". " + outcome.note;
+        }
+        endFile(outcome.input, line);
     }
 }
 

@@ -19,7 +19,12 @@ std::string helpText(const std::string& setupFile) {
            "full piece joins that piece rather than becoming a piece of its own.\n"
            "\n"
            "Options:\n"
-           "  --format FORMAT     mp3, wma, ogg, wav, flac, ac3, aac, amr or mpg\n"
+           "  --format FORMAT     mp3, wma, ogg, wav, flac, ac3, aac, amr, mpg or original\n"
+           "                      (original: the pieces keep the input's audio as it is,\n"
+           "                      without re-encoding, in a file of the input's kind: .mp3,\n"
+           "                      .flac, .m4a for AAC, .ogg, .wav, ...; a video file's audio\n"
+           "                      and kinds that cannot be copied become mp3, and the file's\n"
+           "                      line says so)\n"
            "  --bitrate KBITS     32, 48, 56, 64, 80, 96, 112, 128, 192, 224, 256 or 320\n"
            "                      (used by mp3, aac and mpg)\n"
            "  --rate HZ           48000, 44100, 32000, 24000, 22050, 16000, 12000 or 8000\n"
@@ -37,6 +42,13 @@ std::string helpText(const std::string& setupFile) {
            "                      it, mp3, wma, ogg and flac pieces get the track n/N and the\n"
            "                      title \"Title (n/N)\" (the file's base name when the source\n"
            "                      has no title)\n"
+           "  --cut-in-pause[=SECONDS]\n"
+           "                      cut in a pause near each split point: look back up to\n"
+           "                      SECONDS (1 to 60; without it, the window's option, 10 by\n"
+           "                      default) for a pause of at least 0.3 s, 30 dB below the\n"
+           "                      file's loudness, and cut in its middle; no piece is\n"
+           "                      longer than the piece length; where none is found the cut\n"
+           "                      stays. The value must be joined with \"=\".\n"
            "  --help              show this text and end\n"
            "  --version           show the version and end\n"
            "  --                  the arguments that follow are files, even if they start\n"
@@ -71,7 +83,8 @@ std::string helpText(const std::string& setupFile) {
            "status; pieces already written stay.\n"
            "\n"
            "Example:\n"
-           "  sonvark-cli --format ogg --split 5m --output ~/pieces talk.mp3 ~/Music/Live\n";
+           "  sonvark-cli --format ogg --split 5m --output ~/pieces talk.mp3 ~/Music/Live\n"
+           "  sonvark-cli --format original --cut-in-pause --split 5m lecture.mp3\n";
 }
 
 std::string versionText() {

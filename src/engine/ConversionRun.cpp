@@ -8,8 +8,11 @@
 #include "engine/DurationReader.h"
 #include "engine/EncoderList.h"
 #include "engine/FilesAtOnce.h"
+#include "engine/KeptAudio.h"
 #include "engine/LastErrorLine.h"
 #include "engine/OutputFolderCheck.h"
+#include "engine/PauseCuts.h"
+#include "engine/PauseSearch.h"
 #include "engine/PieceCheck.h"
 #include "engine/PieceNames.h"
 #include "engine/PiecePlan.h"
@@ -21,6 +24,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ProcessList.h"
 #include "platform/StagingFolder.h"
+#include "settings/SettingLists.h"
 
 #include <algorithm>
 #include <chrono>
@@ -40,6 +44,18 @@ constexpr const char* kAmrExtension = "amr";
 // fill the first 30% of a file's progress and the encoding the rest: for an MP3 input the
 // encoding takes a little over twice as long as the converter.
 constexpr double kAmrConverterShare = 0.3;
+
+// The pause search decodes the whole input once, before its pieces are made. Next to an
+// encoding that is a small part of a file's time; next to pieces that only copy the input's
+// packets it is most of it.
+constexpr double kPauseSearchShareOfEncoding = 0.2;
+constexpr double kPauseSearchShareOfCopying = 0.85;
+
+constexpr const char* kNotKeptNote =
+    "Converted to MP3: its audio cannot be kept as it is in a piece of its own kind (a video "
+    "file, or a kind of file Sonvark cannot cut without re-encoding).";
+constexpr const char* kNoPauseSearchNote =
+    "The pauses could not be searched, so it was cut at fixed lengths.";
 
 constexpr const char* kNoAmrEncoderReason =
     "AMR cannot be encoded: neither the converter nor this Sonvark has an AMR-NB encoder.";
@@ -81,6 +97,7 @@ struct FileJob {
         Decode,       // a FLAC input without a duration is decoded into the staging folder
         DecodedProbe, // the decoded copy's duration is probed
         EncoderList,  // the converter is asked whether it encodes AMR itself
+        PauseSearch,  // the input's pauses are searched, to cut in them
         Convert,      // the input is converted into pieces
         EncodeAmr,    // Sonvark encodes the converter's WAVE pieces into AMR pieces
     };
@@ -117,6 +134,13 @@ struct FileJob {
     std::optional<std::string> amrFailure;
     std::string pieceFolder;
     std::string extension;
+    // What the file's report adds to its outcome: that it was converted rather than kept, or
+    // cut at fixed lengths after all.
+    std::string note;
+    // The share of the file's progress that the running command's progress fills, and where
+    // it begins: the pause search and the pieces each fill their own part of the bar.
+    double stageStart = 0;
+    double stageShare = 1;
     double fraction = 0;
     std::chrono::steady_clock::time_point nextLook;
     bool commandOver = false; // a stop waits for this
@@ -157,6 +181,8 @@ struct ConversionRun::State {
     JobState handle(FileJob& job, CommandLook look);
     JobState commandOver(FileJob& job, const CommandResult& result);
     JobState startConversion(FileJob& job);
+    JobState pauseSearchOver(FileJob& job, const CommandResult& result);
+    JobState startPieces(FileJob& job);
     JobState startPiece(FileJob& job);
     void decideAmrEncoding(const std::string& encoderList);
     JobState encodeAmrPieces(FileJob& job);
@@ -394,7 +420,8 @@ JobState ConversionRun::State::handle(FileJob& job, CommandLook look) {
     if (!look.output.empty()) {
         if (job.phase == FileJob::Phase::Probe || job.phase == FileJob::Phase::DecodedProbe) {
             job.durationReader.read(look.output);
-        } else if (job.phase == FileJob::Phase::Convert) {
+        } else if (job.phase == FileJob::Phase::Convert ||
+                   job.phase == FileJob::Phase::PauseSearch) {
             if (const auto shown = job.progressReader.read(look.output)) {
                 showProgress(job, *shown);
             }
@@ -421,6 +448,14 @@ JobState ConversionRun::State::commandOver(FileJob& job, const CommandResult& re
     switch (job.phase) {
     case FileJob::Phase::Probe:
         job.durationReader.finish();
+        if (job.settings.choices.formatIndex == settings::kOriginalFormat) {
+            if (const auto kept = keptAudio(result.output)) {
+                job.settings.keptExtension = kept->extension;
+                job.settings.keptCodec = kept->codec;
+            } else {
+                job.note = kNotKeptNote;
+            }
+        }
         if (job.totalSeconds != 0 || !isFlacInput(job.input())) {
             return startConversion(job);
         }
@@ -440,6 +475,8 @@ JobState ConversionRun::State::commandOver(FileJob& job, const CommandResult& re
     case FileJob::Phase::EncoderList:
         decideAmrEncoding(result.output);
         return startConversion(job);
+    case FileJob::Phase::PauseSearch:
+        return pauseSearchOver(job, result);
     case FileJob::Phase::Convert:
         return pieceOver(job, result);
     case FileJob::Phase::EncodeAmr:
@@ -451,11 +488,13 @@ JobState ConversionRun::State::commandOver(FileJob& job, const CommandResult& re
 JobState ConversionRun::State::startConversion(FileJob& job) {
     const settings::ConversionChoices& choices = job.settings.choices;
     job.pieceFolder = withSlash(choices.outputFolder);
-    job.extension = pieceExtension(choices);
-    if (job.extension == kAmrExtension && amrEncoding == AmrEncoding::Undecided) {
+    job.extension = pieceExtension(job.settings);
+    // AMR pieces that keep an AMR input's audio need no encoder at all.
+    const bool encodesAmr = job.extension == kAmrExtension && !keepsOriginalAudio(job.settings);
+    if (encodesAmr && amrEncoding == AmrEncoding::Undecided) {
         return startCommand(job, FileJob::Phase::EncoderList, encoderListCommand(job.settings));
     }
-    if (job.extension == kAmrExtension && amrEncoding == AmrEncoding::Nobody) {
+    if (encodesAmr && amrEncoding == AmrEncoding::Nobody) {
         failFile(job.input(), kNoAmrEncoderReason);
         return JobState::Done;
     }
@@ -463,7 +502,7 @@ JobState ConversionRun::State::startConversion(FileJob& job) {
         pieceNames.choose(job.pieceFolder, getBaseName(job.input()), job.extension);
     pieceNames.reserve(job.pieceFolder, job.settings.pieceBaseName, job.extension);
     job.pieces.emplace(job.pieceFolder, job.settings.pieceBaseName, job.extension);
-    if (job.extension == kAmrExtension && amrEncoding == AmrEncoding::Sonvark) {
+    if (encodesAmr && amrEncoding == AmrEncoding::Sonvark) {
         job.amr = std::make_unique<AmrPieceEncoding>(
             AmrPieceEncoding::waveFolderIn(folders.stagingFolder, job.settings.workingSlot),
             job.pieceFolder, job.settings.pieceBaseName);
@@ -475,12 +514,44 @@ JobState ConversionRun::State::startConversion(FileJob& job) {
     job.plan = planPieces(job.durationReader.milliseconds().value_or(0), job.pieceLength.seconds());
     job.pieceIndex = 0;
     job.title.reset();
+    job.stageStart = 0;
+    job.stageShare = 1;
     if (job.plan.empty()) {
         job.progressReader.begin();
         return startCommand(job, FileJob::Phase::Convert,
                             conversionCommand(job.settings, job.pieceLength));
     }
-    if (options.numberPieces != 0 && formatCarriesTags(choices)) {
+    // A file of one piece has no cut to move.
+    if (options.cutInPause != 0 && job.plan.size() > 1) {
+        job.stageShare = keepsOriginalAudio(job.settings) ? kPauseSearchShareOfCopying
+                                                          : kPauseSearchShareOfEncoding;
+        job.progressReader.begin();
+        return startCommand(job, FileJob::Phase::PauseSearch, pauseSearchCommand(job.settings));
+    }
+    return startPieces(job);
+}
+
+// The pause search is over: the cuts move into the pauses it found. A search that did not run
+// through leaves the fixed cuts, and the file's report says so.
+JobState ConversionRun::State::pauseSearchOver(FileJob& job, const CommandResult& result) {
+    const std::int64_t duration = job.durationReader.milliseconds().value_or(0);
+    const auto pauses =
+        result.exitStatus == 0 ? pausesIn(readPauseSearch(result.output, duration)) : std::nullopt;
+    if (pauses) {
+        job.plan = planPiecesInPauses(duration, job.pieceLength.seconds(), *pauses,
+                                      settings::usablePauseWindow(options.pauseWindowSeconds));
+    } else {
+        job.note = job.note.empty() ? kNoPauseSearchNote : job.note + " " + kNoPauseSearchNote;
+    }
+    job.stageStart = job.stageShare;
+    job.stageShare = 1 - job.stageStart;
+    return startPieces(job);
+}
+
+// The pieces of the plan follow one another, numbered in their tags when they carry tags.
+JobState ConversionRun::State::startPieces(FileJob& job) {
+    job.pieceIndex = 0;
+    if (options.numberPieces != 0 && formatCarriesTags(job.settings)) {
         job.title = sourceTitle(job.input());
     }
     return startPiece(job);
@@ -588,9 +659,14 @@ JobState ConversionRun::State::conversionOver(FileJob& job, const CommandResult&
 // One file's progress. A single file shows it on the bar, as the run always did; files side
 // by side mark their rows, and the bar shows the whole run.
 void ConversionRun::State::showProgress(FileJob& job, const Progress& shown) {
+    const double fraction = job.stageStart + job.stageShare * shown.fraction;
     if (job.amr) {
         // The converter's part of a file whose AMR pieces Sonvark makes is only its first share.
-        showFraction(job, shown.fraction * kAmrConverterShare);
+        showFraction(job, fraction * kAmrConverterShare);
+        return;
+    }
+    if (job.stageShare != 1) {
+        showFraction(job, fraction);
         return;
     }
     if (!parallel()) {
@@ -698,10 +774,14 @@ void ConversionRun::State::finishFile(FileJob& job, const CommandResult& result)
         written.pop_back();
     }
     report.pieces.insert(report.pieces.end(), written.begin(), written.end());
-    FileOutcome outcome{FileOutcome::Kind::Converted, job.input(), {}, written};
+    FileOutcome outcome{FileOutcome::Kind::Converted, job.input(), {}, written, job.note};
     if (status == 0 && !written.empty() && !job.amrFailure) {
         ++report.converted;
+        if (!job.note.empty()) {
+            report.notes.push_back({job.input(), job.note});
+        }
     } else {
+        outcome.note.clear();
         // A converter that ended well has printed no error, so its last line would not say
         // why nothing was written.
         std::string reason;

@@ -2,6 +2,8 @@
 
 #include "base/GetFile.h"
 #include "base/NumberText.h"
+#include "engine/KeptAudio.h"
+#include "engine/PauseSearch.h"
 #include "settings/SettingLists.h"
 
 #include <algorithm>
@@ -49,7 +51,22 @@ struct FormatOptions {
     std::string extension;
 };
 
-FormatOptions formatOptions(const settings::ConversionChoices& choices) {
+// The pieces keep the input's audio: lossy packets are copied as they are, since a second
+// encoding would lose more; lossless audio is encoded again with its own codec, which keeps
+// every sample and lets the cut fall on the sample rather than on a frame of thousands. An MP3
+// piece gets the same ID3 version as a converted one.
+FormatOptions keptOptions(const std::string& extension, const std::string& codec) {
+    const bool lossless = isLosslessCodec(codec);
+    FormatOptions kept{{"-y", "-map", "0:a:0", "-c:a", lossless ? codec : "copy"}, extension};
+    if (extension == "mp3") {
+        kept.options.insert(kept.options.end(), {"-id3v2_version", "3"});
+    }
+    return kept;
+}
+
+FormatOptions formatOptions(const settings::ConversionChoices& choices,
+                            const std::string& keptExtension = {},
+                            const std::string& keptCodec = {}) {
     const std::string bitrate =
         itemOrDefault(settings::kBitrates, choices.bitrateIndex, kDefaultBitrate) + "k";
     const std::string rate = itemOrDefault(settings::kSampleRates, choices.rateIndex, kDefaultRate);
@@ -59,7 +76,19 @@ FormatOptions formatOptions(const settings::ConversionChoices& choices) {
             : kDefaultChannel;
     const std::string channels = std::to_string(channelIndex + 1);
 
-    switch (formatIndex(choices)) {
+    const int format = formatIndex(choices);
+    if (format == settings::kOriginalFormat) {
+        if (!keptExtension.empty()) {
+            return keptOptions(keptExtension, keptCodec);
+        }
+        // An input whose audio cannot be kept becomes MP3 at the program's usual bitrate. The
+        // boxes are disabled while Original is chosen, so none is read: the sample rate and
+        // the channels stay the input's where MP3 allows them, and the nearest ones otherwise.
+        return {{"-y", "-map_metadata", "0", "-id3v2_version", "3", "-vn", "-ab",
+                 std::string(settings::kBitrates[kDefaultBitrate]) + "k"},
+                "mp3"};
+    }
+    switch (format) {
     case 0:
         return {{"-y", "-map_metadata", "0", "-id3v2_version", "3", "-vn", "-ab", bitrate, "-ar",
                  rate, "-ac", channels},
@@ -179,8 +208,41 @@ std::string pieceExtension(const settings::ConversionChoices& choices) {
     return formatOptions(choices).extension;
 }
 
+std::string pieceExtension(const ConverterSettings& settings) {
+    return formatOptions(settings.choices, settings.keptExtension, settings.keptCodec).extension;
+}
+
+bool keepsOriginalAudio(const ConverterSettings& settings) {
+    return formatIndex(settings.choices) == settings::kOriginalFormat &&
+           !settings.keptExtension.empty();
+}
+
 std::string pieceBaseName(const ConverterSettings& settings) {
     return settings.pieceBaseName.empty() ? getBaseName(settings.input) : settings.pieceBaseName;
+}
+
+CommandLine pauseSearchCommand(const ConverterSettings& settings) {
+    // Each detector marks the frames where a quiet stretch starts or ends; two printers named
+    // after its threshold show those marks, and the marks are cleared before the next detector,
+    // so that each printer shows its own detector's alone.
+    // The detectors only compare levels, so they listen to one channel at 8000 Hz in frames of
+    // half a second: the decoding is then most of the pass's work. A cheap resampler does, since
+    // its small error lies far below any threshold; 4 kHz of bandwidth still holds the
+    // consonants of speech, so that no pause is found in the middle of one.
+    std::string filters =
+        "aformat=channel_layouts=mono,aresample=8000:filter_size=4:phase_shift=4,aformat="
+        "sample_fmts=flt,asetnsamples=n=4000,";
+    for (const int threshold : kPauseThresholds) {
+        const std::string name = std::to_string(-threshold);
+        filters += "silencedetect=noise=" + std::to_string(threshold) +
+                   "dB:duration=" + secondsText(kShortestPauseMilliseconds) + ",ametadata@s" +
+                   name + "=mode=print:key=lavfi.silence_start,ametadata@e" + name +
+                   "=mode=print:key=lavfi.silence_end,ametadata=mode=delete,";
+    }
+    // The loudness summary comes at the end; the per-frame lines would flood the console text.
+    filters += "ebur128=framelog=verbose";
+    return {{converterPath(settings.programFolder), "-hide_banner", "-i", settings.input, "-vn",
+             "-sn", "-dn", "-map", "0:a:0", "-af", filters, "-f", "null", "-"}};
 }
 
 std::string outputFolderPattern(const std::string& outputFolder) {
@@ -193,8 +255,10 @@ CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pie
     CommandLine command{{converterPath(settings.programFolder), "-i", settings.input, "-f",
                          "segment", "-segment_time", std::to_string(pieceLength.seconds()),
                          "-reset_timestamps", "1"}};
-    FormatOptions format = formatOptions(settings.choices);
-    const bool amrAsWave = !settings.amrWaveFolder.empty() && format.extension == kAmrExtension;
+    FormatOptions format =
+        formatOptions(settings.choices, settings.keptExtension, settings.keptCodec);
+    const bool amrAsWave = !settings.amrWaveFolder.empty() && format.extension == kAmrExtension &&
+                           !keepsOriginalAudio(settings);
     if (amrAsWave) {
         format = amrWaveOptions();
     }
@@ -214,14 +278,24 @@ PieceTags numberedTags(const std::string& title, int number, int count) {
 
 bool formatCarriesTags(const settings::ConversionChoices& choices) {
     switch (formatIndex(choices)) {
-    case 0: // MP3
-    case 1: // WMA
-    case 2: // OGG
-    case 4: // FLAC
+    case 0:                         // MP3
+    case 1:                         // WMA
+    case 2:                         // OGG
+    case 4:                         // FLAC
+    case settings::kOriginalFormat: // MP3 for an input whose audio cannot be kept
         return true;
     default:
         return false;
     }
+}
+
+bool formatCarriesTags(const ConverterSettings& settings) {
+    if (!keepsOriginalAudio(settings)) {
+        return formatCarriesTags(settings.choices);
+    }
+    // An MP4 file (.m4a) has tags of its own as well.
+    const std::string& kept = settings.keptExtension;
+    return kept == "mp3" || kept == "wma" || kept == "ogg" || kept == "flac" || kept == "m4a";
 }
 
 namespace {
@@ -237,14 +311,17 @@ std::string numberedPath(const std::string& folder, const std::string& baseName,
 
 std::string piecePath(const ConverterSettings& settings, int index) {
     return numberedPath(settings.choices.outputFolder, pieceBaseName(settings), index,
-                        pieceExtension(settings.choices));
+                        pieceExtension(settings));
 }
 
 CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& piece, int index,
                          const std::optional<PieceTags>& tags) {
     CommandLine command{{converterPath(settings.programFolder)}};
     std::vector<std::string>& arguments = command.arguments;
-    const std::int64_t leadIn = std::min(piece.startMilliseconds, kLeadInMilliseconds);
+    // Packets that are copied are not decoded, so a lead-in would only be dropped unread; and a
+    // lossless decoder needs no warming up. The input is opened at the piece itself.
+    const std::int64_t leadIn =
+        keepsOriginalAudio(settings) ? 0 : std::min(piece.startMilliseconds, kLeadInMilliseconds);
     if (piece.startMilliseconds > 0) {
         arguments.insert(arguments.end(), {"-ss", secondsText(piece.startMilliseconds - leadIn)});
     }
@@ -255,8 +332,10 @@ CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& pie
     if (piece.lengthMilliseconds) {
         arguments.insert(arguments.end(), {"-t", secondsText(*piece.lengthMilliseconds)});
     }
-    FormatOptions format = formatOptions(settings.choices);
-    const bool amrAsWave = !settings.amrWaveFolder.empty() && format.extension == kAmrExtension;
+    FormatOptions format =
+        formatOptions(settings.choices, settings.keptExtension, settings.keptCodec);
+    const bool amrAsWave = !settings.amrWaveFolder.empty() && format.extension == kAmrExtension &&
+                           !keepsOriginalAudio(settings);
     if (amrAsWave) {
         format = amrWaveOptions();
     }

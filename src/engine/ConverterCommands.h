@@ -28,6 +28,14 @@ struct ConverterSettings {
     // folder where the converter writes the pieces as 16-bit PCM mono 8000 Hz WAVE files, which
     // Sonvark then encodes; empty means the converter writes the pieces itself.
     std::string amrWaveFolder = {};
+    // When the original audio is to be kept: the extension of the input's own kind ("mp3",
+    // "flac", "m4a", ...), whose audio stream the pieces take as it is. Empty when the input's
+    // audio cannot be kept, and its pieces are MP3.
+    std::string keptExtension = {};
+    // The input's audio codec then: a lossy one is copied packet by packet, a lossless one
+    // (FLAC, PCM) is decoded and encoded again with the same codec, which gives the same
+    // samples, cut to the sample and with headers that state the piece's own length.
+    std::string keptCodec = {};
 };
 
 // The piece length in whole seconds. A text that is not a number, or a length beyond the
@@ -72,8 +80,22 @@ CommandLine decodedProbeCommand(const ConverterSettings& settings);
 // conv -hide_banner -encoders: the list that tells whether the converter encodes AMR itself.
 CommandLine encoderListCommand(const ConverterSettings& settings);
 
-// The extension of the pieces for the chosen format ("mp3", "wma", ...).
+// The extension of the pieces for the chosen format ("mp3", "wma", ...). For the original
+// audio, that of an input whose audio cannot be kept ("mp3").
 std::string pieceExtension(const settings::ConversionChoices& choices);
+
+// The extension of this file's pieces, the input's own for its original audio.
+std::string pieceExtension(const ConverterSettings& settings);
+
+// Whether the pieces keep the input's audio stream as it is.
+bool keepsOriginalAudio(const ConverterSettings& settings);
+
+// conv -hide_banner -i <input> -vn -sn -dn -map 0:a:0 -af <detectors>,ebur128 -f null -: one
+// pass over the input's audio that measures its loudness and finds the quiet stretches of at
+// least kShortestPauseMilliseconds at every level of kPauseThresholds. Each level has a
+// silencedetect followed by the printers "ametadata@sN" and "ametadata@eN" (N the level's dB
+// below full scale) of its starts and ends.
+CommandLine pauseSearchCommand(const ConverterSettings& settings);
 
 // The base name the pieces of this conversion get.
 std::string pieceBaseName(const ConverterSettings& settings);
@@ -98,7 +120,11 @@ PieceTags numberedTags(const std::string& title, int number, int count);
 
 // Whether the chosen format's pieces carry tags: MP3 (ID3v2.3), WMA, OGG (Vorbis comments) and
 // FLAC do; raw AAC, AC3, AMR and MPG streams have no place for them, and WAV is left as it is.
+// Original stands for MP3 there, the format of an input whose audio cannot be kept.
 bool formatCarriesTags(const settings::ConversionChoices& choices);
+
+// The same for this file's pieces: kept audio carries tags in MP3, WMA, OGG, FLAC and MP4.
+bool formatCarriesTags(const ConverterSettings& settings);
 
 // The full path of the piece with the index (counted from 0): <folder>/<base>NNNNN.<ext>.
 std::string piecePath(const ConverterSettings& settings, int index);

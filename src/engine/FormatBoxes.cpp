@@ -8,9 +8,9 @@ namespace sonvark::engine {
 
 namespace {
 
-// In the order of the format list: MP3, WMA, OGG, WAV, FLAC, AC3, AAC, AMR, MPG. OGG and AMR
-// have fixed channels (and AMR a fixed rate and bitrate) of their own; AAC takes the bitrate
-// alone.
+// In the order of the format list: MP3, WMA, OGG, WAV, FLAC, AC3, AAC, AMR, MPG, Original. OGG
+// and AMR have fixed channels (and AMR a fixed rate and bitrate) of their own; AAC takes the
+// bitrate alone; the original audio keeps all three as the input has them.
 constexpr std::array<FormatBoxes, settings::kFormats.size()> kBoxes = {{
     {true, true, true},
     {false, false, false},
@@ -21,6 +21,7 @@ constexpr std::array<FormatBoxes, settings::kFormats.size()> kBoxes = {{
     {true, false, false},
     {false, false, false},
     {true, true, true},
+    {false, false, false},
 }};
 
 } // namespace

@@ -35,4 +35,20 @@ std::string unopenedFolderNote(const std::string& outputFolder) {
     return "The pieces are in " + outputFolder + " (the folder could not be opened).";
 }
 
+std::string noteMessage(const RunReport& report) {
+    if (report.notes.empty()) {
+        return {};
+    }
+    std::string text = report.notes.size() == 1
+                           ? "This file was converted otherwise than asked:\n"
+                           : "These files were converted otherwise than asked:\n";
+    for (size_t i = 0; i < report.notes.size() && i < kListedFailures; ++i) {
+        text += "\n" + report.notes[i].input + "\n    " + report.notes[i].reason + "\n";
+    }
+    if (report.notes.size() > kListedFailures) {
+        text += "\n... and " + std::to_string(report.notes.size() - kListedFailures) + " more.\n";
+    }
+    return text;
+}
+
 } // namespace sonvark::engine

@@ -46,6 +46,8 @@ struct RunReport {
     std::vector<std::string> stopped;          // queue paths of the files a stop left unfinished
     std::optional<RunRefusal> refusal;         // why a Refused run started nothing
     std::optional<CommandResult> startFailure; // the command of a Stopped run that never began
+    // Files converted otherwise than asked, with what was done instead (the reason field).
+    std::vector<FileFailure> notes;
 
     bool allSucceeded() const { return ending == Ending::Finished && failed.empty(); }
 };
@@ -67,5 +69,9 @@ inline constexpr const char* kNoAmrEncoderMessage =
 // Where the pieces of a run went, for the end of a run whose output folder could not be opened
 // (no file manager is registered): "The pieces are in /x/y (the folder could not be opened)."
 std::string unopenedFolderNote(const std::string& outputFolder);
+
+// The message that lists each file converted otherwise than asked, with what was done instead;
+// empty when there is none.
+std::string noteMessage(const RunReport& report);
 
 } // namespace sonvark::engine

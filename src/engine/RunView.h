@@ -19,6 +19,9 @@ struct FileOutcome {
     std::string input;               // the queue path
     std::string reason;              // why it failed; empty when it was converted
     std::vector<std::string> pieces; // the pieces counted for it, in order
+    // What the run did otherwise than asked, though the file was converted: its audio could not
+    // be kept as it is, or its pauses could not be searched. Empty when nothing.
+    std::string note = {};
 };
 
 // What the conversion run needs of its front end: the settings boxes, the progress display, the

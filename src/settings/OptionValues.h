@@ -23,6 +23,21 @@ struct OptionValues {
     // 1 writes each piece's number into its tags (track "n/N", title "Title (n/N)"); 0 keeps the
     // source's tags unchanged.
     std::int16_t numberPieces = 1;
+    // 1 moves each cut back into the last pause within the search window before it, so that no
+    // piece ends in the middle of a word; 0 cuts at fixed lengths.
+    std::int16_t cutInPause = 0;
+    // How far before a cut the pause is looked for, in seconds; kept within 1 and 60 when used.
+    std::int32_t pauseWindowSeconds = 10;
 };
+
+inline constexpr std::int32_t kShortestPauseWindow = 1;
+inline constexpr std::int32_t kLongestPauseWindow = 60;
+
+// The search window in use: a stored value outside 1 to 60 seconds is brought within them.
+[[nodiscard]] constexpr std::int32_t usablePauseWindow(std::int32_t seconds) {
+    return seconds < kShortestPauseWindow  ? kShortestPauseWindow
+           : seconds > kLongestPauseWindow ? kLongestPauseWindow
+                                           : seconds;
+}
 
 } // namespace sonvark::settings

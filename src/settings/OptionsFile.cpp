@@ -34,7 +34,9 @@ std::string OptionsFile::render(const OptionValues& values) {
     return std::to_string(values.soundReminder) + "\r\n" + std::to_string(values.musicCutter) +
            "\r\n" + std::to_string(values.cutterFrom) + "\r\n" +
            std::to_string(values.cutterDuration) + "\r\n" + std::to_string(values.filesAtOnce) +
-           "\r\n" + std::to_string(values.numberPieces) + "\r\n";
+           "\r\n" + std::to_string(values.numberPieces) + "\r\n" +
+           std::to_string(values.cutInPause) + "\r\n" + std::to_string(values.pauseWindowSeconds) +
+           "\r\n";
 }
 
 void OptionsFile::parse(std::string_view text, OptionValues& values) {
@@ -44,12 +46,17 @@ void OptionsFile::parse(std::string_view text, OptionValues& values) {
     readValue(reader.next(), values.cutterFrom);
     readValue(reader.next(), values.cutterDuration);
     // The later lines were added after the first four; a file written before them means one
-    // file at a time and numbered pieces, whatever the values held before.
+    // file at a time, numbered pieces and fixed cuts with a ten-second search window, whatever
+    // the values held before.
     const OptionValues defaults;
     values.filesAtOnce = defaults.filesAtOnce;
     values.numberPieces = defaults.numberPieces;
+    values.cutInPause = defaults.cutInPause;
+    values.pauseWindowSeconds = defaults.pauseWindowSeconds;
     readValue(reader.next(), values.filesAtOnce);
     readValue(reader.next(), values.numberPieces);
+    readValue(reader.next(), values.cutInPause);
+    readValue(reader.next(), values.pauseWindowSeconds);
 }
 
 ReadResult OptionsFile::readInto(OptionValues& values) const {

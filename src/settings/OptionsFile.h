@@ -11,8 +11,9 @@
 namespace sonvark::settings {
 
 // options.ini in the program folder: the sound reminder, the music cutter switch and its start
-// and duration in seconds, the files converted at once and the piece numbering switch, one plain
-// decimal number per line. Older versions read the first four lines and ignore the rest.
+// and duration in seconds, the files converted at once, the piece numbering switch, the switch
+// that cuts in a pause and the pause search window in seconds, one plain decimal number per line.
+// Older versions read the first four lines and ignore the rest.
 class OptionsFile {
 public:
     explicit OptionsFile(std::string path) : path_(std::move(path)) {}

@@ -52,6 +52,8 @@ OptionsFormState openOptionsForm(const OptionValues& stored) {
             : -1;
     state.cutterChecked = stored.musicCutter == 1;
     state.numberPiecesChecked = stored.numberPieces != 0;
+    state.cutInPauseChecked = stored.cutInPause != 0;
+    state.pauseWindowSeconds = usablePauseWindow(stored.pauseWindowSeconds);
     state.timeBoxesEnabled = state.cutterChecked;
     if (state.cutterChecked) {
         const auto from = splitSeconds(stored.cutterFrom);
@@ -97,6 +99,8 @@ OptionsFormResult confirmOptionsForm(const OptionsFormState& entered, const Opti
     values.soundReminder = static_cast<std::int16_t>(entered.soundReminderIndex);
     values.musicCutter = cutterOn ? 1 : 0;
     values.numberPieces = entered.numberPiecesChecked ? 1 : 0;
+    values.cutInPause = entered.cutInPauseChecked ? 1 : 0;
+    values.pauseWindowSeconds = usablePauseWindow(entered.pauseWindowSeconds);
     if (auto from = composeSeconds(entered, TimeBox::FromH, TimeBox::FromM, TimeBox::FromS)) {
         values.cutterFrom = *from;
     }

@@ -19,6 +19,8 @@ struct OptionsFormState {
     bool timeBoxesEnabled = false;
     std::array<std::string, 6> times = {"0", "0", "0", "0", "0", "0"}; // by TimeBox
     bool numberPiecesChecked = true; // "Number the pieces in their tags"
+    bool cutInPauseChecked = false;  // "Cut in a pause near the split point"
+    int pauseWindowSeconds = 10;     // the search window's spin box
 
     std::string& time(TimeBox box) { return times[static_cast<size_t>(box)]; }
     const std::string& time(TimeBox box) const { return times[static_cast<size_t>(box)]; }

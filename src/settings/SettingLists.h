@@ -18,8 +18,13 @@ inline constexpr std::array<std::string_view, 8> kSampleRates = {"48000", "44100
 
 inline constexpr std::array<std::string_view, 2> kChannels = {"Mono", "Stereo"};
 
-inline constexpr std::array<std::string_view, 9> kFormats = {"MP3", "WMA", "OGG", "WAV", "FLAC",
-                                                             "AC3", "AAC", "AMR", "MPG"};
+// The original audio comes last, so that the stored indices of the others keep their meaning.
+inline constexpr std::array<std::string_view, 10> kFormats = {
+    "MP3", "WMA", "OGG", "WAV", "FLAC", "AC3", "AAC", "AMR", "MPG", "Original (no re-encoding)"};
+
+// The pieces keep the input's audio stream as it is, in the input's own kind of file.
+inline constexpr int kOriginalFormat = 9;
+static_assert(kFormats[kOriginalFormat].starts_with("Original"));
 
 inline constexpr std::array<std::string_view, 3> kUnits = {"Seconds", "Minutes", "Hours"};
 

@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 #include "cli/HelpText.h"
+#include "settings/SettingLists.h"
 #include "settings/SetupFile.h"
 #include "settings/StartupSettings.h"
 
@@ -99,6 +100,33 @@ TEST(CliOptions, NoNumberingIsAFlagWithoutAValue) {
     EXPECT_NE(refusal({"--no-numbering=yes", "a"}), "(accepted)");
 }
 
+// The pause switch takes its window joined by "=" only, so that the file after it stays a file;
+// the original audio is named "original".
+TEST(CliOptions, CutInPauseTakesAnOptionalJoinedWindowAndOriginalIsAFormat) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool cutInPause;
+        std::optional<int> window;
+        std::vector<std::string> inputs;
+    };
+    const Case cases[] = {
+        {{"a.mp3"}, false, {}, {"a.mp3"}},
+        {{"--cut-in-pause", "30", "a.mp3"}, true, {}, {"30", "a.mp3"}},
+        {{"--cut-in-pause=1", "a.mp3"}, true, 1, {"a.mp3"}},
+        {{"a.mp3", "--cut-in-pause=60"}, true, 60, {"a.mp3"}},
+        {{"--", "--cut-in-pause"}, false, {}, {"--cut-in-pause"}},
+    };
+    for (const Case& c : cases) {
+        const CliOptions options = parsed(c.arguments);
+        EXPECT_EQ(options.cutInPause, c.cutInPause) << c.arguments[0];
+        EXPECT_EQ(options.pauseWindowSeconds, c.window) << c.arguments[0];
+        EXPECT_EQ(options.inputs, c.inputs) << c.arguments[0];
+    }
+    EXPECT_EQ(parsed({"--format", "original", "a"}).formatIndex, settings::kOriginalFormat);
+    EXPECT_EQ(parsed({"-fOriginal", "a"}).formatIndex, settings::kOriginalFormat);
+    EXPECT_NE(refusal({"--format", "Original (no re-encoding)", "a"}), "(accepted)");
+}
+
 TEST(CliOptions, HelpAndVersionNeedNoFiles) {
     EXPECT_EQ(parsed({"--help"}).action, Action::ShowHelp);
     EXPECT_EQ(parsed({"-h"}).action, Action::ShowHelp);
@@ -114,8 +142,20 @@ TEST(CliOptions, BadArgumentsAreRefusedWithTheAllowedValues) {
     };
     const Case cases[] = {
         {{"--format", "xyz", "a"},
-         "--format: \"xyz\" is not allowed; use one of mp3, wma, ogg, wav, flac, ac3, aac, amr "
-         "or mpg."},
+         "--format: \"xyz\" is not allowed; use one of mp3, wma, ogg, wav, flac, ac3, aac, amr, "
+         "mpg or original."},
+        {{"--cut-in-pause=0", "a"},
+         "--cut-in-pause: \"0\" is not allowed; give the seconds to look back for a pause, 1 to "
+         "60."},
+        {{"--cut-in-pause=61", "a"},
+         "--cut-in-pause: \"61\" is not allowed; give the seconds to look back for a pause, 1 "
+         "to 60."},
+        {{"--cut-in-pause=", "a"},
+         "--cut-in-pause: \"\" is not allowed; give the seconds to look back for a pause, 1 to "
+         "60."},
+        {{"--cut-in-pause=5s", "a"},
+         "--cut-in-pause: \"5s\" is not allowed; give the seconds to look back for a pause, 1 "
+         "to 60."},
         {{"--bitrate", "100", "a"},
          "--bitrate: \"100\" is not allowed; use one of 32, 48, 56, 64, 80, 96, 112, 128, 192, "
          "224, 256 or 320."},

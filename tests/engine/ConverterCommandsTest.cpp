@@ -4,6 +4,7 @@
 #include "../support/NamedFakeConv.h"
 #include "../support/TestHost.h"
 #include "engine/DOSOutputs.h"
+#include "settings/SettingLists.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -348,6 +349,109 @@ TEST(ConverterCommandsTest, AwkwardNamesReachTheChildAsSingleArguments) {
         }
         EXPECT_EQ(runner.runToEnd(command).output, expected) << name;
     }
+}
+
+} // namespace
+} // namespace sonvark::engine
+
+namespace sonvark::engine {
+namespace {
+
+// The original audio: pieces of the input's own kind copy its audio stream, opened at the piece
+// itself since nothing is decoded; an input whose audio cannot be kept becomes MP3 without
+// reading the disabled boxes.
+TEST(ConverterCommandsTest, OriginalAudioIsCopiedInTheInputsOwnKind) {
+    struct Case {
+        std::string what;
+        std::string kept;
+        std::string codec;
+        PieceSpan piece;
+        Arguments expected; // after the converter's path
+        bool carriesTags;
+    };
+    const Case cases[] = {
+        {"an MP3 piece in the middle",
+         "mp3",
+         "mp3",
+         {60000, 30000},
+         {"-ss", "60", "-i", "/music/a b.x", "-t", "30", "-y", "-map", "0:a:0", "-c:a", "copy",
+          "-id3v2_version", "3", "/home/u/output/a b00002.mp3"},
+         true},
+        {"the first FLAC piece is encoded again, losslessly and to the sample",
+         "flac",
+         "flac",
+         {0, 29500},
+         {"-i", "/music/a b.x", "-t", "29.5", "-y", "-map", "0:a:0", "-c:a", "flac",
+          "/home/u/output/a b00000.flac"},
+         true},
+        {"the last M4A piece",
+         "m4a",
+         "aac",
+         {57250, std::nullopt},
+         {"-ss", "57.25", "-i", "/music/a b.x", "-y", "-map", "0:a:0", "-c:a", "copy",
+          "/home/u/output/a b00001.m4a"},
+         true},
+        {"a 24-bit WAVE piece stays 24-bit and has no tags",
+         "wav",
+         "pcm_s24le",
+         {0, 30000},
+         {"-i", "/music/a b.x", "-t", "30", "-y", "-map", "0:a:0", "-c:a", "pcm_s24le",
+          "/home/u/output/a b00000.wav"},
+         false},
+        {"audio that cannot be kept is encoded to MP3 after a lead-in",
+         "",
+         "",
+         {60000, 30000},
+         {"-ss", "59", "-i", "/music/a b.x", "-ss", "1", "-t", "30", "-y", "-map_metadata", "0",
+          "-id3v2_version", "3", "-vn", "-ab", "128k", "/home/u/output/a b00002.mp3"},
+         true},
+    };
+    for (const Case& c : cases) {
+        ConverterSettings settings = settingsFor("/music/a b.x");
+        settings.choices.formatIndex = settings::kOriginalFormat;
+        settings.choices.bitrateIndex = 0; // disabled while Original is chosen: never read
+        settings.keptExtension = c.kept;
+        settings.keptCodec = c.codec;
+        const int index = static_cast<int>(c.piece.startMilliseconds / 30000);
+        EXPECT_EQ(pieceCommand(settings, c.piece, index, std::nullopt).arguments,
+                  joined({"/opt/sonvark/data/conv"}, c.expected))
+            << c.what;
+        EXPECT_EQ(keepsOriginalAudio(settings), !c.kept.empty()) << c.what;
+        EXPECT_EQ(formatCarriesTags(settings), c.carriesTags) << c.what;
+        EXPECT_EQ(pieceExtension(settings), c.kept.empty() ? "mp3" : c.kept) << c.what;
+    }
+    // A whole-file cut of an input of unknown length copies as well.
+    ConverterSettings settings = settingsFor("/music/a b.x");
+    settings.choices.formatIndex = settings::kOriginalFormat;
+    settings.keptExtension = "ogg";
+    settings.keptCodec = "vorbis";
+    EXPECT_EQ(conversionCommand(settings, thirtySeconds()).arguments,
+              joined(head("/music/a b.x"),
+                     {"-y", "-map", "0:a:0", "-c:a", "copy", "/home/u/output/a b%05d.ogg"}));
+}
+
+// One pass: every detector is named after its threshold, which is what the reader of its text
+// goes by, and the loudness summary is the last filter's.
+TEST(ConverterCommandsTest, ThePauseSearchListensAtEveryThresholdInOnePass) {
+    const Arguments arguments = pauseSearchCommand(settingsFor("/music/a b.mp3")).arguments;
+    ASSERT_EQ(arguments.size(), 14u);
+    EXPECT_EQ(Arguments(arguments.begin(), arguments.begin() + 10),
+              (Arguments{"/opt/sonvark/data/conv", "-hide_banner", "-i", "/music/a b.mp3", "-vn",
+                         "-sn", "-dn", "-map", "0:a:0", "-af"}));
+    const std::string& filters = arguments[10];
+    EXPECT_TRUE(filters.starts_with(
+        "aformat=channel_layouts=mono,aresample=8000:filter_size=4:phase_shift=4,aformat="
+        "sample_fmts=flt,asetnsamples=n=4000,silencedetect=noise=-25dB:duration=0.3,ametadata@s25="
+        "mode=print:key=lavfi.silence_start,"
+        "ametadata@e25=mode=print:key=lavfi.silence_end,ametadata=mode=delete,silencedetect="))
+        << filters;
+    EXPECT_NE(filters.find(",silencedetect=noise=-90dB:duration=0.3,ametadata@s90=mode=print:key="
+                           "lavfi.silence_start,ametadata@e90=mode=print:key=lavfi.silence_end,"
+                           "ametadata=mode=delete,ebur128"),
+              std::string::npos)
+        << filters;
+    EXPECT_TRUE(filters.ends_with(",ebur128=framelog=verbose"));
+    EXPECT_EQ(Arguments(arguments.end() - 3, arguments.end()), (Arguments{"-f", "null", "-"}));
 }
 
 } // namespace

@@ -63,10 +63,15 @@ TEST(FormatBoxesTest, FormatsThatIgnoreTheBoxesAsUsersMeetThem) {
         FormatBoxes used;
     };
     const Case cases[] = {
-        {"MP3", {true, true, true}},     {"WMA", {false, false, false}},
-        {"OGG", {false, false, false}},  {"WAV", {false, false, false}},
-        {"FLAC", {false, false, false}}, {"AC3", {false, false, false}},
-        {"AAC", {true, false, false}},   {"MPG", {true, true, true}},
+        {"MP3", {true, true, true}},
+        {"WMA", {false, false, false}},
+        {"OGG", {false, false, false}},
+        {"WAV", {false, false, false}},
+        {"FLAC", {false, false, false}},
+        {"AC3", {false, false, false}},
+        {"AAC", {true, false, false}},
+        {"MPG", {true, true, true}},
+        {"Original (no re-encoding)", {false, false, false}},
     };
     for (const auto& c : cases) {
         int index = 0;

@@ -155,7 +155,8 @@ TEST_F(CliTest, UsageErrorsExitTwoAndConvertNothing) {
     };
     const std::string file = input + "/one.wav";
     const Case cases[] = {
-        {{"--format", "xyz", file}, "use one of mp3, wma, ogg, wav, flac, ac3, aac, amr or mpg"},
+        {{"--format", "xyz", file},
+         "use one of mp3, wma, ogg, wav, flac, ac3, aac, amr, mpg or original"},
         {{"--bitrate", "100", file}, "use one of 32, 48, 56"},
         {{"--frobnicate", file}, "unknown option \"--frobnicate\""},
         {{"--output", output}, "no files or folders to convert were given"},

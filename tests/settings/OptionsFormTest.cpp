@@ -116,6 +116,37 @@ TEST(OptionsFormConfirm, TheNumberingCheckBoxFollowsTheStoredSwitch) {
     }
 }
 
+// The pause switch follows the stored value, and a search window out of its range, stored by
+// hand or entered, is brought within 1 to 60 seconds both ways.
+TEST(OptionsFormConfirm, ThePauseSwitchAndItsWindowStayWithinTheirRange) {
+    struct Case {
+        std::int16_t storedSwitch;
+        std::int32_t storedWindow;
+        int shownWindow;
+        int enteredWindow;
+        std::int32_t savedWindow;
+    };
+    const Case cases[] = {
+        {0, 10, 10, 10, 10}, {1, 25, 25, 60, 60}, {1, 0, 1, 61, 60},
+        {3, -5, 1, 0, 1},    {1, 999, 60, 1, 1},
+    };
+    for (const Case& c : cases) {
+        OptionValues values;
+        values.cutInPause = c.storedSwitch;
+        values.pauseWindowSeconds = c.storedWindow;
+        auto state = openOptionsForm(values);
+        EXPECT_EQ(state.cutInPauseChecked, c.storedSwitch != 0) << c.storedSwitch;
+        EXPECT_EQ(state.pauseWindowSeconds, c.shownWindow) << c.storedWindow;
+        state.cutInPauseChecked = !state.cutInPauseChecked;
+        state.pauseWindowSeconds = c.enteredWindow;
+        const auto result = confirmOptionsForm(state, values);
+        ASSERT_TRUE(std::holds_alternative<OptionValues>(result));
+        EXPECT_EQ(std::get<OptionValues>(result).cutInPause, c.storedSwitch != 0 ? 0 : 1);
+        EXPECT_EQ(std::get<OptionValues>(result).pauseWindowSeconds, c.savedWindow)
+            << c.enteredWindow;
+    }
+}
+
 TEST(OptionsFormCheckBox, EnablesTheBoxesAndKeepsTheirTexts) {
     auto state = openOptionsForm(OptionValues{0, 1, 90, 3600});
     setCutterChecked(state, false);

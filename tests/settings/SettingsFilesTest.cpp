@@ -68,7 +68,7 @@ TEST_F(SettingsFileTest, FirstStartValuesAreWrittenAsFiveQuotedLines) {
     EXPECT_EQ(readFile(setup.path()),
               "\"7\"\r\n\"1\"\r\n\"1\"\r\n\"/home/user/output\"\r\n\"0\"\r\n");
     ASSERT_EQ(options.write(settings.options), WriteResult::Written);
-    EXPECT_EQ(readFile(options.path()), "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n");
+    EXPECT_EQ(readFile(options.path()), "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n");
 }
 
 TEST_F(SettingsFileTest, PathWithCommaRoundTrips) {
@@ -172,7 +172,9 @@ TEST(SetupFileParse, BadValuesLeaveTheirChoice) {
         {"\"99\"\r\n\"1\"\r\n\"1\"\r\n\"/o\"\r\n\"0\"\r\n", 7, 1, 1, 0, "/o"},
         {"\"3\"\r\n\"2\"\r\n\"0\"\r\n\"/o\"\r\n\"abc\"\r\n", 3, 2, 0, 0, "/o"},
         {"\"-1\"\r\n\"-2\"\r\n\"1.5\"\r\n\"\"\r\n\"2.5\"\r\n", -1, 1, 1, 2, ""},
-        {"\"0.5\"\r\n\"7\"\r\n\"2\"\r\n\"x\"\r\n\"9\"\r\n", 0, 7, 1, 0, "x"},
+        {"\"0.5\"\r\n\"7\"\r\n\"2\"\r\n\"x\"\r\n\"10\"\r\n", 0, 7, 1, 0, "x"},
+        // The original audio is the tenth format, added at the end of the list.
+        {"\"0.5\"\r\n\"7\"\r\n\"1\"\r\n\"x\"\r\n\"9\"\r\n", 0, 7, 1, 9, "x"},
         // Short files: what is missing keeps its default.
         {"\"3\"\r\n\"4\"\r\n", 3, 4, 1, 0, "default"},
         // A last line of blanks is a folder field, an empty one.
@@ -243,27 +245,35 @@ TEST(SettingsFilesParse, FractionalValuesReadWithAPointUnderADecimalCommaLocale)
     EXPECT_EQ(values.cutterDuration, 60);
 }
 
-// A file of an older version has four lines; the files-at-once and numbering lines that follow
-// take their defaults when missing, and not what the values held before.
-TEST(OptionsFileParse, LinesAfterTheFourthDefaultToOneFileAndNumberedPieces) {
+// A file of an older version has four lines; the files-at-once, numbering and pause lines that
+// follow take their defaults when missing, and not what the values held before.
+TEST(OptionsFileParse, LinesAfterTheFourthDefaultToOneFileNumberedPiecesAndFixedCuts) {
     struct Case {
         const char* text;
         std::int16_t filesAtOnce;
         std::int16_t numberPieces;
+        std::int16_t cutInPause;
+        std::int32_t pauseWindowSeconds;
     };
     const Case cases[] = {
-        {"1\r\n1\r\n90\r\n3600\r\n", 1, 1},
-        {"1\r\n1\r\n90\r\n3600\r\n4\r\n", 4, 1},
-        {"1\r\n1\r\n90\r\n3600\r\n2\r\n0\r\n", 2, 0},
+        {"1\r\n1\r\n90\r\n3600\r\n", 1, 1, 0, 10},
+        {"1\r\n1\r\n90\r\n3600\r\n4\r\n", 4, 1, 0, 10},
+        {"1\r\n1\r\n90\r\n3600\r\n2\r\n0\r\n", 2, 0, 0, 10},
+        {"1\r\n1\r\n90\r\n3600\r\n2\r\n0\r\n1\r\n", 2, 0, 1, 10},
+        {"1\r\n1\r\n90\r\n3600\r\n2\r\n0\r\n1\r\n25\r\n", 2, 0, 1, 25},
     };
     for (const auto& c : cases) {
         OptionValues values;
         values.filesAtOnce = 7;
         values.numberPieces = 0;
+        values.cutInPause = 1;
+        values.pauseWindowSeconds = 44;
         OptionsFile::parse(c.text, values);
         EXPECT_EQ(values.cutterDuration, 3600) << c.text;
         EXPECT_EQ(values.filesAtOnce, c.filesAtOnce) << c.text;
         EXPECT_EQ(values.numberPieces, c.numberPieces) << c.text;
+        EXPECT_EQ(values.cutInPause, c.cutInPause) << c.text;
+        EXPECT_EQ(values.pauseWindowSeconds, c.pauseWindowSeconds) << c.text;
     }
 }
 
@@ -277,15 +287,17 @@ TEST_F(SettingsFileTest, MissingOptionsFileTurnsReminderOnAndCutterOffButKeepsTi
 }
 
 TEST_F(SettingsFileTest, OptionsRoundTrip) {
-    const OptionValues written{1, 1, -90, 2147483647, 3, 0};
+    const OptionValues written{1, 1, -90, 2147483647, 3, 0, 1, 25};
     ASSERT_EQ(options.write(written), WriteResult::Written);
-    EXPECT_EQ(readFile(options.path()), "1\r\n1\r\n-90\r\n2147483647\r\n3\r\n0\r\n");
+    EXPECT_EQ(readFile(options.path()), "1\r\n1\r\n-90\r\n2147483647\r\n3\r\n0\r\n1\r\n25\r\n");
     OptionValues read;
     EXPECT_EQ(options.readInto(read), ReadResult::Read);
     EXPECT_EQ(read.cutterFrom, -90);
     EXPECT_EQ(read.cutterDuration, 2147483647);
     EXPECT_EQ(read.filesAtOnce, 3);
     EXPECT_EQ(read.numberPieces, 0);
+    EXPECT_EQ(read.cutInPause, 1);
+    EXPECT_EQ(read.pauseWindowSeconds, 25);
 }
 
 TEST_F(SettingsFileTest, RewriteReplacesTheWholeFile) {

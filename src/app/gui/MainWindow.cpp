@@ -687,7 +687,8 @@ void MainWindow::runEnding(const engine::RunReport& report) {
 
 // The closing caption and the controls show how the run ended; the rows of stopped files lose
 // their marks. Last come the files that failed, and where the pieces went when their folder
-// could not be opened. The files stopped by the user have not failed and are not named.
+// could not be opened, then the files converted otherwise than asked. The files stopped by the
+// user have not failed and are not named.
 void MainWindow::runFinished(const engine::RunReport& report) {
     model_->clearProgressMarks();
     const bool toldOfFailures = report.ending == engine::RunReport::Ending::Finished ||
@@ -701,6 +702,12 @@ void MainWindow::runFinished(const engine::RunReport& report) {
         context_.host.showMessage(failures, kRunMessageTitle, MessageIcon::Exclamation);
     } else if (!folderNote.empty()) {
         context_.host.showMessage("Done. " + folderNote, kRunMessageTitle,
+                                  MessageIcon::Information);
+    }
+    // Files converted otherwise than asked (to MP3 when their audio could not be kept, at fixed
+    // lengths when their pauses could not be searched) are told of last: they did not fail.
+    if (report.ending == engine::RunReport::Ending::Finished && !report.notes.empty()) {
+        context_.host.showMessage(engine::noteMessage(report), kRunMessageTitle,
                                   MessageIcon::Information);
     }
 }

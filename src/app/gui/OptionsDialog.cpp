@@ -79,6 +79,9 @@ OptionsDialog::OptionsDialog(Host& host, settings::OptionValues& values,
     showForm(settings::openOptionsForm(values_));
 
     connect(chkMC_, &QCheckBox::toggled, this, &OptionsDialog::onCutterToggled);
+    // The search window only matters while cuts go into pauses.
+    spnWindow_->setEnabled(chkPause_->isChecked());
+    connect(chkPause_, &QCheckBox::toggled, spnWindow_, &QSpinBox::setEnabled);
     connect(command1_, &QPushButton::clicked, this, &OptionsDialog::onOk);
     connect(command2_, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -113,6 +116,27 @@ void OptionsDialog::buildControls() {
     numberFont.setPointSizeF(place::kChkNumberPointSize);
     chkNumber_->setFont(numberFont);
     placeInTwips(*chkNumber_, place::kChkNumber);
+
+    chkPause_ = new QCheckBox(QStringLiteral("Cut in a pause near the split point"), this);
+    chkPause_->setObjectName(QStringLiteral("chkPause"));
+    chkPause_->setAccessibleName(QStringLiteral("Cut in a pause near the split point"));
+    chkPause_->setToolTip(QStringLiteral(
+        "Move each cut back into the last pause before it, so that no piece ends mid-word"));
+    QFont pauseFont = chkPause_->font();
+    pauseFont.setPointSizeF(place::kChkPausePointSize);
+    chkPause_->setFont(pauseFont);
+    placeInTwips(*chkPause_, place::kChkPause);
+
+    QLabel* windowLabel = makeLabel(*this, place::kLabelWindow);
+    spnWindow_ = new QSpinBox(this);
+    spnWindow_->setObjectName(QStringLiteral("spnWindow"));
+    spnWindow_->setAccessibleName(QStringLiteral("Seconds to look back for a pause"));
+    spnWindow_->setToolTip(
+        QStringLiteral("How many seconds before each cut a pause is looked for (1 to 60)"));
+    spnWindow_->setRange(settings::kShortestPauseWindow, settings::kLongestPauseWindow);
+    spnWindow_->setSuffix(QStringLiteral(" s"));
+    placeInTwips(*spnWindow_, place::kSpnWindow);
+    windowLabel->setBuddy(spnWindow_);
 
     command1_ = new QPushButton(QStringLiteral("OK"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
@@ -152,6 +176,8 @@ void OptionsDialog::setTabOrderOfControls() {
     QWidget* order[] = {cmbSR_,
                         spnFiles_,
                         chkNumber_,
+                        chkPause_,
+                        spnWindow_,
                         command1_,
                         command2_,
                         chkMC_,
@@ -178,6 +204,8 @@ void OptionsDialog::showForm(const settings::OptionsFormState& state) {
                                 : -1);
     chkMC_->setChecked(state.cutterChecked);
     chkNumber_->setChecked(state.numberPiecesChecked);
+    chkPause_->setChecked(state.cutInPauseChecked);
+    spnWindow_->setValue(state.pauseWindowSeconds);
     for (size_t i = 0; i < timeBoxes_.size(); ++i) {
         timeBoxes_[i]->setText(QString::fromStdString(state.times[i]));
         timeBoxes_[i]->setEnabled(state.timeBoxesEnabled);
@@ -189,6 +217,8 @@ settings::OptionsFormState OptionsDialog::formState() const {
     state.soundReminderIndex = cmbSR_->currentIndex();
     state.cutterChecked = chkMC_->isChecked();
     state.numberPiecesChecked = chkNumber_->isChecked();
+    state.cutInPauseChecked = chkPause_->isChecked();
+    state.pauseWindowSeconds = spnWindow_->value();
     state.timeBoxesEnabled = timeBoxes_[0]->isEnabled();
     for (size_t i = 0; i < timeBoxes_.size(); ++i) {
         state.times[i] = timeBoxes_[i]->text().toStdString();

@@ -20,7 +20,8 @@ class QSpinBox;
 namespace sonvark::app {
 
 // The options dialog (frmOptions): the sound reminder, how many files a run converts at once,
-// the numbering of the pieces in their tags and the music cutter. Made afresh for
+// the numbering of the pieces in their tags, cutting in a pause with its search window, and the
+// music cutter. Made afresh for
 // every opening and shown modally by its caller (exec()). OK checks the time boxes, updates the
 // program's option values and writes options.ini in the settings folder; Back and the close box
 // change nothing. Its messages go through the host.
@@ -59,6 +60,8 @@ private:
     QPushButton* command2_ = nullptr;
     QCheckBox* chkMC_ = nullptr;
     QCheckBox* chkNumber_ = nullptr;
+    QCheckBox* chkPause_ = nullptr;
+    QSpinBox* spnWindow_ = nullptr;
     std::array<QLineEdit*, 6> timeBoxes_{}; // by settings::TimeBox
 };
 

@@ -9,7 +9,7 @@ namespace sonvark::app::optionsLayout {
 using layout::TwipsRect;
 
 inline constexpr int kClientWidth = 3360;
-inline constexpr int kClientHeight = 2340;
+inline constexpr int kClientHeight = 3120;
 
 // A label takes the size of its caption and is placed by its top-left corner.
 struct LabelPlace {
@@ -29,8 +29,16 @@ inline constexpr TwipsRect kSpnFiles{1830, 1005, 1095, 300};
 // smaller than the other controls', so that the whole of it is seen.
 inline constexpr TwipsRect kChkNumber{480, 1440, 2835, 300};
 inline constexpr double kChkNumberPointSize = 7.5;
-inline constexpr TwipsRect kCommand1{480, 1830, 1065, 405};
-inline constexpr TwipsRect kCommand2{1830, 1830, 1095, 405};
+// Cutting in a pause: the check box as wide as the numbering one, and below it how far before a
+// cut the pause is looked for, a box right of its label as the files-at-once row has it.
+inline constexpr TwipsRect kChkPause{480, 1830, 2835, 300};
+// Its text is a little longer than the numbering box's, so its letters are a little smaller
+// again, and the whole of it is seen.
+inline constexpr double kChkPausePointSize = 7.0;
+inline constexpr LabelPlace kLabelWindow{"LabelWindow", "Look back (s):", 480, 2265};
+inline constexpr TwipsRect kSpnWindow{1830, 2220, 1095, 300};
+inline constexpr TwipsRect kCommand1{480, 2610, 1065, 405};
+inline constexpr TwipsRect kCommand2{1830, 2610, 1095, 405};
 
 // The music-cutter group lies to the right of the client area, out of sight and out of the
 // mouse's reach; the keyboard still reaches it.

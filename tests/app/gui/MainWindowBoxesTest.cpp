@@ -24,9 +24,11 @@ TEST(MainWindowBoxes, BoxesAFormatIgnoresAreDisabledAndKeepTheirValues) {
         bool channels;
     };
     const Case cases[] = {
-        {"OGG", false, false, false}, {"MP3", true, true, true},     {"WMA", false, false, false},
-        {"WAV", false, false, false}, {"FLAC", false, false, false}, {"AC3", false, false, false},
-        {"AAC", true, false, false},  {"AMR", false, false, false},  {"MPG", true, true, true},
+        {"OGG", false, false, false},  {"MP3", true, true, true},
+        {"WMA", false, false, false},  {"WAV", false, false, false},
+        {"FLAC", false, false, false}, {"AC3", false, false, false},
+        {"AAC", true, false, false},   {"AMR", false, false, false},
+        {"MPG", true, true, true},     {"Original (no re-encoding)", false, false, false},
     };
     // Values that are not the start-up ones, so that a box that lost its value would show.
     bitrate.setCurrentIndex(11);

@@ -80,8 +80,8 @@ TEST(MainWindowStartup, EveryBoxHoldsItsFixedList) {
     EXPECT_EQ(items("cmbR"),
               (List{"48000", "44100", "32000", "24000", "22050", "16000", "12000", "8000"}));
     EXPECT_EQ(items("cmbChannel"), (List{"Mono", "Stereo"}));
-    EXPECT_EQ(items("cmbOF"),
-              (List{"MP3", "WMA", "OGG", "WAV", "FLAC", "AC3", "AAC", "AMR", "MPG"}));
+    EXPECT_EQ(items("cmbOF"), (List{"MP3", "WMA", "OGG", "WAV", "FLAC", "AC3", "AAC", "AMR", "MPG",
+                                    "Original (no re-encoding)"}));
     EXPECT_EQ(items("cmbUnit"), (List{"Seconds", "Minutes", "Hours"}));
 }
 

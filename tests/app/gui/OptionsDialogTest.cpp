@@ -171,20 +171,25 @@ TEST_F(OptionsDialogTest, AnAcceptedOkStoresTheValuesWritesOptionsIniAndCloses) 
          0,
          {{"txtFromM", "1"}, {"txtFromS", "-5"}, {"txtToH", "2"}},
          {0, 1, 55, 7200},
-         "0\r\n1\r\n55\r\n7200\r\n1\r\n1\r\n"},
+         "0\r\n1\r\n55\r\n7200\r\n1\r\n1\r\n0\r\n10\r\n"},
         {"all zero turns the cutter off",
          true,
          0,
          {{"txtFromM", "0"}, {"txtFromS", "0"}, {"txtToH", "0"}},
          {0, 0, 0, 0},
-         "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n"},
-        {"OFF is written as 1", false, 1, {}, {1, 0, 0, 0}, "1\r\n0\r\n0\r\n0\r\n1\r\n1\r\n"},
+         "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n"},
+        {"OFF is written as 1",
+         false,
+         1,
+         {},
+         {1, 0, 0, 0},
+         "1\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n"},
         {"hours are not limited",
          true,
          0,
          {{"txtFromH", "100"}, {"txtToS", "59"}},
          {0, 1, 360000, 59},
-         "0\r\n1\r\n360000\r\n59\r\n1\r\n1\r\n"},
+         "0\r\n1\r\n360000\r\n59\r\n1\r\n1\r\n0\r\n10\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,7 +242,7 @@ TEST_F(OptionsDialogTest, BoxesReadAPointUnderADecimalCommaLocale) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(values.cutterFrom, 90) << "90.5 rounds to the even neighbour";
     EXPECT_EQ(values.cutterDuration, 900);
-    EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n1\r\n90\r\n900\r\n1\r\n1\r\n"));
+    EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n1\r\n90\r\n900\r\n1\r\n1\r\n0\r\n10\r\n"));
 }
 
 TEST_F(OptionsDialogTest, WithTheCutterOffTheStoredTimesBecomeZero) {
@@ -287,7 +292,7 @@ TEST_F(OptionsDialogTest, TheNumberingCheckBoxIsOnByDefaultAndStoredAsTheSixthLi
     number.setChecked(false);
     clickOk();
     EXPECT_EQ(values.numberPieces, 0);
-    EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n"));
+    EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n10\r\n"));
 
     open();
     EXPECT_FALSE(control<QCheckBox>("chkNumber").isChecked());
@@ -297,10 +302,10 @@ TEST_F(OptionsDialogTest, TheNumberingCheckBoxIsOnByDefaultAndStoredAsTheSixthLi
 
 TEST_F(OptionsDialogTest, TheCutterGroupIsOutOfSightButTheKeyboardReachesIt) {
     open();
-    EXPECT_EQ(dialog->size(), QSize(224, 156));
+    EXPECT_EQ(dialog->size(), QSize(224, 208));
     EXPECT_EQ(control<QComboBox>("cmbSR").geometry(), QRect(32, 36, 163, 20));
     EXPECT_EQ(control<QCheckBox>("chkNumber").geometry(), QRect(32, 96, 189, 20));
-    EXPECT_EQ(control<QPushButton>("Command2").geometry(), QRect(122, 122, 73, 27));
+    EXPECT_EQ(control<QPushButton>("Command2").geometry(), QRect(122, 174, 73, 27));
     auto& chkMC = control<QCheckBox>("chkMC");
     EXPECT_GE(chkMC.x(), dialog->width());
     EXPECT_GE(box("txtFromH").x(), dialog->width());
@@ -320,6 +325,44 @@ TEST_F(OptionsDialogTest, TheCutterGroupIsOutOfSightButTheKeyboardReachesIt) {
     chkMC.setFocus();
     pressTab();
     EXPECT_EQ(dialog->focusWidget(), &box("txtFromH"));
+}
+
+// Cutting in a pause: a check box and the search window's box, on the visible part of the
+// dialog with names a screen reader can say, stored as the seventh and eighth lines on OK; the
+// box is only usable while the check box is on.
+TEST_F(OptionsDialogTest, CutInPauseAndItsWindowAreShownAndStoredOnOk) {
+    writeOptionsFile("0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n75\r\n");
+    open();
+    auto& pause = control<QCheckBox>("chkPause");
+    auto& window = control<QSpinBox>("spnWindow");
+    EXPECT_EQ(pause.accessibleName(), QStringLiteral("Cut in a pause near the split point"));
+    EXPECT_FALSE(window.accessibleName().isEmpty());
+    EXPECT_TRUE(pause.isChecked());
+    EXPECT_EQ(window.value(), 60) << "a stored window beyond the range is shown within it";
+    EXPECT_EQ(window.minimum(), 1);
+    EXPECT_EQ(window.maximum(), 60);
+    for (const QWidget* widget :
+         {static_cast<const QWidget*>(&pause), static_cast<const QWidget*>(&window)}) {
+        EXPECT_TRUE(dialog->rect().contains(widget->geometry()))
+            << widget->objectName().toStdString();
+        EXPECT_LT(widget->geometry().bottom(), control<QPushButton>("Command1").y());
+    }
+    EXPECT_LE(pause.sizeHint().width(), pause.width());
+    EXPECT_TRUE(window.isEnabled());
+    pause.setChecked(false);
+    EXPECT_FALSE(window.isEnabled());
+    pause.setChecked(true);
+    window.setValue(25);
+    clickOk();
+    EXPECT_EQ(values.cutInPause, 1);
+    EXPECT_EQ(values.pauseWindowSeconds, 25);
+    EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n25\r\n"));
+
+    // An older file of six lines opens with fixed cuts and a ten-second window.
+    writeOptionsFile("0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n");
+    open();
+    EXPECT_FALSE(control<QCheckBox>("chkPause").isChecked());
+    EXPECT_EQ(control<QSpinBox>("spnWindow").value(), 10);
 }
 
 // The number of files converted at once: a box with its label on the visible part of the
@@ -360,7 +403,7 @@ TEST_F(OptionsDialogTest, FilesAtOnceIsShownWithinTheMachinesLimitAndStoredOnOk)
     clickOk();
     EXPECT_EQ(values.filesAtOnce, most);
     EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n0\r\n0\r\n0\r\n") + QByteArray::number(most) +
-                                        QByteArray("\r\n1\r\n"));
+                                        QByteArray("\r\n1\r\n0\r\n10\r\n"));
 }
 
 } // namespace

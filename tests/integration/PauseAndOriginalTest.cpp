@@ -1,0 +1,312 @@
+#include "../engine/RecordingRunView.h"
+#include "../support/ShellCapture.h"
+#include "../support/TestHost.h"
+#include "engine/ConversionRun.h"
+#include "settings/SettingLists.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// Cutting in pauses and keeping the original audio, with the real converter: where the cuts of a
+// speech-like recording land, and what pieces that copy the input's audio hold.
+namespace sonvark::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::capture;
+
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+// The length of the audio a player gets out of the file, in seconds: every sample decoded,
+// counted at a fixed rate.
+double decodedSeconds(const fs::path& file) {
+    const std::string bytes = capture(std::string(SONVARK_FFMPEG) + " -v error -i " + quoted(file) +
+                                      " -vn -ac 1 -ar 8000 -f s16le - | wc -c");
+    return std::atof(bytes.c_str()) / 2.0 / 8000.0;
+}
+
+// What the converter complains about while decoding the whole file; empty for a sound file.
+std::string decodeErrors(const fs::path& file) {
+    return capture(std::string(SONVARK_FFMPEG) + " -v error -i " + quoted(file) +
+                   " -f null - 2>&1");
+}
+
+std::string probed(const fs::path& file, const std::string& entries) {
+    std::string text = capture(std::string(SONVARK_FFPROBE) +
+                               " -v error -select_streams a:0 "
+                               "-show_entries " +
+                               entries + " -of default=nw=1:nk=1 " + quoted(file));
+    return text.substr(0, text.find('\n'));
+}
+
+// A stretch of the fixture, in seconds.
+struct Stretch {
+    double start;
+    double end;
+};
+
+// A speech-like mono WAVE file: tone bursts of 1 to 4 s with pauses of 0.4 to 1.2 s that hold a
+// faint hiss, the whole at the given gain. The bursts are placed so that 30, 60 and 90 s fall
+// inside a burst, where fixed cuts would split a "word". The pauses are returned.
+std::vector<Stretch> writeSpeechLike(const fs::path& path, double seconds, double gain) {
+    constexpr int kRate = 16000;
+    const double bursts[] = {2.2, 3.7, 1.4, 3.1, 2.6, 1.9, 3.9, 1.2, 2.8, 3.3};
+    const double pauses[] = {0.6, 1.1, 0.45, 0.8, 1.2, 0.5, 0.9, 0.7};
+    std::vector<Stretch> quiet;
+    std::vector<std::int16_t> samples;
+    samples.reserve(static_cast<size_t>(seconds * kRate));
+    double t = 0;
+    std::uint32_t noise = 12345;
+    for (int i = 0; t < seconds; ++i) {
+        const double burst = bursts[i % 10];
+        const double pause = pauses[i % 8];
+        for (const auto& [length, loud] : {std::pair{burst, true}, std::pair{pause, false}}) {
+            const double end = std::min(t + length, seconds);
+            if (!loud) {
+                quiet.push_back({t, end});
+            }
+            while (static_cast<double>(samples.size()) / kRate < end) {
+                const double now = static_cast<double>(samples.size()) / kRate;
+                noise = noise * 1664525u + 1013904223u;
+                const double hiss = (static_cast<double>(noise >> 16) / 65536.0 - 0.5) * 0.002;
+                const double tone = loud ? 0.5 * std::sin(2 * M_PI * (180 + 40 * (i % 3)) * now) *
+                                               std::sin(2 * M_PI * 3 * now + 1)
+                                         : 0;
+                samples.push_back(
+                    static_cast<std::int16_t>(std::lround(gain * (tone + hiss) * 32767)));
+            }
+            t = end;
+        }
+    }
+    std::ofstream out(path, std::ios::binary);
+    auto put = [&out](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            out.put(static_cast<char>((value >> (8 * i)) & 0xff));
+        }
+    };
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    put(36 + dataBytes, 4);
+    out.write("WAVEfmt ", 8);
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(kRate, 4);
+    put(kRate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    out.write("data", 4);
+    put(dataBytes, 4);
+    out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+    return quiet;
+}
+
+class PauseAndOriginal : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string pattern = (fs::temp_directory_path() / "sonvark-pause-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        inputs = new fs::path(pattern);
+        speechPauses = new std::vector<Stretch>(writeSpeechLike(*inputs / "talk.wav", 75, 1.0));
+        // The same recording 30 dB quieter: a fixed threshold would take it all for a pause.
+        quietPauses = new std::vector<Stretch>(writeSpeechLike(*inputs / "quiet.wav", 75, 0.0316));
+        const std::string ffmpeg = std::string(SONVARK_FFMPEG) + " -v error -y ";
+        capture(ffmpeg + "-f lavfi -i sine=frequency=440:duration=70 -ac 2 " +
+                quoted(*inputs / "tone.wav"));
+        capture(ffmpeg + "-i " + quoted(*inputs / "tone.wav") + " -b:a 128k " +
+                quoted(*inputs / "tone.mp3"));
+        capture(ffmpeg + "-i " + quoted(*inputs / "tone.wav") + " " +
+                quoted(*inputs / "tone.flac"));
+        capture(ffmpeg + "-i " + quoted(*inputs / "tone.wav") + " -c:a aac -b:a 96k " +
+                quoted(*inputs / "tone.m4a"));
+        capture(ffmpeg +
+                "-f lavfi -i testsrc=size=64x48:rate=5:duration=35 -f lavfi -i "
+                "sine=frequency=330:duration=35 -c:v mpeg4 -c:a aac -shortest " +
+                quoted(*inputs / "clip.mp4"));
+    }
+    static void TearDownTestSuite() {
+        fs::remove_all(*inputs);
+        delete inputs;
+        delete speechPauses;
+        delete quietPauses;
+    }
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "sonvark-pause-run-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        fs::create_directories(root / "data");
+        const std::string name = "svq" + std::to_string(getpid() % 1000000);
+        fs::create_symlink(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv", root / "data" / name);
+        converter = {(root / "data" / name).string()};
+        options.soundReminder = settings::kSoundReminderOff;
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // Cuts one input into 30-second pieces of the format; the outcome of the file.
+    FileOutcome cut(const std::string& input, int formatIndex) {
+        test::RecordingRunView view;
+        view.choices.formatIndex = formatIndex;
+        view.choices.splitText = "30";
+        view.choices.unitIndex = 0;
+        view.choices.outputFolder = (root / ("out" + std::to_string(++runs))).string();
+        filelist::FileList files;
+        files.append({(*inputs / input).string(), input, "X"});
+        ConversionRun run(view, files, options, *codePage,
+                          RunFolders{root.string(), (root / "staging").string()}, converter);
+        EXPECT_EQ(run.start(), StartResult::Armed);
+        run.runToEnd();
+        EXPECT_EQ(run.lastReport().converted, 1) << input;
+        // The bar never went back over the search and the pieces; the last value empties it.
+        if (view.fractions.size() > 1) {
+            EXPECT_TRUE(std::is_sorted(view.fractions.begin(), view.fractions.end() - 1)) << input;
+        }
+        if (view.outcomes.size() != 1) {
+            ADD_FAILURE() << input << ": " << view.outcomes.size() << " outcomes";
+            return {};
+        }
+        return view.outcomes.front();
+    }
+
+    // Where each piece but the last ends in the input, from the decoded lengths.
+    static std::vector<double> cutsOf(const std::vector<std::string>& pieces, double& total) {
+        std::vector<double> cuts;
+        total = 0;
+        for (const std::string& piece : pieces) {
+            total += decodedSeconds(piece);
+            cuts.push_back(total);
+        }
+        cuts.pop_back();
+        return cuts;
+    }
+
+    static fs::path* inputs;
+    static std::vector<Stretch>* speechPauses;
+    static std::vector<Stretch>* quietPauses;
+    fs::path root;
+    int runs = 0;
+    ConverterLocation converter;
+    settings::OptionValues options;
+    std::unique_ptr<platform::CodePage> codePage = platform::makeUtf8CodePage();
+};
+
+fs::path* PauseAndOriginal::inputs = nullptr;
+std::vector<Stretch>* PauseAndOriginal::speechPauses = nullptr;
+std::vector<Stretch>* PauseAndOriginal::quietPauses = nullptr;
+
+constexpr int kWav = 3;
+
+// WAVE pieces are cut to the sample, so a cut seen in their lengths is where the plan put it.
+TEST_F(PauseAndOriginal, EveryCutOfASpeechLikeRecordingFallsInsideAPause) {
+    options.cutInPause = 1;
+    options.pauseWindowSeconds = 10;
+    struct Case {
+        const char* input;
+        const std::vector<Stretch>* pauses;
+    };
+    for (const Case& c : {Case{"talk.wav", speechPauses}, Case{"quiet.wav", quietPauses}}) {
+        SCOPED_TRACE(c.input);
+        const FileOutcome outcome = cut(c.input, kWav);
+        EXPECT_EQ(outcome.note, "");
+        ASSERT_GE(outcome.pieces.size(), 3u);
+        double total = 0;
+        const std::vector<double> cuts = cutsOf(outcome.pieces, total);
+        EXPECT_NEAR(total, 75.0, 0.001) << "the pieces add up to the input";
+        double previous = 0;
+        for (const double at : cuts) {
+            EXPECT_LE(at - previous, 30.0 + 0.001) << "a piece is never longer than 30 s";
+            EXPECT_GE(at - previous, 20.0 - 0.001) << "at most the window shorter";
+            previous = at;
+            const bool inAPause =
+                std::any_of(c.pauses->begin(), c.pauses->end(), [at](const Stretch& p) {
+                    return p.start + 0.05 <= at && at <= p.end - 0.05;
+                });
+            EXPECT_TRUE(inAPause) << "cut at " << at << " s";
+        }
+    }
+}
+
+TEST_F(PauseAndOriginal, AFileWithoutAPauseKeepsItsFixedCuts) {
+    options.cutInPause = 1;
+    const FileOutcome outcome = cut("tone.wav", kWav);
+    double total = 0;
+    const std::vector<double> cuts = cutsOf(outcome.pieces, total);
+    ASSERT_EQ(cuts.size(), 2u);
+    EXPECT_NEAR(cuts[0], 30.0, 0.001);
+    EXPECT_NEAR(cuts[1], 60.0, 0.001);
+    EXPECT_NEAR(total, 70.0, 0.001);
+}
+
+// Copied pieces begin and end on the input's frames, so a piece may be a few frames longer or
+// shorter than asked; together they hold the input's audio within that.
+TEST_F(PauseAndOriginal, OriginalAudioKeepsItsCodecAndBitrateInPiecesThatDecode) {
+    struct Case {
+        const char* input;
+        const char* extension;
+        const char* codec;
+        double frameSeconds;
+    };
+    const Case cases[] = {
+        {"tone.mp3", ".mp3", "mp3", 0.026},
+        // FLAC is encoded again with its own codec: the same samples, cut to the sample.
+        {"tone.flac", ".flac", "flac", 0.0001},
+        {"tone.m4a", ".m4a", "aac", 0.023},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const fs::path input = *inputs / c.input;
+        const FileOutcome outcome = cut(c.input, settings::kOriginalFormat);
+        EXPECT_EQ(outcome.note, "");
+        ASSERT_EQ(outcome.pieces.size(), 3u);
+        const double inputBitrate = std::atof(probed(input, "stream=bit_rate").c_str());
+        double total = 0;
+        for (size_t i = 0; i < outcome.pieces.size(); ++i) {
+            const fs::path piece = outcome.pieces[i];
+            SCOPED_TRACE(piece.filename().string());
+            EXPECT_EQ(piece.extension(), c.extension);
+            EXPECT_EQ(probed(piece, "stream=codec_name"), c.codec);
+            EXPECT_EQ(probed(piece, "stream=sample_rate"), probed(input, "stream=sample_rate"));
+            EXPECT_EQ(probed(piece, "stream=channels"), probed(input, "stream=channels"));
+            if (std::string(c.codec) != "flac") {
+                const double bitrate = std::atof(probed(piece, "stream=bit_rate").c_str());
+                EXPECT_NEAR(bitrate, inputBitrate, inputBitrate * 0.05);
+            }
+            EXPECT_EQ(decodeErrors(piece), "");
+            const double seconds = decodedSeconds(piece);
+            EXPECT_NEAR(seconds, i < 2 ? 30.0 : 10.0, 3 * c.frameSeconds + 0.001);
+            // The header states the piece's own length, not the input's: within the frames the
+            // decoder drops (the encoder's delay, the padding, a first frame it cannot decode).
+            EXPECT_NEAR(std::atof(probed(piece, "format=duration").c_str()), seconds,
+                        std::max(0.1, 4 * c.frameSeconds));
+            total += seconds;
+        }
+        // A copied piece begins and ends on the input's frames, and an MP3 decoder loses the
+        // first frame of a piece whose bit reservoir lies in the piece before: about a frame per
+        // cut, nothing doubled or lost beyond that.
+        EXPECT_NEAR(total, decodedSeconds(input), 3 * c.frameSeconds + 0.001);
+    }
+}
+
+TEST_F(PauseAndOriginal, AVideoFilesAudioIsConvertedToMp3AndTheReportSaysSo) {
+    const FileOutcome outcome = cut("clip.mp4", settings::kOriginalFormat);
+    ASSERT_EQ(outcome.pieces.size(), 2u);
+    EXPECT_TRUE(outcome.pieces[0].ends_with("00000.mp3")) << outcome.pieces[0];
+    EXPECT_EQ(probed(outcome.pieces[0], "stream=codec_name"), "mp3");
+    EXPECT_NE(outcome.note.find("Converted to MP3"), std::string::npos) << outcome.note;
+}
+
+} // namespace
+} // namespace sonvark::engine
