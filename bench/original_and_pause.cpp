@@ -52,6 +52,12 @@ public:
     void fileFinished(const sonvark::engine::FileOutcome& outcome) override {
         pieces = outcome.pieces.size();
     }
+    void amrEncoderMissing() override {
+        std::fprintf(stderr, "message: %s\n", sonvark::engine::kNoAmrEncoderMessage);
+    }
+    void runEnding(const sonvark::engine::RunReport& report) override {
+        sonvark::bench::printRunTroubles(report);
+    }
     void runFinished(const sonvark::engine::RunReport&) override {}
 
     sonvark::settings::ConversionChoices choices_;
