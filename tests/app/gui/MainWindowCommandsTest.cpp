@@ -197,7 +197,7 @@ TEST(MainWindowCommands, DisabledCommandsDoNothing) {
     }
     // The start image is the Stop button while the commands are away; with no run to stop,
     // a click on it does nothing.
-    EXPECT_EQ(window->convertImage().toolTip(), QStringLiteral("Stop"));
+    EXPECT_EQ(window->convertImage().accessibleName(), QStringLiteral("Stop"));
     click(window->convertImage());
     EXPECT_TRUE(world.host.fileDialogs.empty());
     EXPECT_TRUE(world.host.browseCaptions.empty());
@@ -263,7 +263,7 @@ TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEndsAndTheWindowAnsw
             enabledDuringRun.push_back(
                 window->toolbarImage(layout::ToolbarCommand::AddFile).isEnabled() ||
                 window->toolbarImage(layout::ToolbarCommand::Exit).isEnabled() ||
-                window->convertImage().toolTip() != QStringLiteral("Stop"));
+                window->convertImage().accessibleName() != QStringLiteral("Stop"));
             if (enabledDuringRun.size() == 5) {
                 converter.letGo();
             }
@@ -272,7 +272,7 @@ TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEndsAndTheWindowAnsw
     answers.start();
 
     click(window->convertImage());
-    EXPECT_EQ(window->convertImage().toolTip(), QStringLiteral("Stop"))
+    EXPECT_EQ(window->convertImage().accessibleName(), QStringLiteral("Stop"))
         << "the Stop button as soon as the run is armed";
     EXPECT_FALSE(window->toolbarImage(layout::ToolbarCommand::Options).isEnabled());
 
@@ -289,7 +289,7 @@ TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEndsAndTheWindowAnsw
     for (bool enabled : enabledDuringRun) {
         EXPECT_FALSE(enabled);
     }
-    EXPECT_TRUE(window->convertImage().toolTip().isEmpty());
+    EXPECT_EQ(window->convertImage().accessibleName(), QStringLiteral("Convert"));
     for (const auto& [command, image] : layout::kToolbar) {
         EXPECT_TRUE(window->toolbarImage(command).isEnabled()) << image.caption;
     }
@@ -330,7 +330,6 @@ TEST(MainWindowCommands, TheStopButtonEndsTheRunAndKeepsTheUnfinishedFileOnTheLi
 
     click(window->convertImage());
     ASSERT_TRUE(processEventsUntil([&] { return std::filesystem::exists(piece); }));
-    EXPECT_EQ(window->convertImage().toolTip(), QStringLiteral("Stop"));
     EXPECT_EQ(window->convertImage().accessibleName(), QStringLiteral("Stop"));
     EXPECT_FALSE(window->convertImage().picture().isNull()) << "the Stop picture is shown";
 
@@ -347,7 +346,7 @@ TEST(MainWindowCommands, TheStopButtonEndsTheRunAndKeepsTheUnfinishedFileOnTheLi
     EXPECT_TRUE(world.host.messages.empty());
     EXPECT_TRUE(world.host.opened.empty());
     EXPECT_TRUE(world.host.soundsPlayed.empty());
-    EXPECT_TRUE(window->convertImage().toolTip().isEmpty());
+    EXPECT_EQ(window->convertImage().accessibleName(), QStringLiteral("Convert"));
     EXPECT_TRUE(window->convertImage().picture().isNull()) << "the start image is back";
     EXPECT_TRUE(window->toolbarImage(layout::ToolbarCommand::AddFile).isEnabled());
 }
