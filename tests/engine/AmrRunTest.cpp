@@ -1,3 +1,4 @@
+#include "../support/TemporaryFolder.h"
 #include "../support/TestHost.h"
 #include "RecordingRunView.h"
 #include "engine/AmrNbEncoder.h"
@@ -107,9 +108,7 @@ std::vector<std::string> lines(const std::string& text) {
 class AmrRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sonvark-amr-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = temporary.root();
         fs::create_directories(root / "bin");
         fs::create_directories(root / "program");
         fs::create_directories(root / "in");
@@ -128,7 +127,6 @@ protected:
             files.append({(root / "in" / name).string(), name, "X"});
         }
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void converterAnswers(const std::string& encoderList, const std::string& piece) {
         std::ofstream(root / "bin" / "encoders.txt") << encoderList;
@@ -161,6 +159,7 @@ protected:
 
     const std::vector<std::string> kPieces = {"a00000.amr", "a00001.amr", "a00002.amr",
                                               "b00000.amr", "b00001.amr", "b00002.amr"};
+    test::TemporaryFolder temporary{"amr"};
     fs::path root;
     std::string staging;
     ConverterLocation converter;
