@@ -235,15 +235,6 @@ TEST(MainWindowCommands, PieceLengthWithAPointReachesTheConverterUnderADecimalCo
     EXPECT_EQ(*(at + 1), "240");
 }
 
-// The converter used by the run below: the fake converter under a name of this test alone, so
-// that the run neither waits for nor ends anybody else's converters.
-std::string linkFakeConverter(const WindowWorld& world, const std::string& name) {
-    EXPECT_TRUE(exists(SONVARK_FAKECONV)) << "build the fakeconv target: " << SONVARK_FAKECONV;
-    const std::string link = world.path(name);
-    EXPECT_EQ(::symlink(SONVARK_FAKECONV, link.c_str()), 0);
-    return link;
-}
-
 TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEndsAndTheWindowAnswers) {
     WindowWorld world;
     const HeldConverter converter(world);
@@ -301,13 +292,12 @@ class PieceThenHold {
 public:
     explicit PieceThenHold(const WindowWorld& world)
         : path_(world.path("hold" + std::to_string(::getpid() % 1000000))) {
-        writeFile(path_, "#!/bin/sh\n"
-                         "echo '  Duration: 00:00:05.00, start: 0.000000'\n"
-                         "[ $# -le 2 ] && exit 1\n"
-                         "for pattern; do :; done\n"
-                         "echo piece > \"$(printf \"$pattern\" 0)\"\n"
-                         "while :; do sleep 0.02; done\n");
-        ::chmod(path_.c_str(), 0700);
+        test::writeProgram(path_, "#!/bin/sh\n"
+                                  "echo '  Duration: 00:00:05.00, start: 0.000000'\n"
+                                  "[ $# -le 2 ] && exit 1\n"
+                                  "for pattern; do :; done\n"
+                                  "echo piece > \"$(printf \"$pattern\" 0)\"\n"
+                                  "while :; do sleep 0.02; done\n");
     }
     ~PieceThenHold() { platform::killProgram(path_); }
     const std::string& path() const { return path_; }
