@@ -1,6 +1,6 @@
 #include "chrome/OutputFolderSelection.h"
 
-#include "../platform/TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 #include "../support/TestHost.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,9 @@
 namespace sonvark::chrome {
 namespace {
 
-using platform::testing::makeFolder;
-using platform::testing::TemporaryFolder;
-using platform::testing::writeFile;
+using test::makeFolder;
+using test::TemporaryFolder;
+using test::writeFile;
 
 const std::string kSong = "\xe6\xad\x8c"; // a character Windows-1252 lacks
 

@@ -4,14 +4,14 @@
 #include "settings/SetupFile.h"
 #include "settings/StartupSettings.h"
 
-#include "../platform/TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace sonvark::cli {
 namespace {
 
-using platform::testing::TemporaryFolder;
+using test::TemporaryFolder;
 
 CliOptions parsed(const std::vector<std::string>& arguments) {
     auto result = parseArguments(arguments);

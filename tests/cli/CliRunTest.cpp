@@ -2,7 +2,7 @@
 // in a tree of the test's own: what it prints before, during and after a run.
 #include "cli/CliProgram.h"
 
-#include "../platform/TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 namespace sonvark::cli {
 namespace {
 
-using platform::testing::makeFolder;
-using platform::testing::TemporaryFolder;
-using platform::testing::writeFile;
+using test::makeFolder;
+using test::TemporaryFolder;
+using test::writeFile;
 
 size_t occurrences(const std::string& text, const std::string& part) {
     size_t count = 0;

@@ -3,7 +3,7 @@
 #include "cli/SettingsLine.h"
 #include "settings/SettingsFolders.h"
 
-#include "../platform/TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 namespace sonvark::cli {
 namespace {
 
-using platform::testing::makeFolder;
-using platform::testing::TemporaryFolder;
-using platform::testing::writeFile;
+using test::makeFolder;
+using test::TemporaryFolder;
+using test::writeFile;
 
 CliOptions parsed(const std::vector<std::string>& arguments) {
     auto result = parseArguments(arguments);

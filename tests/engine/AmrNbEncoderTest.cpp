@@ -1,6 +1,6 @@
 #include "engine/AmrNbEncoder.h"
 
-#include "../platform/TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-using platform::testing::TemporaryFolder;
+using test::TemporaryFolder;
 
 constexpr char kMagic[] = "#!AMR\n";
 constexpr size_t kMr74FrameBytes = 20;      // the header byte and 19 bytes of speech

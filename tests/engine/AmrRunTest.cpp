@@ -1,3 +1,4 @@
+#include "../support/TemporaryFolder.h"
 #include "RecordingRunView.h"
 #include "engine/AmrNbEncoder.h"
 #include "engine/ConversionRun.h"
@@ -106,9 +107,7 @@ std::vector<std::string> lines(const std::string& text) {
 class AmrRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sonvark-amr-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = temporary.root();
         fs::create_directories(root / "bin");
         fs::create_directories(root / "program");
         fs::create_directories(root / "in");
@@ -127,7 +126,6 @@ protected:
             files.append({(root / "in" / name).string(), name, "X"});
         }
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void converterAnswers(const std::string& encoderList, const std::string& piece) {
         std::ofstream(root / "bin" / "encoders.txt") << encoderList;
@@ -160,6 +158,7 @@ protected:
 
     const std::vector<std::string> kPieces = {"a00000.amr", "a00001.amr", "a00002.amr",
                                               "b00000.amr", "b00001.amr", "b00002.amr"};
+    test::TemporaryFolder temporary{"amr"};
     fs::path root;
     std::string staging;
     ConverterLocation converter;

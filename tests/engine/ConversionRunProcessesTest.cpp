@@ -3,6 +3,7 @@
 #include "engine/ConversionRun.h"
 
 #include "../support/NamedFakeConv.h"
+#include "../support/TemporaryFolder.h"
 #include "../support/TestHost.h"
 #include "RecordingRunView.h"
 #include "platform/ProcessList.h"
@@ -49,9 +50,8 @@ int signalThatEnded(platform::ChildProcess& child) {
 }
 
 TEST(ConversionRunProcessesTest, EndsItsOwnStaleConverterButNeverAnotherProgramCalledConv) {
-    std::string pattern = (fs::temp_directory_path() / "sonvark-run-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path root = pattern;
+    const test::TemporaryFolder temporary("run");
+    const fs::path root = temporary.root();
     fs::create_directories(root / "data");
     fs::create_directories(root / "in");
     const std::string converter = (root / "data" / "conv").string();
@@ -93,7 +93,6 @@ TEST(ConversionRunProcessesTest, EndsItsOwnStaleConverterButNeverAnotherProgramC
     EXPECT_EQ(run.lastReport().failed[0].reason, "The converter wrote no piece.");
     EXPECT_EQ(signalThatEnded(stale), SIGKILL) << "the stale converter is ended";
     EXPECT_EQ(signalThatEnded(stranger), SIGTERM) << "the other conv ran on untouched";
-    fs::remove_all(root);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/ConversionRun.h"
+#include "../support/TemporaryFolder.h"
 #include "RecordingRunView.h"
 #include "engine/FilesAtOnce.h"
 #include "platform/ProcessList.h"
@@ -121,9 +122,7 @@ std::string uniqueConverterName() {
 class ConversionRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sonvark-run-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = temporary.root();
         fs::create_directories(root / "bin");
         fs::create_directories(root / "program");
         fs::create_directories(root / "in");
@@ -134,7 +133,6 @@ protected:
         view.choices.outputFolder = (root / "out").string();
         view.choices.splitText = "2";
     }
-    void TearDown() override { fs::remove_all(root); }
 
     // An input file whose first word tells the fake converter what to do.
     void add(const std::string& name, const std::string& kind) {
@@ -167,6 +165,7 @@ protected:
         return text.str();
     }
 
+    test::TemporaryFolder temporary{"run"};
     fs::path root;
     std::string staging;
     ConverterLocation converter;

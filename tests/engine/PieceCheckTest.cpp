@@ -1,5 +1,7 @@
 #include "engine/PieceCheck.h"
 
+#include "../support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,19 +16,13 @@ namespace fs = std::filesystem;
 
 class PieceCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sonvark-pieces-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     void write(const std::string& name, const std::string& content) {
-        std::ofstream(folder_ / name, std::ios::binary) << content;
+        test::writeFile((folder_ / name).string(), content);
     }
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
 
-    fs::path folder_;
+    test::TemporaryFolder temporary_{"pieces"};
+    fs::path folder_ = temporary_.root();
 };
 
 TEST_F(PieceCheckTest, CountsNewAndRewrittenPiecesButNotLeftovers) {

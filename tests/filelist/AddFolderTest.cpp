@@ -1,7 +1,7 @@
 #include "filelist/AddFolder.h"
 #include "platform/FileSystem.h"
 
-#include "../platform/TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 #include "../support/TestHost.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 namespace sonvark::filelist {
 namespace {
 
-using platform::testing::makeFolder;
-using platform::testing::TemporaryFolder;
-using platform::testing::writeFile;
+using test::makeFolder;
+using test::TemporaryFolder;
+using test::writeFile;
 
 class AddFolderTest : public ::testing::Test {
 protected:

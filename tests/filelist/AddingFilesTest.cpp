@@ -1,7 +1,7 @@
 #include "filelist/AddFileByDialog.h"
 #include "filelist/DropHandling.h"
 
-#include "../platform/TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 #include "../support/TestHost.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +11,10 @@
 namespace sonvark::filelist {
 namespace {
 
-using platform::testing::makeFolder;
-using platform::testing::readFile;
-using platform::testing::TemporaryFolder;
-using platform::testing::writeFile;
+using test::makeFolder;
+using test::readFile;
+using test::TemporaryFolder;
+using test::writeFile;
 
 const std::string kSong = "\xe6\xad\x8c"; // a character Windows-1252 lacks
 
@@ -172,9 +172,9 @@ TEST_F(AddingFilesTest, DropsAddOnlyRegularFilesAndReturnTheRest) {
     const std::string fifo = root / "music/pipe.mp3";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string linkToFifo = root / "music/link.mp3";
-    platform::testing::makeLink(fifo, linkToFifo);
+    test::makeLink(fifo, linkToFifo);
     const std::string linkToPlain = root / "music/alias.flac";
-    platform::testing::makeLink(plain, linkToPlain);
+    test::makeLink(plain, linkToPlain);
     const std::vector<std::string> dropped = {
         fifo, plain, linkToFifo, "/dev/zero", root / "music", root / "gone", linkToPlain};
     const std::vector<NotAdded> expected = {{fifo, kNotARegularFile},

@@ -2,7 +2,7 @@
 #include "filelist/AddFolder.h"
 #include "platform/FileSystem.h"
 
-#include "../platform/TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 namespace sonvark::filelist {
 namespace {
 
-using platform::testing::makeFolder;
-using platform::testing::makeLink;
-using platform::testing::TemporaryFolder;
-using platform::testing::writeFile;
+using test::makeFolder;
+using test::makeLink;
+using test::TemporaryFolder;
+using test::writeFile;
 
 class FileSearchTest : public ::testing::Test {
 protected:

@@ -1,7 +1,7 @@
 #include "filelist/NaturalOrder.h"
 #include "filelist/FileSearch.h"
 
-#include "../platform/TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 namespace sonvark::filelist {
 namespace {
 
-using platform::testing::makeFolder;
-using platform::testing::TemporaryFolder;
-using platform::testing::writeFile;
+using test::makeFolder;
+using test::TemporaryFolder;
+using test::writeFile;
 
 TEST(NaturalOrder, PairsComeInTheOrderAPersonSortsThem) {
     struct Case {

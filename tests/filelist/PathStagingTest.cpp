@@ -1,7 +1,7 @@
 #include "filelist/PathStaging.h"
 #include "platform/StagingFolder.h"
 
-#include "../platform/TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -9,11 +9,11 @@
 namespace sonvark::filelist {
 namespace {
 
-using platform::testing::entryExists;
-using platform::testing::makeFolder;
-using platform::testing::readFile;
-using platform::testing::TemporaryFolder;
-using platform::testing::writeFile;
+using test::entryExists;
+using test::makeFolder;
+using test::readFile;
+using test::TemporaryFolder;
+using test::writeFile;
 
 const std::string kChinese = "\xe6\xad\x8c\xe6\x9b\xb2"; // two characters Windows-1252 lacks
 
@@ -144,7 +144,7 @@ TEST_F(PathStagingTest, StagingFolderIsMadeWhenMissingButNeverUsedThroughALink) 
     PathStaging fresh(root / "made", *cp1252, [] { return std::string("t"); });
     EXPECT_EQ(readFile(fresh.QueuePath(picked)), "picked");
 
-    platform::testing::makeLink(root / "elsewhere", root / "link");
+    test::makeLink(root / "elsewhere", root / "link");
     PathStaging linked(root / "link", *cp1252, [] { return std::string("t"); });
     EXPECT_EQ(linked.QueuePath(picked), root / "link/x  .tmp");
     EXPECT_TRUE(std::filesystem::is_empty(root / "elsewhere"));

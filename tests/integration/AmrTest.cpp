@@ -1,4 +1,5 @@
 #include "../engine/RecordingRunView.h"
+#include "../support/ConverterLink.h"
 #include "MediaCorpus.h"
 #include "engine/AmrNbEncoder.h"
 #include "engine/ConversionRun.h"
@@ -120,11 +121,8 @@ TEST_F(AmrIntegration, WavesTheConverterWritesInAnotherFormatAreRefused) {
 }
 
 TEST_F(AmrIntegration, A95SecondInputGivesFourPlayableAmrPiecesOf30Seconds) {
-    fs::create_directories(tree.root() / "data");
-    const std::string name = "sva" + std::to_string(getpid() % 1000000);
-    fs::create_symlink(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv",
-                       tree.root() / "data" / name);
-    const ConverterLocation converter{(tree.root() / "data" / name).string()};
+    const ConverterLocation converter{
+        test::linkConverter(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv", tree.root() / "data")};
     const std::string staging = tree / "staging";
     const fs::path input = tone("talk.mp3", "95", {});
 

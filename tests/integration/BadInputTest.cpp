@@ -11,6 +11,7 @@
 
 #include "../engine/RecordingRunView.h"
 #include "../support/NamedFakeConv.h"
+#include "../support/ConverterLink.h"
 #include "MediaCorpus.h"
 
 #include <gtest/gtest.h>
@@ -32,15 +33,11 @@ struct CorpusFile {
 // of its own keeps it from ending those of anybody else who converts on this machine.
 class ProgramConverter {
 public:
-    explicit ProgramConverter(const fs::path& folder) : name_(NamedFakeConv::uniqueName()) {
-        fs::create_directories(folder);
-        fs::create_symlink(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv", folder / name_);
-        path_ = (folder / name_).string();
-    }
+    explicit ProgramConverter(const fs::path& folder)
+        : path_(test::linkConverter(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv", folder)) {}
     engine::ConverterLocation location() const { return {path_}; }
 
 private:
-    std::string name_;
     std::string path_;
 };
 

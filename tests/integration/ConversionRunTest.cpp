@@ -1,5 +1,6 @@
 #include "engine/ConversionRun.h"
 #include "../engine/RecordingRunView.h"
+#include "../support/ConverterLink.h"
 #include "../support/ShellCapture.h"
 #include "platform/ProcessList.h"
 
@@ -41,11 +42,9 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "sonvark-itest-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
-        fs::create_directories(root / "data");
         fs::create_directories(root / "in");
-        const std::string name = "svr" + std::to_string(getpid() % 1000000);
-        fs::create_symlink(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv", root / "data" / name);
-        converter = {(root / "data" / name).string()};
+        converter = {
+            test::linkConverter(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv", root / "data")};
         staging = (root / "staging").string();
         view.choices.outputFolder = (root / "out").string();
         view.choices.splitText = "2";

@@ -1,4 +1,5 @@
 #include "../engine/RecordingRunView.h"
+#include "../support/ConverterLink.h"
 #include "../support/ShellCapture.h"
 #include "engine/ConversionRun.h"
 
@@ -129,10 +130,8 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "sonvark-pieces-run-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
-        fs::create_directories(root / "data");
-        const std::string name = "svp" + std::to_string(getpid() % 1000000);
-        fs::create_symlink(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv", root / "data" / name);
-        converter = {(root / "data" / name).string()};
+        converter = {
+            test::linkConverter(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv", root / "data")};
         options.soundReminder = settings::kSoundReminderOff;
     }
     void TearDown() override { fs::remove_all(root); }

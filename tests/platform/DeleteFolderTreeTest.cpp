@@ -1,5 +1,5 @@
 #include "platform/DeleteFolderTree.h"
-#include "TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,12 +7,12 @@
 namespace sonvark::platform {
 namespace {
 
-using testing::entryExists;
-using testing::makeFolder;
-using testing::makeLink;
-using testing::readFile;
-using testing::TemporaryFolder;
-using testing::writeFile;
+using test::entryExists;
+using test::makeFolder;
+using test::makeLink;
+using test::readFile;
+using test::TemporaryFolder;
+using test::writeFile;
 
 // Root ignores permission bits, so these trees are deleted as root regardless; as any other
 // user they check that read-only and closed folders are opened up on the way down.

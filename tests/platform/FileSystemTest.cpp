@@ -1,5 +1,5 @@
 #include "platform/FileSystem.h"
-#include "TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -7,12 +7,12 @@
 namespace sonvark::platform {
 namespace {
 
-using testing::entryExists;
-using testing::makeFolder;
-using testing::makeLink;
-using testing::readFile;
-using testing::TemporaryFolder;
-using testing::writeFile;
+using test::entryExists;
+using test::makeFolder;
+using test::makeLink;
+using test::readFile;
+using test::TemporaryFolder;
+using test::writeFile;
 
 class FileSystemTest : public ::testing::Test {
 protected:
@@ -192,10 +192,10 @@ TEST(JoinPath, AddsOneSeparator) {
 
 TEST(HomeFolder, ComesFromHomeOrTheUserDatabase) {
     {
-        testing::EnvironmentOverride home("HOME", "/some/home/");
+        test::EnvironmentOverride home("HOME", "/some/home/");
         EXPECT_EQ(homeFolder(), "/some/home");
     }
-    testing::EnvironmentOverride home("HOME", nullptr);
+    test::EnvironmentOverride home("HOME", nullptr);
     const std::string fromDatabase = homeFolder();
     EXPECT_FALSE(fromDatabase.empty());
     EXPECT_EQ(fromDatabase.front(), '/');
@@ -214,10 +214,10 @@ TEST(TemporaryFolderPath, UsesTmpdirOnlyWhenItIsAnAbsoluteFolder) {
     const std::string file = tmp / "file";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tmpdir ? c.tmpdir : "(unset)");
-        testing::EnvironmentOverride tmpdir("TMPDIR", c.tmpdir);
+        test::EnvironmentOverride tmpdir("TMPDIR", c.tmpdir);
         EXPECT_EQ(temporaryFolder(), c.expected);
     }
-    testing::EnvironmentOverride tmpdir("TMPDIR", file.c_str());
+    test::EnvironmentOverride tmpdir("TMPDIR", file.c_str());
     EXPECT_EQ(temporaryFolder(), "/tmp");
 }
 

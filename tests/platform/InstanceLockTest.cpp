@@ -1,5 +1,5 @@
 #include "platform/InstanceLock.h"
-#include "TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 #include "platform/StagingFolder.h"
 
 #include <csignal>
@@ -10,12 +10,12 @@
 namespace sonvark::platform {
 namespace {
 
-using testing::entryExists;
-using testing::makeLink;
-using testing::permissionsOf;
-using testing::readFile;
-using testing::TemporaryFolder;
-using testing::writeFile;
+using test::entryExists;
+using test::makeLink;
+using test::permissionsOf;
+using test::readFile;
+using test::TemporaryFolder;
+using test::writeFile;
 
 enum class ChildGot { Lock, NoLock, Error };
 
@@ -119,13 +119,13 @@ TEST_F(InstanceLockTest, LinkAtTheLockPathIsNotFollowed) {
 }
 
 TEST_F(InstanceLockTest, DefaultPathIsPerUserAndOutsideTheStagingFolder) {
-    testing::EnvironmentOverride tmpdir("TMPDIR", tmp.path().c_str());
+    test::EnvironmentOverride tmpdir("TMPDIR", tmp.path().c_str());
     {
-        testing::EnvironmentOverride runtime("XDG_RUNTIME_DIR", tmp.path().c_str());
+        test::EnvironmentOverride runtime("XDG_RUNTIME_DIR", tmp.path().c_str());
         EXPECT_EQ(defaultInstanceLockPath(), tmp / "sonvark.lock");
     }
     for (const char* runtimeDir : {static_cast<const char*>(nullptr), "/no/such/folder"}) {
-        testing::EnvironmentOverride runtime("XDG_RUNTIME_DIR", runtimeDir);
+        test::EnvironmentOverride runtime("XDG_RUNTIME_DIR", runtimeDir);
         const std::string path = defaultInstanceLockPath();
         EXPECT_EQ(path, tmp / ("sonvark-" + std::to_string(::getuid()) + ".lock"));
         EXPECT_NE(path.rfind(defaultStagingFolder() + "/", 0), 0u);

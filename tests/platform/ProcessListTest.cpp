@@ -1,7 +1,7 @@
 #include "platform/ProcessList.h"
 
 #include "../support/NamedFakeConv.h"
-#include "TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 
 #include <chrono>
 #include <csignal>
@@ -65,11 +65,11 @@ TEST(ProcessListTest, AProgramOfTheSameNameInAnotherFolderIsNotOurs) {
 TEST(ProcessListTest, AScriptStartedThroughThePathCountsButAProgramHandedThePathDoesNot) {
     // A script's process carries its interpreter as the first argument and the script's path
     // second; a program that is merely given the path as an argument must not count.
-    testing::TemporaryFolder tmp;
+    test::TemporaryFolder tmp;
     const std::string fifo = tmp / "never-written";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string script = tmp / test::NamedFakeConv::uniqueName();
-    testing::writeFile(script, "#!/bin/sh\nread line < \"$1\"\n");
+    test::writeFile(script, "#!/bin/sh\nread line < \"$1\"\n");
     ASSERT_EQ(::chmod(script.c_str(), 0700), 0);
 
     test::NamedFakeConv reader;

@@ -1,5 +1,5 @@
 #include "platform/ProgramFolder.h"
-#include "TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {
 }
 
 TEST(DefaultOutputFolder, IsOutputInTheHomeFolder) {
-    testing::EnvironmentOverride home("HOME", "/home/someone");
+    test::EnvironmentOverride home("HOME", "/home/someone");
     EXPECT_EQ(defaultOutputFolder(), "/home/someone/output");
 }
 

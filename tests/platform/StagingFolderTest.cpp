@@ -1,5 +1,5 @@
 #include "platform/StagingFolder.h"
-#include "TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 
 #include <filesystem>
 #include <functional>
@@ -10,13 +10,13 @@
 namespace sonvark::platform {
 namespace {
 
-using testing::entryExists;
-using testing::makeFolder;
-using testing::makeLink;
-using testing::permissionsOf;
-using testing::readFile;
-using testing::TemporaryFolder;
-using testing::writeFile;
+using test::entryExists;
+using test::makeFolder;
+using test::makeLink;
+using test::permissionsOf;
+using test::readFile;
+using test::TemporaryFolder;
+using test::writeFile;
 
 class StagingFolderTest : public ::testing::Test {
 protected:
@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(StagingFolderTest, DefaultIsPerUserInTheTemporaryFolder) {
-    testing::EnvironmentOverride tmpdir("TMPDIR", tmp.path().c_str());
+    test::EnvironmentOverride tmpdir("TMPDIR", tmp.path().c_str());
     EXPECT_EQ(defaultStagingFolder(), tmp / ("sonvark-" + std::to_string(::getuid())));
 }
 
@@ -124,7 +124,7 @@ TEST_F(StagingFolderTest, ClearingRemovesOwnFolderButNotWhatItsLinksPointTo) {
 // Somebody else's folder, link or file at the staging path must not keep the user from
 // converting: a fresh private folder is used instead, and what is there is left alone.
 TEST_F(StagingFolderTest, AForeignEntryAtThePathGivesAFreshPrivateFolderAndStaysUntouched) {
-    testing::EnvironmentOverride tmpdir("TMPDIR", tmp.path().c_str());
+    test::EnvironmentOverride tmpdir("TMPDIR", tmp.path().c_str());
     const std::string runtime = tmp / "runtime";
     makeFolder(runtime);
     ::chmod(runtime.c_str(), 0700);
@@ -158,7 +158,7 @@ TEST_F(StagingFolderTest, AForeignEntryAtThePathGivesAFreshPrivateFolderAndStays
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.plant();
-        testing::EnvironmentOverride xdg("XDG_RUNTIME_DIR", c.runtimeFolder);
+        test::EnvironmentOverride xdg("XDG_RUNTIME_DIR", c.runtimeFolder);
 
         const StagingChoice choice = chooseStagingFolder(staging);
 

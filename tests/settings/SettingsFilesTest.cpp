@@ -4,17 +4,17 @@
 #include "settings/StartupSettings.h"
 #include "settings/StoredFolder.h"
 
-#include "../platform/TemporaryFolder.h"
 #include "../support/DecimalCommaLocale.h"
+#include "../support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace sonvark::settings {
 namespace {
 
-using platform::testing::readFile;
-using platform::testing::TemporaryFolder;
-using platform::testing::writeFile;
+using test::readFile;
+using test::TemporaryFolder;
+using test::writeFile;
 
 std::vector<std::string> allFields(std::string_view text) {
     FieldReader reader(text);
@@ -319,7 +319,7 @@ TEST_F(SettingsFileTest, UnwritableFolderWritesNothing) {
 TEST_F(SettingsFileTest, FailedWriteKeepsTheEarlierFile) {
     // The settings file's name is taken by a folder, so the finished temporary file cannot
     // replace it; nothing else may be left in the folder.
-    platform::testing::makeFolder(setup.path());
+    test::makeFolder(setup.path());
     EXPECT_EQ(setup.write(ConversionChoices{}), WriteResult::NotWritten);
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) {
@@ -329,7 +329,7 @@ TEST_F(SettingsFileTest, FailedWriteKeepsTheEarlierFile) {
 }
 
 TEST_F(SettingsFileTest, SetupFileThatIsAFolderCountsAsMissing) {
-    platform::testing::makeFolder(setup.path());
+    test::makeFolder(setup.path());
     ConversionChoices choices;
     EXPECT_EQ(setup.readInto(choices), ReadResult::Missing);
     EXPECT_EQ(choices.bitrateIndex, 7);

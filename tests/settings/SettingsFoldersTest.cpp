@@ -3,7 +3,7 @@
 #include "platform/ProgramFolder.h"
 #include "settings/StartupSettings.h"
 
-#include "../platform/TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 namespace sonvark::settings {
 namespace {
 
-using platform::testing::makeFolder;
-using platform::testing::readFile;
-using platform::testing::TemporaryFolder;
-using platform::testing::writeFile;
+using test::makeFolder;
+using test::readFile;
+using test::TemporaryFolder;
+using test::writeFile;
 
 TEST(SettingsFolders, TheConfigurationFolderFollowsXdgConfigHome) {
     struct Case {

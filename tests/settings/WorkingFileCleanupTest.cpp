@@ -1,15 +1,15 @@
 #include "settings/WorkingFileCleanup.h"
 
-#include "../platform/TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace sonvark::settings {
 namespace {
 
-using platform::testing::entryExists;
-using platform::testing::TemporaryFolder;
-using platform::testing::writeFile;
+using test::entryExists;
+using test::TemporaryFolder;
+using test::writeFile;
 
 TEST(WorkingFileCleanup, DeletesBothWorkingFilesAndNothingElse) {
     TemporaryFolder staging;
@@ -25,9 +25,9 @@ TEST(WorkingFileCleanup, DeletesBothWorkingFilesAndNothingElse) {
 
 TEST(WorkingFileCleanup, LinkInPlaceOfTheStagingFolderIsNotFollowed) {
     TemporaryFolder root;
-    platform::testing::makeFolder(root / "other");
+    test::makeFolder(root / "other");
     writeFile(root / "other/tmp.wav", "not ours");
-    platform::testing::makeLink(root / "other", root / "staging");
+    test::makeLink(root / "other", root / "staging");
     (void)deleteWorkingFiles(root / "staging");
     EXPECT_TRUE(entryExists(root / "other/tmp.wav"));
 }

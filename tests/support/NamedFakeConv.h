@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConverterLink.h"
+#include "TemporaryFolder.h"
 #include "platform/ChildProcess.h"
 
 #include <chrono>
@@ -7,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -44,32 +45,13 @@ inline void waitUntilNamed(pid_t pid, const std::string& name) {
 // folders.
 class NamedFakeConv {
 public:
-    // A fresh name that no other test or user process carries: "sv", this process's id and a
-    // random part, short enough to be listed whole by the kernel.
-    static std::string uniqueName() {
-        static std::mt19937 random(std::random_device{}());
-        static unsigned counter = 0;
-        return "sv" + std::to_string(getpid() % 100000) + "x" + std::to_string(random() % 1000) +
-               "n" + std::to_string(++counter % 100);
-    }
+    static std::string uniqueName() { return uniqueProgramName(); }
 
-    explicit NamedFakeConv(std::string name = uniqueName()) : name_(std::move(name)) {
-        std::string pattern = std::filesystem::temp_directory_path() / "sonvark-test-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        folder_ = pattern;
-        std::filesystem::create_symlink(SONVARK_FAKECONV, path());
-    }
-    ~NamedFakeConv() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    NamedFakeConv(const NamedFakeConv&) = delete;
-    NamedFakeConv& operator=(const NamedFakeConv&) = delete;
+    explicit NamedFakeConv(std::string name = uniqueProgramName())
+        : name_(std::move(name)), path_(linkConverter(SONVARK_FAKECONV, folder_.root(), name_)) {}
 
     const std::string& name() const { return name_; }
-    std::string path() const { return (folder_ / name_).string(); }
+    const std::string& path() const { return path_; }
 
     // Starts the fake converter under this name with the given actions.
     platform::ChildProcess start(const std::vector<std::string>& actions) const {
@@ -86,7 +68,8 @@ public:
 
 private:
     std::string name_;
-    std::filesystem::path folder_;
+    TemporaryFolder folder_;
+    std::string path_;
 };
 
 // The state letter of a process from /proc ('R', 'S', 'Z', ...); nothing once it is gone.

@@ -8,6 +8,7 @@
 #include "app/gui/MenuWindow.h"
 #include "app/gui/OptionsDialog.h"
 #include "app/gui/ProgressBarWidget.h"
+#include "app/gui/ShortcutKeys.h"
 #include "base/ProgramVersion.h"
 #include "chrome/BrowseForFolder.h"
 #include "chrome/OutputFolderSelection.h"
@@ -233,6 +234,25 @@ void MainWindow::buildControls() {
     // What is drawn later lies on top: the bar under its label, the placeholder over the list.
     lblPB_->raise();
     picText_->raise();
+
+    orderTabs();
+}
+
+// Tab follows the window as it reads and as the work goes: the toolbar (where files are added)
+// from left to right, the list of files under it, then the settings down the right-hand side
+// and the start button last. The output folder box is read-only but takes the focus, so that
+// a screen reader can read the folder out before Browse.
+void MainWindow::orderTabs() {
+    std::vector<QWidget*> order;
+    for (const auto& toolbar : layout::kToolbar) {
+        order.push_back(&toolbarImage(toolbar.command));
+    }
+    order.insert(order.end(),
+                 {LV_, boxes_.txtSplit, boxes_.cmbUnit, boxes_.cmbOF, boxes_.cmbBR, boxes_.cmbR,
+                  boxes_.cmbChannel, boxes_.txtPath, cmdBrowse_, imgConvert_});
+    for (size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 void MainWindow::buildToolbar() {
@@ -247,6 +267,9 @@ void MainWindow::buildToolbar() {
         placeAtDesign(*image, entry.place);
         imgToolbar_[static_cast<size_t>(number)] = image;
         skin_->addToolbarImage(number, *image, hoverPicture(entry));
+        // Named as the skin labels it, so that a screen reader says what the eye reads.
+        image->setAccessibleName(QString::fromLatin1(entry.caption));
+        image->setFocusMarkColour(QColor::fromRgb(layout::kToolbarFocusMark));
     }
     imgConvert_ = new chrome::ImageButton(this);
     imgConvert_->setObjectName(QStringLiteral("imgConvert"));
@@ -255,7 +278,8 @@ void MainWindow::buildToolbar() {
     stopHover_ = hoverPicture(layout::kImgStop);
     stopPicture_ = QPixmap(QStringLiteral(":/") + QString::fromLatin1(layout::kStopPicture));
     skin_->setConvertImage(*imgConvert_, convertHover_);
-    imgConvert_->setAccessibleName(QStringLiteral("Convert"));
+    imgConvert_->setFocusMarkColour(QColor::fromRgb(layout::kConvertFocusMark));
+    showConvertLook(engine::Commands::Enabled);
 }
 
 chrome::ImageButton& MainWindow::toolbarImage(layout::ToolbarCommand command) const {
@@ -283,6 +307,7 @@ void MainWindow::connectControls() {
     dispatcher_ = new CommandDispatcher(*txtAction_, this);
     dispatcher_->bind(QString::fromLatin1(kRemoveSelectedWord),
                       [this] { filelist::RemoveSelectedEntry(files_, LV_->selectedRow()); });
+    bindKeys();
 
     auto* dragger = new chrome::WindowDragger(*this);
     dragger->addAfterMoveStep([this] { picDrop_->hide(); });
@@ -294,6 +319,27 @@ void MainWindow::connectControls() {
     connect(&Timer3_, &QTimer::timeout, this, &MainWindow::applyColourKeyAndCentre);
     connect(&runTimer_, &QTimer::timeout, this, [this] { followRun(run_->tick()); });
     connect(&folderAddTimer_, &QTimer::timeout, this, &MainWindow::addFolderStep);
+}
+
+// Every key clicks a button or writes the menu's command word, so a key runs what the mouse
+// runs and is away whenever that is.
+void MainWindow::bindKeys() {
+    for (const auto& [command, entry] : layout::kToolbar) {
+        QList<QKeySequence> keys;
+        for (const ToolbarShortcut& shortcut : kToolbarShortcuts) {
+            if (shortcut.command == command) {
+                keys.push_back(QKeySequence(QString::fromLatin1(shortcut.keys)));
+            }
+        }
+        chrome::ImageButton& image = toolbarImage(command);
+        image.setToolTip(tooltipWithKeys(QString::fromLatin1(entry.caption), keys));
+        if (!keys.isEmpty()) {
+            clickOnKeys(keys, image);
+        }
+    }
+    clickOnKeys(convertKeys(), *imgConvert_);
+    keyWhileFocused(removeSelectedKey(), *LV_, toolbarImage(layout::ToolbarCommand::Remove),
+                    [this] { txtAction_->setText(QString::fromLatin1(kRemoveSelectedWord)); });
 }
 
 // ---- Start-up and end ----
@@ -443,7 +489,12 @@ void MainWindow::popUpRemoveMenu() {
     if (!frmMenu_) {
         frmMenu_ = std::make_unique<MenuWindow>(files_, context_.host, *txtAction_);
     }
-    frmMenu_->popupAt(QCursor::pos());
+    // A click pops the menu up under the pointer; a key pops it up under the image, where the
+    // user's eyes are, wherever the pointer happens to rest.
+    const chrome::ImageButton& image = toolbarImage(layout::ToolbarCommand::Remove);
+    const QPoint pointer = QCursor::pos();
+    const bool overImage = image.rect().contains(image.mapFromGlobal(pointer));
+    frmMenu_->popupAt(overImage ? pointer : image.mapToGlobal(QPoint(0, image.height())));
 }
 
 void MainWindow::showOptions() {
@@ -485,15 +536,16 @@ void MainWindow::convertImageClicked() {
 
 // While the commands are away a run is armed or goes on, and the start image is Stop.
 void MainWindow::showConvertLook(engine::Commands commands) {
+    const QString action = commands == engine::Commands::Disabled
+                               ? QString::fromLatin1(layout::kImgStop.caption)
+                               : QString::fromLatin1(layout::kImgConvert.caption);
     if (commands == engine::Commands::Disabled) {
         skin_->setConvertLook(stopPicture_, stopHover_);
-        imgConvert_->setToolTip(QStringLiteral("Stop"));
-        imgConvert_->setAccessibleName(QStringLiteral("Stop"));
     } else {
         skin_->setConvertLook(QPixmap(), convertHover_);
-        imgConvert_->setToolTip(QString());
-        imgConvert_->setAccessibleName(QStringLiteral("Convert"));
     }
+    imgConvert_->setToolTip(tooltipWithKeys(action, convertKeys()));
+    imgConvert_->setAccessibleName(action);
 }
 
 void MainWindow::startRunOnTimer() {

@@ -100,7 +100,9 @@ protected:
 private:
     void buildControls();
     void buildToolbar();
+    void orderTabs();
     void connectControls();
+    void bindKeys();
     void runStartUpSequence();
     settings::SettingsFolders settingsFolders() const;
     void placeAtDesign(QWidget& control, const layout::TwipsRect& twips) const;

@@ -86,6 +86,11 @@ inline constexpr HoverImage kImgStop{kImgConvert.place, "hover_stop.jpg", kImgCo
                                      kImgConvert.hoverHeight, "Stop"};
 inline constexpr const char* kStopPicture = "stop.jpg";
 
+// The focus marks' colours, taken from the skin so that each mark stands out where it lies: the
+// toolbar's lit icon blue on the dark header, the start button's dark blue on the light panel.
+inline constexpr unsigned kToolbarFocusMark = 0x8cc0ff;
+inline constexpr unsigned kConvertFocusMark = 0x1f5fd6;
+
 // Font sizes in points as designed.
 inline constexpr double kWindowFontPoints = 9.0;
 inline constexpr double kProgressFontPoints = 7.5;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 #include <QWidget>
 
@@ -10,6 +11,9 @@ namespace sonvark::chrome {
 // highlighted picture under the mouse. It shows the hand pointer and reports mouse moves (with
 // or without a button held), presses and clicks (a press released inside it). A disabled image
 // reports nothing.
+//
+// It is a button for the keyboard too: Tab reaches it, a dotted rectangle marks it while it has
+// the focus, and Space, Enter or Return click it.
 class ImageButton : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +25,13 @@ public:
     bool hasPicture() const { return !picture_.isNull(); }
     const QPixmap& picture() const { return picture_; }
 
+    // The colour of the focus mark; it is chosen to stand out on the skin under the image.
+    void setFocusMarkColour(const QColor& colour);
+
+    // Clicks the image as a press released inside it does; a disabled image does nothing.
+    // The keyboard and the window's shortcut keys click it this way.
+    void activate();
+
 signals:
     void mouseMoved();
     void pressed();
@@ -28,12 +39,14 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QPixmap picture_;
+    QColor focusMarkColour_{Qt::white};
     bool pressedInside_ = false;
 };
 

@@ -212,7 +212,7 @@ TEST(MainWindowCommands, DisabledCommandsDoNothing) {
     }
     // The start image is the Stop button while the commands are away; with no run to stop,
     // a click on it does nothing.
-    EXPECT_EQ(window->convertImage().toolTip(), QStringLiteral("Stop"));
+    EXPECT_EQ(window->convertImage().accessibleName(), QStringLiteral("Stop"));
     click(window->convertImage());
     EXPECT_TRUE(world.host.fileDialogs.empty());
     EXPECT_TRUE(world.host.browseCaptions.empty());
@@ -250,15 +250,6 @@ TEST(MainWindowCommands, PieceLengthWithAPointReachesTheConverterUnderADecimalCo
     EXPECT_EQ(*(at + 1), "240");
 }
 
-// The converter used by the run below: the fake converter under a name of this test alone, so
-// that the run neither waits for nor ends anybody else's converters.
-std::string linkFakeConverter(const WindowWorld& world, const std::string& name) {
-    EXPECT_TRUE(exists(SONVARK_FAKECONV)) << "build the fakeconv target: " << SONVARK_FAKECONV;
-    const std::string link = world.path(name);
-    EXPECT_EQ(::symlink(SONVARK_FAKECONV, link.c_str()), 0);
-    return link;
-}
-
 TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEndsAndTheWindowAnswers) {
     WindowWorld world;
     const HeldConverter converter(world);
@@ -278,7 +269,7 @@ TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEndsAndTheWindowAnsw
             enabledDuringRun.push_back(
                 window->toolbarImage(layout::ToolbarCommand::AddFile).isEnabled() ||
                 window->toolbarImage(layout::ToolbarCommand::Exit).isEnabled() ||
-                window->convertImage().toolTip() != QStringLiteral("Stop"));
+                window->convertImage().accessibleName() != QStringLiteral("Stop"));
             if (enabledDuringRun.size() == 5) {
                 converter.letGo();
             }
@@ -287,7 +278,7 @@ TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEndsAndTheWindowAnsw
     answers.start();
 
     click(window->convertImage());
-    EXPECT_EQ(window->convertImage().toolTip(), QStringLiteral("Stop"))
+    EXPECT_EQ(window->convertImage().accessibleName(), QStringLiteral("Stop"))
         << "the Stop button as soon as the run is armed";
     EXPECT_FALSE(window->toolbarImage(layout::ToolbarCommand::Options).isEnabled());
 
@@ -304,7 +295,7 @@ TEST(MainWindowCommands, ARunKeepsTheCommandsDisabledUntilItEndsAndTheWindowAnsw
     for (bool enabled : enabledDuringRun) {
         EXPECT_FALSE(enabled);
     }
-    EXPECT_TRUE(window->convertImage().toolTip().isEmpty());
+    EXPECT_EQ(window->convertImage().accessibleName(), QStringLiteral("Convert"));
     for (const auto& [command, image] : layout::kToolbar) {
         EXPECT_TRUE(window->toolbarImage(command).isEnabled()) << image.caption;
     }
@@ -316,13 +307,12 @@ class PieceThenHold {
 public:
     explicit PieceThenHold(const WindowWorld& world)
         : path_(world.path("hold" + std::to_string(::getpid() % 1000000))) {
-        writeFile(path_, "#!/bin/sh\n"
-                         "echo '  Duration: 00:00:05.00, start: 0.000000'\n"
-                         "[ $# -le 2 ] && exit 1\n"
-                         "for pattern; do :; done\n"
-                         "echo piece > \"$(printf \"$pattern\" 0)\"\n"
-                         "while :; do sleep 0.02; done\n");
-        ::chmod(path_.c_str(), 0700);
+        test::writeProgram(path_, "#!/bin/sh\n"
+                                  "echo '  Duration: 00:00:05.00, start: 0.000000'\n"
+                                  "[ $# -le 2 ] && exit 1\n"
+                                  "for pattern; do :; done\n"
+                                  "echo piece > \"$(printf \"$pattern\" 0)\"\n"
+                                  "while :; do sleep 0.02; done\n");
     }
     ~PieceThenHold() { platform::killProgram(path_); }
     const std::string& path() const { return path_; }
@@ -345,7 +335,6 @@ TEST(MainWindowCommands, TheStopButtonEndsTheRunAndKeepsTheUnfinishedFileOnTheLi
 
     click(window->convertImage());
     ASSERT_TRUE(processEventsUntil([&] { return std::filesystem::exists(piece); }));
-    EXPECT_EQ(window->convertImage().toolTip(), QStringLiteral("Stop"));
     EXPECT_EQ(window->convertImage().accessibleName(), QStringLiteral("Stop"));
     EXPECT_FALSE(window->convertImage().picture().isNull()) << "the Stop picture is shown";
 
@@ -362,7 +351,7 @@ TEST(MainWindowCommands, TheStopButtonEndsTheRunAndKeepsTheUnfinishedFileOnTheLi
     EXPECT_TRUE(world.host.messages.empty());
     EXPECT_TRUE(world.host.opened.empty());
     EXPECT_TRUE(world.host.soundsPlayed.empty());
-    EXPECT_TRUE(window->convertImage().toolTip().isEmpty());
+    EXPECT_EQ(window->convertImage().accessibleName(), QStringLiteral("Convert"));
     EXPECT_TRUE(window->convertImage().picture().isNull()) << "the start image is back";
     EXPECT_TRUE(window->toolbarImage(layout::ToolbarCommand::AddFile).isEnabled());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../../support/TemporaryFolder.h"
 #include "../../support/TestHost.h"
 #include "app/gui/MainWindow.h"
 #include "platform/CodePage.h"
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -24,19 +24,11 @@
 
 namespace sonvark::app::testing {
 
-inline void writeFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-}
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::readFile;
+using test::writeFile;
 
 inline bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    return test::entryExists(path);
 }
 
 inline void makeFolder(const std::string& path, mode_t mode = 0755) {
@@ -73,7 +65,7 @@ inline void click(QWidget& widget) {
 class WindowWorld {
 public:
     WindowWorld() {
-        root_ = dir_.path().toStdString();
+        root_ = dir_.path();
         programFolder = root_ + "/program";
         stagingFolder = root_ + "/staging";
         outputFolder = root_ + "/output";
@@ -114,7 +106,7 @@ public:
     std::vector<EndedDuring> endings;
 
 private:
-    QTemporaryDir dir_;
+    test::TemporaryFolder dir_{"window"};
     std::string root_;
 };
 
@@ -125,11 +117,10 @@ class HeldConverter {
 public:
     explicit HeldConverter(const WindowWorld& world)
         : path_(world.path("held" + std::to_string(::getpid() % 1000000))), go_(world.path("go")) {
-        writeFile(path_, "#!/bin/sh\n"
-                         "while [ ! -e \"$(dirname \"$0\")/go\" ]; do sleep 0.02; done\n"
-                         "echo '  Duration: 00:00:05.00, start: 0.000000'\n"
-                         "exit 0\n");
-        ::chmod(path_.c_str(), 0700);
+        test::writeProgram(path_, "#!/bin/sh\n"
+                                  "while [ ! -e \"$(dirname \"$0\")/go\" ]; do sleep 0.02; done\n"
+                                  "echo '  Duration: 00:00:05.00, start: 0.000000'\n"
+                                  "exit 0\n");
     }
     // Whatever happened, a converter still waiting is let go.
     ~HeldConverter() { letGo(); }

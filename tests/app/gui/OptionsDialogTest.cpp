@@ -1,5 +1,6 @@
 #include "app/gui/OptionsDialog.h"
 #include "../../support/DecimalCommaLocale.h"
+#include "../../support/TemporaryFolder.h"
 #include "../../support/TestHost.h"
 #include "engine/FilesAtOnce.h"
 #include "settings/OptionsFile.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,10 +27,8 @@ constexpr const char* kStoredFile = "0\r\n1\r\n90\r\n3600\r\n";
 
 class OptionsDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
-
-    std::string programFolder() const { return folder.path().toStdString(); }
-    QString optionsPath() const { return folder.filePath(QStringLiteral("options.ini")); }
+    std::string programFolder() const { return folder.path(); }
+    QString optionsPath() const { return QString::fromStdString(folder / "options.ini"); }
 
     void writeOptionsFile(const char* content) const {
         QFile file(optionsPath());
@@ -80,7 +78,7 @@ protected:
     }
     void clickOk() { control<QPushButton>("Command1").click(); }
 
-    QTemporaryDir folder;
+    test::TemporaryFolder folder{"options"};
     test::TestHost host;
     OptionValues values;
     std::unique_ptr<OptionsDialog> dialog;

@@ -1,0 +1,51 @@
+#include "app/gui/ShortcutKeys.h"
+
+#include "chrome/gui/ImageButton.h"
+
+#include <QShortcut>
+#include <QWidget>
+
+#include <utility>
+
+namespace sonvark::app {
+
+QList<QKeySequence> convertKeys() {
+    return {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};
+}
+
+QKeySequence removeSelectedKey() {
+    return QKeySequence(Qt::Key_Delete);
+}
+
+QShortcut* clickOnKeys(const QList<QKeySequence>& keys, chrome::ImageButton& image) {
+    // Owned by the window rather than the image: a shortcut of a disabled widget lets its key
+    // through to whatever has the focus, while a key of a command that is away should do
+    // nothing at all.
+    auto* shortcut = new QShortcut(image.window());
+    shortcut->setKeys(keys);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, &image, &chrome::ImageButton::activate);
+    return shortcut;
+}
+
+QShortcut* keyWhileFocused(const QKeySequence& keys, QWidget& widget, const QWidget& gate,
+                           std::function<void()> action) {
+    auto* shortcut = new QShortcut(keys, &widget);
+    shortcut->setContext(Qt::WidgetShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, &widget, [&gate, action = std::move(action)] {
+        if (gate.isEnabled()) {
+            action();
+        }
+    });
+    return shortcut;
+}
+
+QString tooltipWithKeys(const QString& action, const QList<QKeySequence>& keys) {
+    if (keys.isEmpty()) {
+        return action;
+    }
+    return action + QStringLiteral(" (") + keys.front().toString(QKeySequence::NativeText) +
+           QStringLiteral(")");
+}
+
+} // namespace sonvark::app

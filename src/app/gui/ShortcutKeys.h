@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/gui/MainWindowLayout.h"
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QShortcut;
+class QWidget;
+
+namespace sonvark::chrome {
+class ImageButton;
+}
+
+namespace sonvark::app {
+
+// The toolbar commands that have a key of their own, in the portable form QKeySequence reads.
+// Remove has none: its menu's Remove Selected has the Delete key in the file list.
+struct ToolbarShortcut {
+    layout::ToolbarCommand command;
+    const char* keys;
+};
+inline constexpr std::array<ToolbarShortcut, 4> kToolbarShortcuts = {{
+    {layout::ToolbarCommand::AddFile, "Ctrl+O"},
+    {layout::ToolbarCommand::AddFolder, "Ctrl+Shift+O"},
+    {layout::ToolbarCommand::Help, "F1"},
+    {layout::ToolbarCommand::Exit, "Ctrl+Q"},
+}};
+
+// The start image's keys: Convert, and Stop while a run goes on. The keypad's Enter does what
+// Return does.
+QList<QKeySequence> convertKeys();
+
+// The file list's key for Remove Selected.
+QKeySequence removeSelectedKey();
+
+// A key anywhere in the image's window clicks the image, exactly as the mouse does: the command
+// runs through the image's click, so a disabled image (the toolbar during a run) does nothing.
+QShortcut* clickOnKeys(const QList<QKeySequence>& keys, chrome::ImageButton& image);
+
+// A key that holds only while `widget` has the focus, so that a text box keeps the key for
+// its own editing. It runs `action` only while `gate` is enabled: the command it stands for
+// is away whenever that button is.
+QShortcut* keyWhileFocused(const QKeySequence& keys, QWidget& widget, const QWidget& gate,
+                           std::function<void()> action);
+
+// A button's tooltip: its action, then its keys as this system writes them, "Add (Ctrl+O)".
+QString tooltipWithKeys(const QString& action, const QList<QKeySequence>& keys);
+
+} // namespace sonvark::app
