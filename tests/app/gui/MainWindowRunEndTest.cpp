@@ -81,7 +81,8 @@ protected:
     const RunReport& convert() {
         click(window->convertImage());
         EXPECT_TRUE(processEventsUntil([&] {
-            return !window->conversionRun().running() && window->convertImage().toolTip().isEmpty();
+            return !window->conversionRun().running() &&
+                   window->convertImage().accessibleName() == QStringLiteral("Convert");
         }));
         return window->conversionRun().lastReport();
     }
@@ -161,7 +162,8 @@ TEST_F(RunEndTest, ARunThatCannotStartOrGoOnSaysWhyBeforeTheControlsComeBack) {
         click(window->convertImage());
         c.beforeTheRunBegins();
         ASSERT_TRUE(processEventsUntil([&] {
-            return !window->conversionRun().running() && window->convertImage().toolTip().isEmpty();
+            return !window->conversionRun().running() &&
+                   window->convertImage().accessibleName() == QStringLiteral("Convert");
         }));
 
         ASSERT_EQ(moments.size(), 1u);
@@ -194,7 +196,8 @@ TEST_F(RunEndTest, AnUnusablePieceLengthIsRefusedAtTheClick) {
     EXPECT_EQ(moments[0].text, "The split length must be a whole number of seconds, at least 1.");
     EXPECT_EQ(moments[0].title, "Split");
     EXPECT_EQ(moments[0].icon, MessageIcon::Exclamation);
-    EXPECT_TRUE(window->convertImage().toolTip().isEmpty()) << "nothing was armed";
+    EXPECT_EQ(window->convertImage().accessibleName(), QStringLiteral("Convert"))
+        << "nothing was armed";
     EXPECT_TRUE(window->toolbarImage(layout::ToolbarCommand::AddFile).isEnabled());
 }
 
