@@ -26,9 +26,14 @@ TEST_F(StartCommandTest, RefusesAPieceLengthBelowOneWholeSecond) {
     const std::string tooLong =
         "The split length is too long: it must be at most 2147483647 seconds.";
     const std::tuple<const char*, int, const std::string&> cases[] = {
-        {"0", 0, tooShort},     {"-5", 0, tooShort},  {"abc", 0, tooShort}, {"", 0, tooShort},
-        {"1e12", 0, tooLong},   {"0.4", 0, tooShort}, {"0.5", 0, tooShort}, // rounds to the even
-                                                                            // neighbour, 0
+        {"0", 0, tooShort},
+        {"-5", 0, tooShort},
+        {"abc", 0, tooShort},
+        {"", 0, tooShort},
+        {"1e12", 0, tooLong},
+        {"0.4", 0, tooShort},
+        {"0.5", 0, tooShort},   // rounds to the even
+                                // neighbour, 0
         {"600000", 2, tooLong}, // 600000 hours leave the 32-bit range
     };
     for (const auto& [split, unit, refusal] : cases) {

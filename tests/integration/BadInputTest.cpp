@@ -10,8 +10,8 @@
 #include "platform/StagingFolder.h"
 
 #include "../engine/RecordingRunView.h"
-#include "../support/NamedFakeConv.h"
 #include "../support/ConverterLink.h"
+#include "../support/NamedFakeConv.h"
 #include "MediaCorpus.h"
 
 #include <gtest/gtest.h>
