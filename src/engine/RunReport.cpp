@@ -5,6 +5,22 @@ namespace sonvark::engine {
 namespace {
 // A message box cannot show thousands of lines; the rest are counted instead.
 constexpr size_t kListedFailures = 20;
+
+// Each file with its reason under a heading for one or for several; empty when there is none.
+std::string fileListMessage(const std::vector<FileFailure>& files, const char* headingForOne,
+                            const char* headingForSeveral) {
+    if (files.empty()) {
+        return {};
+    }
+    std::string text = files.size() == 1 ? headingForOne : headingForSeveral;
+    for (size_t i = 0; i < files.size() && i < kListedFailures; ++i) {
+        text += "\n" + files[i].input + "\n    " + files[i].reason + "\n";
+    }
+    if (files.size() > kListedFailures) {
+        text += "\n... and " + std::to_string(files.size() - kListedFailures) + " more.\n";
+    }
+    return text;
+}
 } // namespace
 
 std::string finishedCaption(const RunReport& report) {
@@ -17,18 +33,8 @@ std::string finishedCaption(const RunReport& report) {
 }
 
 std::string failureMessage(const RunReport& report) {
-    if (report.failed.empty()) {
-        return {};
-    }
-    std::string text = report.failed.size() == 1 ? "This file could not be converted:\n"
-                                                 : "These files could not be converted:\n";
-    for (size_t i = 0; i < report.failed.size() && i < kListedFailures; ++i) {
-        text += "\n" + report.failed[i].input + "\n    " + report.failed[i].reason + "\n";
-    }
-    if (report.failed.size() > kListedFailures) {
-        text += "\n... and " + std::to_string(report.failed.size() - kListedFailures) + " more.\n";
-    }
-    return text;
+    return fileListMessage(report.failed, "This file could not be converted:\n",
+                           "These files could not be converted:\n");
 }
 
 std::string unopenedFolderNote(const std::string& outputFolder) {
@@ -36,19 +42,8 @@ std::string unopenedFolderNote(const std::string& outputFolder) {
 }
 
 std::string noteMessage(const RunReport& report) {
-    if (report.notes.empty()) {
-        return {};
-    }
-    std::string text = report.notes.size() == 1
-                           ? "This file was converted otherwise than asked:\n"
-                           : "These files were converted otherwise than asked:\n";
-    for (size_t i = 0; i < report.notes.size() && i < kListedFailures; ++i) {
-        text += "\n" + report.notes[i].input + "\n    " + report.notes[i].reason + "\n";
-    }
-    if (report.notes.size() > kListedFailures) {
-        text += "\n... and " + std::to_string(report.notes.size() - kListedFailures) + " more.\n";
-    }
-    return text;
+    return fileListMessage(report.notes, "This file was converted otherwise than asked:\n",
+                           "These files were converted otherwise than asked:\n");
 }
 
 } // namespace sonvark::engine
