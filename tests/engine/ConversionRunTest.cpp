@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 // "stubborn" does the same and ignores SIGTERM as well. "meet", "meetfail" and "nodurmeet"
 // convert only once two such conversions run at the same time; "meetfail" then fails, and a
 // FLAC file of "nodurmeet" has no duration until it is decoded. Every call is logged beside it.
+// Each of its waits also ends when its folder is gone, so that a test that fails or ends early
+// leaves no converter behind waiting for ever.
 constexpr const char* kFakeConverter = R"sh(#!/bin/sh
 echo "$*" >> "$(dirname "$0")/calls.log"
 if [ "$1" = "-threads" ]; then
@@ -67,17 +69,17 @@ printf 'size=N/A time=00:00:02.50 bitrate=N/A\r'
 case "$kind" in
 meet|meetfail|nodurmeet)
     : > "$(dirname "$0")/met.$$"
-    while [ "$(ls "$(dirname "$0")" | grep -c '^met\.')" -lt 2 ]; do sleep 0.02; done ;;
+    while [ "$(ls "$(dirname "$0")" | grep -c '^met\.')" -lt 2 ] && [ -d "$(dirname "$0")" ]; do sleep 0.02; done ;;
 hold|stubborn)
     echo "piece 0" > "$(printf "$out" 0)"
-    while :; do sleep 0.02; done ;;
+    while [ -d "$(dirname "$0")" ]; do sleep 0.02; done ;;
 esac
 if [ "$kind" = meetfail ]; then
     echo "Error while encoding: the fake encoder gave up"
     exit 1
 fi
 if [ "$kind" = wait ]; then
-    while [ ! -e "$(dirname "$0")/go" ]; do sleep 0.02; done
+    while [ ! -e "$(dirname "$0")/go" ] && [ -d "$(dirname "$0")" ]; do sleep 0.02; done
 fi
 if [ "$kind" = nopiece ]; then
     exit 0

@@ -113,14 +113,18 @@ private:
 // A converter for runs in the window that holds every command until the test lets it go by
 // making the file "go" beside it; then it prints a duration and ends well without a piece. Its
 // name is the world's own, so that the run neither waits for nor ends anybody else's converters.
+// It also ends when its folder is gone: the world may delete the folder, "go" with it, before a
+// held converter has seen the file, and it would then wait for ever.
 class HeldConverter {
 public:
     explicit HeldConverter(const WindowWorld& world)
         : path_(world.path("held" + std::to_string(::getpid() % 1000000))), go_(world.path("go")) {
-        test::writeProgram(path_, "#!/bin/sh\n"
-                                  "while [ ! -e \"$(dirname \"$0\")/go\" ]; do sleep 0.02; done\n"
-                                  "echo '  Duration: 00:00:05.00, start: 0.000000'\n"
-                                  "exit 0\n");
+        test::writeProgram(path_,
+                           "#!/bin/sh\n"
+                           "dir=\"$(dirname \"$0\")\"\n"
+                           "while [ ! -e \"$dir/go\" ] && [ -d \"$dir\" ]; do sleep 0.02; done\n"
+                           "echo '  Duration: 00:00:05.00, start: 0.000000'\n"
+                           "exit 0\n");
     }
     // Whatever happened, a converter still waiting is let go.
     ~HeldConverter() { letGo(); }
