@@ -43,9 +43,11 @@ std::string fakeConverter(const std::string& marker, const std::string& fifo) {
            fifo + "'\n";
 }
 
-// Waits, within a generous bound, until the condition holds.
+// Waits, within a generous bound, until the condition holds. The bound is only a safety net:
+// on a machine busy with other builds a whole conversion of a file before the awaited one has
+// been seen to take over a minute, so it stays well under the test runner's own time limit only.
 bool waitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
