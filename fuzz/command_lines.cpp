@@ -111,7 +111,12 @@ void checkFormatOptions(const settings::ConversionChoices& choices,
         const std::string& name = options[i];
         const std::string& value = options[i + 1];
         if (name == "-ab") {
-            FUZZ_CHECK(value == (format == 7 ? "7.4k" : bitrate), joined(options));
+            // An input whose audio cannot be kept as it is becomes MP3 at the usual 128 kbit/s,
+            // since the boxes are not read while the original audio is chosen.
+            FUZZ_CHECK(value == (format == 7                           ? "7.4k"
+                                 : format == settings::kOriginalFormat ? "128k"
+                                                                       : bitrate),
+                       joined(options));
         } else if (name == "-ar") {
             FUZZ_CHECK(value == (format == 7 ? "8000" : rate), joined(options));
         } else if (name == "-ac") {
@@ -120,6 +125,13 @@ void checkFormatOptions(const settings::ConversionChoices& choices,
                                                : channels),
                        joined(options));
         }
+    }
+    // The original audio's stand-in keeps the input's sample rate and channels.
+    if (format == settings::kOriginalFormat) {
+        FUZZ_CHECK(std::find(options.begin(), options.end(), "-ab") != options.end() &&
+                       std::find(options.begin(), options.end(), "-ar") == options.end() &&
+                       std::find(options.begin(), options.end(), "-ac") == options.end(),
+                   joined(options));
     }
     // MP3 and MPG carry all three choices, so none of them may be dropped.
     if (format == 0 || format == 8) {
