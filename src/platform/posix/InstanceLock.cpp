@@ -9,10 +9,6 @@
 
 namespace sonvark::platform {
 
-std::optional<InstanceLock> InstanceLock::acquire(const std::string& lockFilePath) {
-    return tryAcquire(lockFilePath).lock;
-}
-
 InstanceLock::Attempt InstanceLock::tryAcquire(const std::string& lockFilePath) {
     // O_NOFOLLOW: a link planted at the lock's name must not make us create or lock a file
     // somewhere else. The file is never removed: removing it while another copy opens it
@@ -31,23 +27,6 @@ InstanceLock::Attempt InstanceLock::tryAcquire(const std::string& lockFilePath) 
         return {std::nullopt, error == EWOULDBLOCK ? Result::HeldByAnother : Result::Unavailable};
     }
     return {InstanceLock(fd), Result::Acquired};
-}
-
-InstanceLock::InstanceLock(InstanceLock&& other) noexcept : fd_(other.fd_) {
-    other.fd_ = -1;
-}
-
-InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
-    if (this != &other) {
-        release();
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
-InstanceLock::~InstanceLock() {
-    release();
 }
 
 void InstanceLock::release() {

@@ -24,10 +24,6 @@ std::wstring mutexName(const std::string& lockFilePath) {
 
 } // namespace
 
-std::optional<InstanceLock> InstanceLock::acquire(const std::string& lockFilePath) {
-    return tryAcquire(lockFilePath).lock;
-}
-
 // The lock is a named mutex that the first copy holds open; the system drops it when the last
 // handle goes, whichever way the process ends. No file is made for it.
 InstanceLock::Attempt InstanceLock::tryAcquire(const std::string& lockFilePath) {
@@ -42,23 +38,6 @@ InstanceLock::Attempt InstanceLock::tryAcquire(const std::string& lockFilePath) 
     // The handle is kept in the int field that holds a descriptor on POSIX; Windows keeps only
     // a handle's low 32 bits significant.
     return {InstanceLock(HandleToLong(mutex)), Result::Acquired};
-}
-
-InstanceLock::InstanceLock(InstanceLock&& other) noexcept : fd_(other.fd_) {
-    other.fd_ = -1;
-}
-
-InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
-    if (this != &other) {
-        release();
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
-InstanceLock::~InstanceLock() {
-    release();
 }
 
 void InstanceLock::release() {
