@@ -4,6 +4,7 @@
 #include "engine/AmrNbEncoder.h"
 #include "engine/AmrPieceEncoding.h"
 #include "engine/ConverterCommands.h"
+#include "engine/CopyReach.h"
 #include "engine/DOSOutputs.h"
 #include "engine/DurationReader.h"
 #include "engine/EncoderList.h"
@@ -123,6 +124,9 @@ struct FileJob {
     // known and one command cuts it as it goes.
     std::vector<PieceSpan> plan;
     size_t pieceIndex = 0;
+    // How many pieces of the plan the running command writes, from pieceIndex on: one that
+    // encodes, several that copy the input's audio.
+    size_t pieceCount = 1;
     // The title its pieces are numbered under; nothing when they keep the source's tags.
     std::optional<std::string> title;
     // The file the running piece command writes, so that a piece without audio can go.
@@ -513,6 +517,7 @@ JobState ConversionRun::State::startConversion(FileJob& job) {
     }
     job.plan = planPieces(job.durationReader.milliseconds().value_or(0), job.pieceLength.seconds());
     job.pieceIndex = 0;
+    job.pieceCount = 1;
     job.title.reset();
     job.stageStart = 0;
     job.stageShare = 1;
@@ -558,9 +563,27 @@ JobState ConversionRun::State::startPieces(FileJob& job) {
 }
 
 // Encodes the file's current piece of the plan on its own, so that its header is its own.
+// Pieces that keep the input's audio are copied many at once, each still a file of its own.
 JobState ConversionRun::State::startPiece(FileJob& job) {
     const PieceSpan& piece = job.plan[job.pieceIndex];
     const int index = static_cast<int>(job.pieceIndex);
+    if (keepsOriginalAudio(job.settings)) {
+        CopiedPieces copied =
+            copiedPiecesCommand(job.settings, job.plan, job.pieceIndex, job.title);
+        job.pieceCount = copied.count;
+        const PieceSpan& last = job.plan[job.pieceIndex + copied.count - 1];
+        std::optional<std::int32_t> spanSeconds;
+        if (last.lengthMilliseconds) {
+            spanSeconds = static_cast<std::int32_t>(
+                (last.startMilliseconds + *last.lengthMilliseconds - piece.startMilliseconds) /
+                1000);
+        }
+        job.progressReader.begin(static_cast<std::int32_t>(piece.startMilliseconds / 1000),
+                                 spanSeconds);
+        job.pieceOutput.clear();
+        return startCommand(job, FileJob::Phase::Convert, std::move(copied.command));
+    }
+    job.pieceCount = 1;
     std::optional<PieceTags> tags;
     if (job.title) {
         tags = numberedTags(*job.title, index + 1, static_cast<int>(job.plan.size()));
@@ -627,9 +650,19 @@ JobState ConversionRun::State::pieceOver(FileJob& job, const CommandResult& give
         (void)platform::deleteFile(job.pieceOutput);
         return conversionOver(job, result);
     }
-    const bool more = job.pieceIndex + 1 < job.plan.size();
+    // Copied pieces are told apart by how far the input reached; those past its end go.
+    if (keepsOriginalAudio(job.settings) && result.exitStatus == 0) {
+        if (const auto unreached =
+                firstPieceNotReached(result.output, job.plan, job.pieceIndex, job.pieceCount)) {
+            for (size_t index = *unreached; index < job.pieceIndex + job.pieceCount; ++index) {
+                (void)platform::deleteFile(piecePath(job.settings, static_cast<int>(index)));
+            }
+            return conversionOver(job, result);
+        }
+    }
+    const bool more = job.pieceIndex + job.pieceCount < job.plan.size();
     if (more && result.exitStatus == 0) {
-        ++job.pieceIndex;
+        job.pieceIndex += job.pieceCount;
         return startPiece(job);
     }
     if (result.exitStatus != 0 && job.amr && !job.plan.empty()) {
@@ -769,7 +802,9 @@ void ConversionRun::State::finishFile(FileJob& job, const CommandResult& result)
     // are encoded one by one, that is the piece of the failed command, which may not even have
     // been created.
     if (status != 0 && !job.plan.empty()) {
-        std::erase(written, piecePath(job.settings, static_cast<int>(job.pieceIndex)));
+        for (size_t index = job.pieceIndex; index < job.pieceIndex + job.pieceCount; ++index) {
+            std::erase(written, piecePath(job.settings, static_cast<int>(index)));
+        }
     } else if (status != 0 && !written.empty()) {
         written.pop_back();
     }

@@ -353,4 +353,69 @@ CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& pie
     return command;
 }
 
+CopiedPieces copiedPiecesCommand(const ConverterSettings& settings,
+                                 const std::vector<PieceSpan>& plan, size_t first,
+                                 const std::optional<std::string>& title) {
+    CopiedPieces copied{{{converterPath(settings.programFolder)}}, 0};
+    std::vector<std::string>& arguments = copied.command.arguments;
+    if (first >= plan.size()) {
+        return copied;
+    }
+    const std::int64_t spanStart = plan[first].startMilliseconds;
+    if (spanStart > 0) {
+        arguments.insert(arguments.end(), {"-ss", secondsText(spanStart)});
+    }
+    arguments.insert(arguments.end(), {"-i", settings.input, "-map", "0:a:0", "-c:a", "copy"});
+    // The span's own length is filled in once its pieces are known.
+    const size_t spanLengthAt = arguments.size();
+    size_t length = 0;
+    for (const std::string& argument : arguments) {
+        length += argument.size() + 3;
+    }
+    std::vector<std::string> outputs;
+    size_t index = first;
+    for (; index < plan.size() && index - first < kMostPiecesPerCopy; ++index) {
+        const PieceSpan& piece = plan[index];
+        std::vector<std::string> output =
+            formatOptions(settings.choices, settings.keptExtension, settings.keptCodec).options;
+        if (piece.startMilliseconds > spanStart) {
+            output.insert(output.end(), {"-ss", secondsText(piece.startMilliseconds - spanStart)});
+        }
+        if (piece.lengthMilliseconds) {
+            output.insert(output.end(), {"-t", secondsText(*piece.lengthMilliseconds)});
+        }
+        if (title) {
+            const PieceTags tags =
+                numberedTags(*title, static_cast<int>(index) + 1, static_cast<int>(plan.size()));
+            output.insert(output.end(),
+                          {"-metadata", "title=" + tags.title, "-metadata", "track=" + tags.track});
+        }
+        // A single file, not a pattern: a "%" in the folder or the name is taken as it is.
+        output.push_back(piecePath(settings, static_cast<int>(index)));
+        size_t outputLength = 0;
+        for (const std::string& argument : output) {
+            outputLength += argument.size() + 3;
+        }
+        if (index > first && length + outputLength > kLongestCopyCommand) {
+            break;
+        }
+        length += outputLength;
+        outputs.insert(outputs.end(), std::make_move_iterator(output.begin()),
+                       std::make_move_iterator(output.end()));
+    }
+    copied.count = index - first;
+    std::vector<std::string> progress;
+    const PieceSpan& last = plan[index - 1];
+    if (last.lengthMilliseconds) {
+        progress = {"-t",
+                    secondsText(last.startMilliseconds + *last.lengthMilliseconds - spanStart)};
+    }
+    progress.insert(progress.end(), {"-f", "null", "-"});
+    arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(spanLengthAt),
+                     progress.begin(), progress.end());
+    arguments.insert(arguments.end(), std::make_move_iterator(outputs.begin()),
+                     std::make_move_iterator(outputs.end()));
+    return copied;
+}
+
 } // namespace sonvark::engine

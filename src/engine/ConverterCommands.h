@@ -139,6 +139,30 @@ std::string piecePath(const ConverterSettings& settings, int index);
 CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& piece, int index,
                          const std::optional<PieceTags>& tags);
 
+// The pieces that one command copies from the input, and the command itself.
+struct CopiedPieces {
+    CommandLine command;
+    size_t count = 0;
+};
+
+// The most pieces one copying command writes: the converter holds every piece it writes open
+// until it ends, and a command line on Windows holds at most 32767 characters.
+inline constexpr size_t kMostPiecesPerCopy = 24;
+inline constexpr size_t kLongestCopyCommand = 16000;
+
+// Pieces that keep the input's audio are written by one command for many pieces, which reads
+// the input once: conv [-ss <first start>] -i <input> -map 0:a:0 -c:a copy [-t <span>] -f null -
+// and then for each piece <format options> [-ss <start in the span>] [-t <length>]
+// [-metadata title=... -metadata track=n/N] <piece path>. Starting the converter costs far more
+// than copying a piece's packets. The first output, which writes nothing, spans all of the
+// pieces, so that the converter's progress counts through the whole span rather than through
+// one piece; its "time=" at the end tells how far the input reached. The pieces follow from
+// `first` as long as the command stays within kMostPiecesPerCopy pieces and about
+// kLongestCopyCommand characters, and always take at least one.
+CopiedPieces copiedPiecesCommand(const ConverterSettings& settings,
+                                 const std::vector<PieceSpan>& plan, size_t first,
+                                 const std::optional<std::string>& title);
+
 // The output pattern's folder part: the folder with exactly one "/" at its end, every "%"
 // doubled so that the converter does not read it as part of the pattern.
 std::string outputFolderPattern(const std::string& outputFolder);

@@ -430,6 +430,82 @@ TEST(ConverterCommandsTest, OriginalAudioIsCopiedInTheInputsOwnKind) {
                      {"-y", "-map", "0:a:0", "-c:a", "copy", "/home/u/output/a b%05d.ogg"}));
 }
 
+// Copied pieces come many to a command that reads the input once: a first output to nothing
+// spans them all for the progress, then each piece with its place in the span, its length and
+// its numbered tags.
+TEST(ConverterCommandsTest, CopiedPiecesShareOneCommandThatReadsTheInputOnce) {
+    ConverterSettings settings = settingsFor("/music/a b.x");
+    settings.choices.formatIndex = settings::kOriginalFormat;
+    settings.keptExtension = "mp3";
+    settings.keptCodec = "mp3";
+    const Arguments mp3 = {"-y", "-map", "0:a:0", "-c:a", "copy", "-id3v2_version", "3"};
+    const std::vector<PieceSpan> plan = {{0, 28400}, {28400, 29750}, {58150, std::nullopt}};
+
+    CopiedPieces all = copiedPiecesCommand(settings, plan, 0, std::string("Talk"));
+    EXPECT_EQ(all.count, 3u);
+    Arguments expected = {"/opt/sonvark/data/conv",
+                          "-i",
+                          "/music/a b.x",
+                          "-map",
+                          "0:a:0",
+                          "-c:a",
+                          "copy",
+                          "-f",
+                          "null",
+                          "-"};
+    const auto piece = [&](Arguments place, const std::string& number, const std::string& path) {
+        expected.insert(expected.end(), mp3.begin(), mp3.end());
+        expected.insert(expected.end(), place.begin(), place.end());
+        expected.insert(expected.end(), {"-metadata", "title=Talk (" + number + ")", "-metadata",
+                                         "track=" + number, "/home/u/output/a b" + path});
+    };
+    piece({"-t", "28.4"}, "1/3", "00000.mp3");
+    piece({"-ss", "28.4", "-t", "29.75"}, "2/3", "00001.mp3");
+    piece({"-ss", "58.15"}, "3/3", "00002.mp3");
+    EXPECT_EQ(all.command.arguments, expected);
+
+    // A command that begins later seeks to its first piece, counts its pieces' places from
+    // there, and its span ends with its last piece.
+    const CopiedPieces middle = copiedPiecesCommand(settings, {plan[0], plan[1]}, 1, std::nullopt);
+    EXPECT_EQ(middle.count, 1u);
+    EXPECT_EQ(middle.command.arguments,
+              joined({"/opt/sonvark/data/conv", "-ss", "28.4", "-i", "/music/a b.x", "-map",
+                      "0:a:0", "-c:a", "copy", "-t", "29.75", "-f", "null", "-"},
+                     joined(mp3, {"-t", "29.75", "/home/u/output/a b00001.mp3"})));
+}
+
+// The pieces of a long file are spread over commands of at most so many pieces and about so
+// many characters, and each command takes at least one piece.
+TEST(ConverterCommandsTest, CopyingCommandsStayWithinTheirPiecesAndLength) {
+    ConverterSettings settings = settingsFor("/music/a b.x");
+    settings.choices.formatIndex = settings::kOriginalFormat;
+    settings.keptExtension = "ogg";
+    settings.keptCodec = "vorbis";
+    const std::vector<PieceSpan> plan = planPieces(3600 * 1000, 60);
+    std::vector<size_t> counts;
+    for (size_t first = 0; first < plan.size();) {
+        const CopiedPieces copied = copiedPiecesCommand(settings, plan, first, std::nullopt);
+        ASSERT_GT(copied.count, 0u);
+        counts.push_back(copied.count);
+        first += copied.count;
+    }
+    EXPECT_EQ(counts, (std::vector<size_t>{kMostPiecesPerCopy, kMostPiecesPerCopy, 12}));
+
+    const std::string longTitle(kLongestCopyCommand / 3, 'T');
+    size_t commands = 0;
+    for (size_t first = 0; first < plan.size(); ++commands) {
+        const CopiedPieces copied = copiedPiecesCommand(settings, plan, first, longTitle);
+        ASSERT_GT(copied.count, 0u);
+        size_t characters = 0;
+        for (const std::string& argument : copied.command.arguments) {
+            characters += argument.size() + 3;
+        }
+        EXPECT_TRUE(copied.count == 1 || characters <= kLongestCopyCommand) << characters;
+        first += copied.count;
+    }
+    EXPECT_GE(commands, 20u) << "two pieces of such titles fill a command";
+}
+
 // One pass: every detector is named after its threshold, which is what the reader of its text
 // goes by, and the loudness summary is the last filter's.
 TEST(ConverterCommandsTest, ThePauseSearchListensAtEveryThresholdInOnePass) {

@@ -52,6 +52,11 @@ std::string probed(const fs::path& file, const std::string& entries) {
     return text.substr(0, text.find('\n'));
 }
 
+// How many packets the file's audio stream holds, read one by one.
+std::string packetsIn(const fs::path& file) {
+    return probed(file, "stream=nb_read_packets -count_packets");
+}
+
 // A stretch of the fixture, in seconds.
 struct Stretch {
     double start;
@@ -132,6 +137,12 @@ protected:
                 quoted(*inputs / "tone.flac"));
         capture(ffmpeg + "-i " + quoted(*inputs / "tone.wav") + " -c:a aac -b:a 96k " +
                 quoted(*inputs / "tone.m4a"));
+        // A VBR MP3 without a Xing header that starts silent: the converter estimates its
+        // duration from the first frames' low bitrate, about three times too long.
+        capture(ffmpeg +
+                "-f lavfi -i anoisesrc=d=70:a=0.3 -af \"volume='if(lt(t,5),0,1)':eval=frame\" "
+                "-ac 2 -ar 44100 -q:a 2 -write_xing 0 " +
+                quoted(*inputs / "misjudged.mp3"));
         capture(ffmpeg +
                 "-f lavfi -i testsrc=size=64x48:rate=5:duration=35 -f lavfi -i "
                 "sine=frequency=330:duration=35 -c:v mpeg4 -c:a aac -shortest " +
@@ -258,12 +269,16 @@ TEST_F(PauseAndOriginal, OriginalAudioKeepsItsCodecAndBitrateInPiecesThatDecode)
         const char* extension;
         const char* codec;
         double frameSeconds;
+        bool copied;
+        // FFmpeg's MP3 muxer gives a copied piece that holds the input's last frame and not its
+        // first an encoder delay of 4096 samples in its header, which decoders skip.
+        double lastPieceSkip;
     };
     const Case cases[] = {
-        {"tone.mp3", ".mp3", "mp3", 0.026},
+        {"tone.mp3", ".mp3", "mp3", 0.026, true, 4096.0 / 44100},
         // FLAC is encoded again with its own codec: the same samples, cut to the sample.
-        {"tone.flac", ".flac", "flac", 0.0001},
-        {"tone.m4a", ".m4a", "aac", 0.023},
+        {"tone.flac", ".flac", "flac", 0.0001, false, 0},
+        {"tone.m4a", ".m4a", "aac", 0.023, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -273,6 +288,7 @@ TEST_F(PauseAndOriginal, OriginalAudioKeepsItsCodecAndBitrateInPiecesThatDecode)
         ASSERT_EQ(outcome.pieces.size(), 3u);
         const double inputBitrate = std::atof(probed(input, "stream=bit_rate").c_str());
         double total = 0;
+        long packets = 0;
         for (size_t i = 0; i < outcome.pieces.size(); ++i) {
             const fs::path piece = outcome.pieces[i];
             SCOPED_TRACE(piece.filename().string());
@@ -285,19 +301,48 @@ TEST_F(PauseAndOriginal, OriginalAudioKeepsItsCodecAndBitrateInPiecesThatDecode)
                 EXPECT_NEAR(bitrate, inputBitrate, inputBitrate * 0.05);
             }
             EXPECT_EQ(decodeErrors(piece), "");
+            packets += std::atol(packetsIn(piece).c_str());
             const double seconds = decodedSeconds(piece);
-            EXPECT_NEAR(seconds, i < 2 ? 30.0 : 10.0, 3 * c.frameSeconds + 0.001);
+            const double skipped = i == 2 ? c.lastPieceSkip : 0;
+            EXPECT_NEAR(seconds + skipped, i < 2 ? 30.0 : 10.0, 3 * c.frameSeconds + 0.001);
             // The header states the piece's own length, not the input's: within the frames the
             // decoder drops (the encoder's delay, the padding, a first frame it cannot decode).
             EXPECT_NEAR(std::atof(probed(piece, "format=duration").c_str()), seconds,
                         std::max(0.1, 4 * c.frameSeconds));
             total += seconds;
         }
+        // Copied pieces share out the input's packets: none doubled at a cut, none lost.
+        if (c.copied) {
+            EXPECT_EQ(packets, std::atol(packetsIn(input).c_str()));
+        }
         // A copied piece begins and ends on the input's frames, and an MP3 decoder loses the
         // first frame of a piece whose bit reservoir lies in the piece before: about a frame per
-        // cut, nothing doubled or lost beyond that.
-        EXPECT_NEAR(total, decodedSeconds(input), 3 * c.frameSeconds + 0.001);
+        // cut, nothing lost beyond that.
+        EXPECT_NEAR(total + c.lastPieceSkip, decodedSeconds(input), 3 * c.frameSeconds + 0.001);
     }
+}
+
+// Pieces planned past the real end of the audio receive nothing; none of them is left behind
+// or reported, and the pieces that hold the audio share out all of its packets.
+TEST_F(PauseAndOriginal, CopiedPiecesPlannedPastTheEndOfTheAudioAreNotLeft) {
+    const fs::path input = *inputs / "misjudged.mp3";
+    ASSERT_GT(std::atof(probed(input, "format=duration").c_str()), 150.0)
+        << "the fixture's duration is no longer misjudged";
+    const FileOutcome outcome = cut("misjudged.mp3", settings::kOriginalFormat);
+    ASSERT_EQ(outcome.pieces.size(), 3u);
+    long packets = 0;
+    for (const std::string& piece : outcome.pieces) {
+        EXPECT_EQ(decodeErrors(piece), "") << piece;
+        packets += std::atol(packetsIn(piece).c_str());
+    }
+    EXPECT_EQ(packets, std::atol(packetsIn(input).c_str()));
+    size_t files = 0;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(outcome.pieces.front()).parent_path())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 3u) << "only the pieces that hold audio are in the output folder";
 }
 
 TEST_F(PauseAndOriginal, AVideoFilesAudioIsConvertedToMp3AndTheReportSaysSo) {
