@@ -52,6 +52,10 @@ constexpr double kAmrConverterShare = 0.3;
 constexpr double kPauseSearchShareOfEncoding = 0.2;
 constexpr double kPauseSearchShareOfCopying = 0.85;
 
+// A file at least this long is searched for pauses in two halves at once when a second core is
+// free for it: the search is mostly decoding, which one converter does on one core.
+constexpr std::int64_t kHalvedSearchMilliseconds = 60'000;
+
 constexpr const char* kNotKeptNote =
     "Converted to MP3: its audio cannot be kept as it is in a piece of its own kind (a video "
     "file, or a kind of file Sonvark cannot cut without re-encoding).";
@@ -76,6 +80,10 @@ bool printedLine(const std::string& output, std::string_view start) {
         }
     }
     return false;
+}
+
+double pauseSearchShare(const ConverterSettings& settings) {
+    return keepsOriginalAudio(settings) ? kPauseSearchShareOfCopying : kPauseSearchShareOfEncoding;
 }
 
 std::string withSlash(const std::string& folder) {
@@ -129,6 +137,12 @@ struct FileJob {
     size_t pieceCount = 1;
     // The title its pieces are numbered under; nothing when they keep the source's tags.
     std::optional<std::string> title;
+    // A pause search made in two halves side by side: the second half's own command, where it
+    // starts in the input, when it is to be looked at next, and its text once it is over.
+    std::unique_ptr<DOSOutputs> secondHalf;
+    std::int64_t secondHalfStart = 0;
+    std::chrono::steady_clock::time_point secondHalfLook;
+    std::optional<CommandResult> secondHalfResult;
     // The file the running piece command writes, so that a piece without audio can go.
     std::string pieceOutput;
     // Set while Sonvark itself makes the AMR pieces from the converter's WAVE pieces; the
@@ -186,6 +200,9 @@ struct ConversionRun::State {
     JobState commandOver(FileJob& job, const CommandResult& result);
     JobState startConversion(FileJob& job);
     JobState pauseSearchOver(FileJob& job, const CommandResult& result);
+    bool startSecondHalf(FileJob& job, std::int64_t duration);
+    void lookAtSecondHalf(FileJob& job);
+    CommandResult secondHalfOver(FileJob& job);
     JobState startPieces(FileJob& job);
     JobState startPiece(FileJob& job);
     void decideAmrEncoding(const std::string& encoderList);
@@ -291,10 +308,16 @@ RunStep ConversionRun::State::step() {
             ++i;
             continue;
         }
+        if (job.secondHalf) {
+            lookAtSecondHalf(job);
+        }
         const JobState state = job.phase == FileJob::Phase::EncodeAmr
                                    ? encodeAmrPieces(job)
                                    : handle(job, job.runner.tick());
         if (state == JobState::Going) {
+            if (job.secondHalf) {
+                job.nextLook = std::min(job.nextLook, job.secondHalfLook);
+            }
             ++i;
             continue;
         }
@@ -528,27 +551,97 @@ JobState ConversionRun::State::startConversion(FileJob& job) {
     }
     // A file of one piece has no cut to move.
     if (options.cutInPause != 0 && job.plan.size() > 1) {
-        job.stageShare = keepsOriginalAudio(job.settings) ? kPauseSearchShareOfCopying
-                                                          : kPauseSearchShareOfEncoding;
+        job.stageShare = pauseSearchShare(job.settings);
         job.progressReader.begin();
+        const std::int64_t duration = job.durationReader.milliseconds().value_or(0);
+        if (startSecondHalf(job, duration)) {
+            // The bar follows the first half, which the whole search's share then spans.
+            job.stageShare *=
+                static_cast<double>(duration) / static_cast<double>(job.secondHalfStart);
+            return startCommand(job, FileJob::Phase::PauseSearch,
+                                pauseSearchCommand(job.settings, 0, job.secondHalfStart));
+        }
         return startCommand(job, FileJob::Phase::PauseSearch, pauseSearchCommand(job.settings));
     }
     return startPieces(job);
+}
+
+// A long file is searched in two halves at once while no other file of the run needs the second
+// core. The second half starts here; the first one is the file's own command. Nothing starts
+// when the file is short, the core is taken or the converter cannot be started a second time.
+bool ConversionRun::State::startSecondHalf(FileJob& job, std::int64_t duration) {
+    if (parallel() || processorCores() < 2 || duration < kHalvedSearchMilliseconds) {
+        return false;
+    }
+    job.secondHalfStart = duration / 2;
+    CommandLine command = pauseSearchCommand(job.settings, job.secondHalfStart);
+    command.arguments.front() = converter.programPath;
+    job.secondHalf = std::make_unique<DOSOutputs>(codePage, job.watched);
+    const CommandLook look = job.secondHalf->start(command);
+    job.secondHalfLook = std::chrono::steady_clock::now();
+    if (look.result) {
+        job.secondHalf.reset();
+        job.secondHalfStart = 0;
+        return false;
+    }
+    return true;
+}
+
+// One look at the second half's command; its text is kept for the end of the search.
+void ConversionRun::State::lookAtSecondHalf(FileJob& job) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < job.secondHalfLook) {
+        return;
+    }
+    CommandLook look = job.secondHalf->tick();
+    if (look.result) {
+        job.secondHalfResult = std::move(look.result);
+        job.secondHalf.reset();
+        return;
+    }
+    job.secondHalfLook = now + std::chrono::milliseconds(look.nextLookMilliseconds);
+}
+
+// The second half's text, once the first half is over. Each half's command counts as running
+// while any converter of the file runs, so by now both have ended and what is left of the
+// second half's text is in its pipe.
+CommandResult ConversionRun::State::secondHalfOver(FileJob& job) {
+    while (job.secondHalf) {
+        job.secondHalfLook = {};
+        lookAtSecondHalf(job);
+        if (job.secondHalf && job.secondHalfLook > std::chrono::steady_clock::now()) {
+            std::this_thread::sleep_until(job.secondHalfLook);
+        }
+    }
+    CommandResult result = job.secondHalfResult.value_or(CommandResult{});
+    job.secondHalfResult.reset();
+    return result;
 }
 
 // The pause search is over: the cuts move into the pauses it found. A search that did not run
 // through leaves the fixed cuts, and the file's report says so.
 JobState ConversionRun::State::pauseSearchOver(FileJob& job, const CommandResult& result) {
     const std::int64_t duration = job.durationReader.milliseconds().value_or(0);
-    const auto pauses =
-        result.exitStatus == 0 ? pausesIn(readPauseSearch(result.output, duration)) : std::nullopt;
+    std::optional<std::vector<Pause>> pauses;
+    if (job.secondHalfStart > 0) {
+        const CommandResult second = secondHalfOver(job);
+        if (result.exitStatus == 0 && second.exitStatus == 0) {
+            pauses = pausesIn(
+                joinedSearch(readPauseSearch(result.output, job.secondHalfStart),
+                             readPauseSearch(second.output, duration - job.secondHalfStart),
+                             job.secondHalfStart, duration));
+        }
+        job.secondHalfStart = 0;
+    } else if (result.exitStatus == 0) {
+        pauses = pausesIn(readPauseSearch(result.output, duration));
+    }
     if (pauses) {
         job.plan = planPiecesInPauses(duration, job.pieceLength.seconds(), *pauses,
                                       settings::usablePauseWindow(options.pauseWindowSeconds));
     } else {
         job.note = job.note.empty() ? kNoPauseSearchNote : job.note + " " + kNoPauseSearchNote;
     }
-    job.stageStart = job.stageShare;
+    job.stageStart = pauseSearchShare(job.settings);
     job.stageShare = 1 - job.stageStart;
     return startPieces(job);
 }
@@ -874,6 +967,16 @@ RunStep ConversionRun::State::stoppingStep() {
         if (job->phase == FileJob::Phase::EncodeAmr) {
             job->commandOver = true;
         }
+        // The second half of a pause search is waited for like any converter, so that it is
+        // reaped.
+        if (job->secondHalf) {
+            const CommandLook half = job->secondHalf->tick();
+            if (half.result) {
+                job->secondHalf.reset();
+            } else if (half.nextLookMilliseconds == 0) {
+                lookAgainAtOnce = true;
+            }
+        }
         if (job->commandOver) {
             continue;
         }
@@ -885,8 +988,9 @@ RunStep ConversionRun::State::stoppingStep() {
             lookAgainAtOnce = true;
         }
     }
-    const bool allOver =
-        std::all_of(jobs.begin(), jobs.end(), [](const auto& job) { return job->commandOver; });
+    const bool allOver = std::all_of(jobs.begin(), jobs.end(), [](const auto& job) {
+        return job->commandOver && !job->secondHalf;
+    });
     if (allOver && !platform::isProgramRunning(converter.programPath)) {
         finishStopping();
         return {};

@@ -221,7 +221,8 @@ std::string pieceBaseName(const ConverterSettings& settings) {
     return settings.pieceBaseName.empty() ? getBaseName(settings.input) : settings.pieceBaseName;
 }
 
-CommandLine pauseSearchCommand(const ConverterSettings& settings) {
+CommandLine pauseSearchCommand(const ConverterSettings& settings, std::int64_t startMs,
+                               std::optional<std::int64_t> lengthMs) {
     // Each detector marks the frames where a quiet stretch starts or ends; two printers named
     // after its threshold show those marks, and the marks are cleared before the next detector,
     // so that each printer shows its own detector's alone.
@@ -241,8 +242,17 @@ CommandLine pauseSearchCommand(const ConverterSettings& settings) {
     }
     // The loudness summary comes at the end; the per-frame lines would flood the console text.
     filters += "ebur128=framelog=verbose";
-    return {{converterPath(settings.programFolder), "-hide_banner", "-i", settings.input, "-vn",
-             "-sn", "-dn", "-map", "0:a:0", "-af", filters, "-f", "null", "-"}};
+    CommandLine command{{converterPath(settings.programFolder), "-hide_banner"}};
+    if (startMs > 0) {
+        command.arguments.insert(command.arguments.end(), {"-ss", secondsText(startMs)});
+    }
+    if (lengthMs) {
+        command.arguments.insert(command.arguments.end(), {"-t", secondsText(*lengthMs)});
+    }
+    command.arguments.insert(command.arguments.end(),
+                             {"-i", settings.input, "-vn", "-sn", "-dn", "-map", "0:a:0", "-af",
+                              filters, "-f", "null", "-"});
+    return command;
 }
 
 std::string outputFolderPattern(const std::string& outputFolder) {

@@ -95,7 +95,10 @@ bool keepsOriginalAudio(const ConverterSettings& settings);
 // least kShortestPauseMilliseconds at every level of kPauseThresholds. Each level has a
 // silencedetect followed by the printers "ametadata@sN" and "ametadata@eN" (N the level's dB
 // below full scale) of its starts and ends.
-CommandLine pauseSearchCommand(const ConverterSettings& settings);
+// A part of the input alone is searched with -ss <start> and, unless it runs to the end,
+// -t <length> before the input: its times then count from the part's start.
+CommandLine pauseSearchCommand(const ConverterSettings& settings, std::int64_t startMs = 0,
+                               std::optional<std::int64_t> lengthMs = std::nullopt);
 
 // The base name the pieces of this conversion get.
 std::string pieceBaseName(const ConverterSettings& settings);

@@ -4,6 +4,7 @@
 #include "engine/ConsoleLines.h"
 #include "engine/TimeText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -105,6 +106,40 @@ PauseSearchText readPauseSearch(std::string_view text, std::int64_t durationMs) 
         }
     }
     return found;
+}
+
+PauseSearchText joinedSearch(const PauseSearchText& first, const PauseSearchText& second,
+                             std::int64_t secondStart, std::int64_t durationMs) {
+    PauseSearchText joined;
+    if (first.loudness && second.loudness) {
+        const double firstLength = static_cast<double>(secondStart);
+        const double secondLength =
+            static_cast<double>(std::max<std::int64_t>(durationMs - secondStart, 0));
+        const double total = firstLength + secondLength;
+        if (total > 0) {
+            const double power = (firstLength * std::pow(10.0, *first.loudness / 10) +
+                                  secondLength * std::pow(10.0, *second.loudness / 10)) /
+                                 total;
+            joined.loudness = 10 * std::log10(power);
+        }
+    }
+    for (size_t i = 0; i < kPauseThresholds.size(); ++i) {
+        std::vector<Pause>& pauses = joined.pauses[i];
+        pauses = first.pauses[i];
+        for (const Pause& pause : second.pauses[i]) {
+            const Pause shifted{pause.startMilliseconds + secondStart,
+                                pause.endMilliseconds + secondStart};
+            // A stretch still quiet when the first part ended and quiet from the second part's
+            // start is one pause; the parts' frames may leave a few milliseconds between them.
+            if (!pauses.empty() && pauses.back().endMilliseconds >= secondStart - 1 &&
+                shifted.startMilliseconds <= secondStart + 1) {
+                pauses.back().endMilliseconds = shifted.endMilliseconds;
+            } else {
+                pauses.push_back(shifted);
+            }
+        }
+    }
+    return joined;
 }
 
 int pauseThresholdFor(double loudness) {

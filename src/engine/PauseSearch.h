@@ -40,6 +40,15 @@ struct PauseSearchText {
 // read, so a name cannot fake a pause.
 [[nodiscard]] PauseSearchText readPauseSearch(std::string_view text, std::int64_t durationMs);
 
+// The texts of a search made in two parts side by side, the second from `secondStart` to the
+// end (its times counted from there), as one search of the whole input. The loudness is the
+// mean of the parts' loudness by power, weighted by their lengths, which is within a fraction of
+// a decibel of the whole input's own for speech; a pause that runs over the seam is one pause.
+// Without both parts' loudness there is none, as for a search that did not run through.
+[[nodiscard]] PauseSearchText joinedSearch(const PauseSearchText& first,
+                                           const PauseSearchText& second, std::int64_t secondStart,
+                                           std::int64_t durationMs);
+
 // The detector's threshold for an input of this loudness: the loudest one at least
 // kPauseDepthDecibels below it (the quietest one for an input quieter than they all allow).
 [[nodiscard]] int pauseThresholdFor(double loudness);

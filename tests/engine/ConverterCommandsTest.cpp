@@ -430,6 +430,19 @@ TEST(ConverterCommandsTest, OriginalAudioIsCopiedInTheInputsOwnKind) {
                      {"-y", "-map", "0:a:0", "-c:a", "copy", "/home/u/output/a b%05d.ogg"}));
 }
 
+// The halves of a search side by side: the first stops at the seam, the second starts there.
+TEST(ConverterCommandsTest, APauseSearchOfAPartSeeksAndStopsBeforeTheInput) {
+    const ConverterSettings settings = settingsFor("/music/a b.mp3");
+    const Arguments whole = pauseSearchCommand(settings).arguments;
+    const auto withPart = [&](Arguments part) {
+        Arguments expected = whole;
+        expected.insert(expected.begin() + 2, part.begin(), part.end());
+        return expected;
+    };
+    EXPECT_EQ(pauseSearchCommand(settings, 0, 900250).arguments, withPart({"-t", "900.25"}));
+    EXPECT_EQ(pauseSearchCommand(settings, 900250).arguments, withPart({"-ss", "900.25"}));
+}
+
 // Copied pieces come many to a command that reads the input once: a first output to nothing
 // spans them all for the progress, then each piece with its place in the span, its length and
 // its numbered tags.

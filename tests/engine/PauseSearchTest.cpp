@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,6 +126,40 @@ TEST(PauseSearch, TextsThatDoNotRunThroughOrFakeAPauseGiveNone) {
     for (const Case& c : cases) {
         EXPECT_EQ(pausesIn(readPauseSearch(c.text, 60000)), c.pauses) << c.what;
     }
+}
+
+// A search made in two halves reads as one search of the whole input: the second half's pauses
+// move to their place, a pause over the seam is one, and the loudness is the halves' mean by
+// power and length.
+TEST(PauseSearch, TwoHalvesJoinIntoOneSearch) {
+    const size_t at30 = 1; // the -30 dB detector
+    PauseSearchText first;
+    first.loudness = -20.0;
+    first.pauses[at30] = {{2000, 2600}, {9400, 10000}}; // still quiet when the half ended
+    PauseSearchText second;
+    second.loudness = -20.0;
+    second.pauses[at30] = {{0, 700}, {4000, 4500}};
+    second.pauses[at30 + 1] = {{100, 900}};
+
+    const PauseSearchText joined = joinedSearch(first, second, 10000, 16000);
+    ASSERT_TRUE(joined.loudness.has_value());
+    EXPECT_NEAR(*joined.loudness, -20.0, 1e-9);
+    EXPECT_EQ(joined.pauses[at30],
+              (std::vector<Pause>{{2000, 2600}, {9400, 10700}, {14000, 14500}}));
+    EXPECT_EQ(joined.pauses[at30 + 1], (std::vector<Pause>{{10100, 10900}}))
+        << "a pause that begins after the seam stays apart";
+
+    // A loud first quarter and a quiet rest: 10 log10((1 * 10^-1 + 3 * 10^-4) / 4).
+    first.loudness = -10.0;
+    second.loudness = -40.0;
+    const PauseSearchText uneven = joinedSearch(first, second, 4000, 16000);
+    ASSERT_TRUE(uneven.loudness.has_value());
+    EXPECT_NEAR(*uneven.loudness, 10 * std::log10((0.1 + 3 * 1e-4) / 4), 1e-9);
+    EXPECT_EQ(uneven.pauses[at30].back(), (Pause{8000, 8500}));
+
+    // A half that did not run through leaves the whole search without a loudness.
+    second.loudness.reset();
+    EXPECT_FALSE(pausesIn(joinedSearch(first, second, 10000, 16000)).has_value());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "../support/ShellCapture.h"
 #include "../support/TestHost.h"
 #include "engine/ConversionRun.h"
+#include "platform/ProcessList.h"
 #include "settings/SettingLists.h"
 
 #include <gtest/gtest.h>
@@ -343,6 +344,55 @@ TEST_F(PauseAndOriginal, CopiedPiecesPlannedPastTheEndOfTheAudioAreNotLeft) {
         ++files;
     }
     EXPECT_EQ(files, 3u) << "only the pieces that hold audio are in the output folder";
+}
+
+// How many processes run the program by that path, as their first argument names it.
+int processesOf(const std::string& programPath) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        std::string first;
+        if (in && std::getline(in, first, '\0') && first == programPath) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// A long file is searched in two halves side by side; a stop while both run waits for both
+// and leaves neither a converter nor a piece.
+TEST_F(PauseAndOriginal, AStopWhileBothHalvesSearchLeavesNothing) {
+    const fs::path hour = root / "hour.wav";
+    capture(std::string(SONVARK_FFMPEG) +
+            " -v error -f lavfi -i sine=frequency=440:sample_rate=8000:duration=3600 "
+            "-c:a pcm_u8 -y " +
+            quoted(hour));
+    ASSERT_TRUE(fs::exists(hour));
+    options.cutInPause = 1;
+    test::RecordingRunView view;
+    view.choices.formatIndex = settings::kOriginalFormat;
+    view.choices.splitText = "5";
+    view.choices.unitIndex = 1;
+    view.choices.outputFolder = (root / "out").string();
+    filelist::FileList files;
+    files.append({hour.string(), "hour.wav", "WAV"});
+    ConversionRun run(view, files, options, *codePage,
+                      RunFolders{root.string(), (root / "staging").string()}, converter);
+    ASSERT_EQ(run.start(), StartResult::Armed);
+    bool bothSeen = false;
+    run.runToEnd([&] {
+        if (!bothSeen && processesOf(converter.programPath) == 2) {
+            bothSeen = true;
+            run.stop();
+        }
+    });
+    EXPECT_TRUE(bothSeen) << "the halves never ran side by side";
+    EXPECT_EQ(run.lastReport().ending, RunReport::Ending::Interrupted);
+    EXPECT_EQ(run.lastReport().stopped, std::vector<std::string>{hour.string()});
+    EXPECT_EQ(processesOf(converter.programPath), 0);
+    EXPECT_FALSE(platform::isProgramRunning(converter.programPath));
+    EXPECT_FALSE(fs::exists(root / "out") && !fs::is_empty(root / "out"));
+    EXPECT_EQ(view.caption, "Stopped.");
 }
 
 TEST_F(PauseAndOriginal, AVideoFilesAudioIsConvertedToMp3AndTheReportSaysSo) {
