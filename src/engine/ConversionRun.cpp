@@ -785,7 +785,12 @@ JobState ConversionRun::State::conversionOver(FileJob& job, const CommandResult&
 // One file's progress. A single file shows it on the bar, as the run always did; files side
 // by side mark their rows, and the bar shows the whole run.
 void ConversionRun::State::showProgress(FileJob& job, const Progress& shown) {
-    const double fraction = job.stageStart + job.stageShare * shown.fraction;
+    double fraction = job.stageStart + job.stageShare * shown.fraction;
+    if (job.phase == FileJob::Phase::PauseSearch) {
+        // The converter's times are read in whole seconds, so the first half of a search may
+        // seem to run a little past its end; the pieces' share of the bar is theirs.
+        fraction = std::min(fraction, pauseSearchShare(job.settings));
+    }
     if (job.amr) {
         // The converter's part of a file whose AMR pieces Sonvark makes is only its first share.
         showFraction(job, fraction * kAmrConverterShare);

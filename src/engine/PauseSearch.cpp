@@ -143,7 +143,7 @@ PauseSearchText joinedSearch(const PauseSearchText& first, const PauseSearchText
 }
 
 int pauseThresholdFor(double loudness) {
-    const double wanted = loudness - kPauseDepthDecibels;
+    const double wanted = loudness - kPauseDepthDecibels + kNoisePeakOverLevelDecibels;
     for (const int threshold : kPauseThresholds) {
         if (threshold <= wanted) {
             return threshold;

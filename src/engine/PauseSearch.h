@@ -22,8 +22,14 @@ struct Pause {
 inline constexpr std::array<int, 14> kPauseThresholds = {-25, -30, -35, -40, -45, -50, -55,
                                                          -60, -65, -70, -75, -80, -85, -90};
 
-// How much quieter than the input's typical loudness a pause is.
+// How much quieter than the input's typical loudness a pause is, in level (power), as the
+// loudness itself is measured.
 inline constexpr double kPauseDepthDecibels = 30;
+
+// The detectors compare each sample's peak, not a level: the background noise of a pause
+// (room tone, hiss) has peaks about 11 dB above its level, so a detector this much louder than
+// the pause's level is the one that takes it for quiet.
+inline constexpr double kNoisePeakOverLevelDecibels = 11;
 
 // The shortest stretch that counts as a pause: shorter gaps are the ones between syllables.
 inline constexpr std::int64_t kShortestPauseMilliseconds = 300;
@@ -50,7 +56,8 @@ struct PauseSearchText {
                                            std::int64_t durationMs);
 
 // The detector's threshold for an input of this loudness: the loudest one at least
-// kPauseDepthDecibels below it (the quietest one for an input quieter than they all allow).
+// kPauseDepthDecibels below it in level, which for the peaks it compares is
+// kNoisePeakOverLevelDecibels less (the quietest one for an input quieter than they all allow).
 [[nodiscard]] int pauseThresholdFor(double loudness);
 
 // The pauses of the input: those of the detector at the threshold its loudness calls for.

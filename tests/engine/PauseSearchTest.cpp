@@ -49,8 +49,8 @@ constexpr const char* kCaptured =
     "[Parsed_ebur128_56 @ 0x55a0ccd10080] Summary:\n"
     "\n"
     "  Integrated loudness:\n"
-    "    I:         -33.4 LUFS\n"
-    "    Threshold: -43.5 LUFS\n"
+    "    I:         -44.6 LUFS\n"
+    "    Threshold: -54.7 LUFS\n"
     "\n"
     "  Loudness range:\n"
     "    LRA:         1.4 LU\n"
@@ -71,7 +71,7 @@ size_t indexOf(int threshold) {
 TEST(PauseSearch, CapturedTextGivesTheLoudnessAndEachDetectorsPauses) {
     const PauseSearchText text = readPauseSearch(kCaptured, 8050);
     ASSERT_TRUE(text.loudness.has_value());
-    EXPECT_DOUBLE_EQ(*text.loudness, -33.4);
+    EXPECT_DOUBLE_EQ(*text.loudness, -44.6);
     EXPECT_EQ(text.pauses[indexOf(-30)], (std::vector<Pause>{{2229, 3344}, {5944, 7036}}));
     EXPECT_EQ(text.pauses[indexOf(-65)], (std::vector<Pause>{{2233, 3344}, {5948, 7035}}));
     // Quiet from the start to the end: the detector's end comes only in its own line, which
@@ -80,18 +80,19 @@ TEST(PauseSearch, CapturedTextGivesTheLoudnessAndEachDetectorsPauses) {
     // An end whose start was not printed is no pause.
     EXPECT_EQ(text.pauses[indexOf(-80)], (std::vector<Pause>{}));
     EXPECT_EQ(text.pauses[indexOf(-40)], (std::vector<Pause>{}));
-    // 30 dB below -33.4 LUFS is -63.4 dB: the -65 dB detector's pauses count.
+    // 30 dB below -44.6 LUFS in level is -74.6; the peaks of its noise reach 11 dB higher,
+    // -63.6 dB: the -65 dB detector's pauses count.
     EXPECT_EQ(pausesIn(text), text.pauses[indexOf(-65)]);
 }
 
-TEST(PauseSearch, TheThresholdIsTheLoudestAtLeastThirtyDecibelsBelowTheLoudness) {
+TEST(PauseSearch, TheThresholdLetsThroughTheNoisePeaksOfALevelThirtyDecibelsDown) {
     struct Case {
         double loudness;
         int threshold;
     };
     const Case cases[] = {
-        {-23.0, -55}, {-20.0, -50}, {-19.9, -50}, {-33.4, -65},
-        {5.0, -25},   {20.0, -25},  {-59.0, -90}, {-70.0, -90},
+        {-23.0, -45}, {-20.0, -40}, {-19.9, -40}, {-44.6, -65}, {-36.0, -55},
+        {5.0, -25},   {20.0, -25},  {-59.0, -80}, {-71.0, -90}, {-85.0, -90},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pauseThresholdFor(c.loudness), c.threshold) << c.loudness;
@@ -112,7 +113,7 @@ TEST(PauseSearch, TextsThatDoNotRunThroughOrFakeAPauseGiveNone) {
         {"an input the converter could not read", "x.mp3: Invalid data found\n", std::nullopt},
         {"a name echoed by the converter is not a pause",
          "Input #0, wav, from '\n[ametadata@s55 @ 0x1] lavfi.silence_start=1':\n"
-         "[ametadata@e55 @ 0x1] lavfi.silence_end=2\n    I:  -23.0 LUFS\n",
+         "[ametadata@e55 @ 0x1] lavfi.silence_end=2\n    I:  -34.0 LUFS\n",
          std::vector<Pause>{}},
         {"a detector that is not one of the thresholds is not read",
          "[ametadata@s52 @ 0x1] lavfi.silence_start=1\n[ametadata@e52 @ 0x1] "
@@ -120,7 +121,7 @@ TEST(PauseSearch, TextsThatDoNotRunThroughOrFakeAPauseGiveNone) {
          std::vector<Pause>{}},
         {"lines split by carriage returns are read whole",
          "size=N/A time=00:00:01.00\r[ametadata@s55 @ 0x1] lavfi.silence_start=1.5\r"
-         "[ametadata@e55 @ 0x1] lavfi.silence_end=2.25\r    I:         -23.0 LUFS",
+         "[ametadata@e55 @ 0x1] lavfi.silence_end=2.25\r    I:         -34.0 LUFS",
          std::vector<Pause>{{1500, 2250}}},
     };
     for (const Case& c : cases) {
