@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 // The processor time, user and system, of the children that have ended so far. Unlike the wall
 // time it hardly depends on what else the machine runs.
@@ -100,10 +100,10 @@ int main() {
         size_t pieces = 0;
     };
     std::vector<Way> ways = {
-        {"MP3, fixed cuts", 0, false, {}},
-        {"Original, fixed cuts", settings::kOriginalFormat, false, {}},
-        {"MP3, cuts in pauses", 0, true, {}},
-        {"Original, cuts in pauses", settings::kOriginalFormat, true, {}},
+        {"MP3, fixed cuts", 0, false, {}, {}, 0},
+        {"Original, fixed cuts", settings::kOriginalFormat, false, {}, {}, 0},
+        {"MP3, cuts in pauses", 0, true, {}, {}, 0},
+        {"Original, cuts in pauses", settings::kOriginalFormat, true, {}, {}, 0},
     };
     std::vector<double> searchAlone;
     std::vector<double> searchAloneCpu;
@@ -132,7 +132,8 @@ int main() {
             way.pieces = view.pieces;
             failures += run.lastReport().converted == 1 ? 0 : 1;
         }
-        // The search's own command, run directly.
+        // The search's own command over the whole file in one pass, run directly; the run
+        // itself searches a file this long in two halves side by side.
         engine::ConverterSettings settings;
         settings.programFolder = root.string();
         settings.input = input;
@@ -155,10 +156,22 @@ int main() {
     const double mp3Pause = bench::median(ways[2].seconds);
     const double originalPause = bench::median(ways[3].seconds);
     const double search = bench::median(searchAlone);
-    std::printf("Pause search alone: median %.3f s\n", search);
+    std::printf("Pause search alone, one pass: median %.3f s\n", search);
     std::printf("Original against MP3: %.1f times faster (goal >= 20)\n", mp3 / original);
-    std::printf("Pause search's extra time over the MP3 conversion: %.3f (goal <= 0.25)\n",
-                (mp3Pause - mp3) / mp3);
+    // The ways of one round ran one after the other, so a round's own comparison is spared the
+    // drift of a shared machine from round to round.
+    std::vector<double> extras;
+    std::vector<double> speedups;
+    for (size_t round = 0; round < ways[0].seconds.size(); ++round) {
+        extras.push_back((ways[2].seconds[round] - ways[0].seconds[round]) /
+                         ways[0].seconds[round]);
+        speedups.push_back(ways[0].seconds[round] / ways[1].seconds[round]);
+    }
+    std::printf("Pause search's extra time over the MP3 conversion: %.3f (goal <= 0.25); "
+                "median of the rounds' own: %.3f\n",
+                (mp3Pause - mp3) / mp3, bench::median(extras));
+    std::printf("Original against MP3, median of the rounds' own: %.1f times faster\n",
+                bench::median(speedups));
     std::printf("Pause search alone over the MP3 conversion: %.3f\n", search / mp3);
     std::printf("Original with cuts in pauses against MP3 with fixed cuts: %.1f times faster\n",
                 mp3 / originalPause);
