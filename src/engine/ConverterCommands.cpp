@@ -393,6 +393,12 @@ CopiedPieces copiedPiecesCommand(const ConverterSettings& settings,
         }
         if (piece.lengthMilliseconds) {
             output.insert(output.end(), {"-t", secondsText(*piece.lengthMilliseconds)});
+        } else if (piece.startMilliseconds > 0 && settings.keptExtension == "mp3") {
+            // The converter's MP3 muxer takes the end padding of the input's last frame for an
+            // encoder delay of its own when the piece did not begin with the input's first
+            // frame, and writes a garbled one (4096 samples) into the piece's header, which
+            // decoders then skip. Without that header every frame is heard.
+            output.insert(output.end(), {"-write_xing", "0"});
         }
         if (title) {
             const PieceTags tags =

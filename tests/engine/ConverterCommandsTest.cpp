@@ -474,7 +474,9 @@ TEST(ConverterCommandsTest, CopiedPiecesShareOneCommandThatReadsTheInputOnce) {
     };
     piece({"-t", "28.4"}, "1/3", "00000.mp3");
     piece({"-ss", "28.4", "-t", "29.75"}, "2/3", "00001.mp3");
-    piece({"-ss", "58.15"}, "3/3", "00002.mp3");
+    // The last MP3 piece, which does not begin with the input, is written without the header
+    // whose encoder delay the converter would garble.
+    piece({"-ss", "58.15", "-write_xing", "0"}, "3/3", "00002.mp3");
     EXPECT_EQ(all.command.arguments, expected);
 
     // A command that begins later seeks to its first piece, counts its pieces' places from

@@ -271,15 +271,12 @@ TEST_F(PauseAndOriginal, OriginalAudioKeepsItsCodecAndBitrateInPiecesThatDecode)
         const char* codec;
         double frameSeconds;
         bool copied;
-        // FFmpeg's MP3 muxer gives a copied piece that holds the input's last frame and not its
-        // first an encoder delay of 4096 samples in its header, which decoders skip.
-        double lastPieceSkip;
     };
     const Case cases[] = {
-        {"tone.mp3", ".mp3", "mp3", 0.026, true, 4096.0 / 44100},
+        {"tone.mp3", ".mp3", "mp3", 0.026, true},
         // FLAC is encoded again with its own codec: the same samples, cut to the sample.
-        {"tone.flac", ".flac", "flac", 0.0001, false, 0},
-        {"tone.m4a", ".m4a", "aac", 0.023, true, 0},
+        {"tone.flac", ".flac", "flac", 0.0001, false},
+        {"tone.m4a", ".m4a", "aac", 0.023, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -304,8 +301,7 @@ TEST_F(PauseAndOriginal, OriginalAudioKeepsItsCodecAndBitrateInPiecesThatDecode)
             EXPECT_EQ(decodeErrors(piece), "");
             packets += std::atol(packetsIn(piece).c_str());
             const double seconds = decodedSeconds(piece);
-            const double skipped = i == 2 ? c.lastPieceSkip : 0;
-            EXPECT_NEAR(seconds + skipped, i < 2 ? 30.0 : 10.0, 3 * c.frameSeconds + 0.001);
+            EXPECT_NEAR(seconds, i < 2 ? 30.0 : 10.0, 3 * c.frameSeconds + 0.001);
             // The header states the piece's own length, not the input's: within the frames the
             // decoder drops (the encoder's delay, the padding, a first frame it cannot decode).
             EXPECT_NEAR(std::atof(probed(piece, "format=duration").c_str()), seconds,
@@ -319,7 +315,7 @@ TEST_F(PauseAndOriginal, OriginalAudioKeepsItsCodecAndBitrateInPiecesThatDecode)
         // A copied piece begins and ends on the input's frames, and an MP3 decoder loses the
         // first frame of a piece whose bit reservoir lies in the piece before: about a frame per
         // cut, nothing lost beyond that.
-        EXPECT_NEAR(total + c.lastPieceSkip, decodedSeconds(input), 3 * c.frameSeconds + 0.001);
+        EXPECT_NEAR(total, decodedSeconds(input), 3 * c.frameSeconds + 0.001);
     }
 }
 
