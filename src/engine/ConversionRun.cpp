@@ -540,7 +540,6 @@ JobState ConversionRun::State::startConversion(FileJob& job) {
     }
     job.plan = planPieces(job.durationReader.milliseconds().value_or(0), job.pieceLength.seconds());
     job.pieceIndex = 0;
-    job.pieceCount = 1;
     job.title.reset();
     job.stageStart = 0;
     job.stageShare = 1;
@@ -975,10 +974,8 @@ RunStep ConversionRun::State::stoppingStep() {
         // The second half of a pause search is waited for like any converter, so that it is
         // reaped.
         if (job->secondHalf) {
-            const CommandLook half = job->secondHalf->tick();
-            if (half.result) {
-                job->secondHalf.reset();
-            } else if (half.nextLookMilliseconds == 0) {
+            lookAtSecondHalf(*job);
+            if (job->secondHalf && job->secondHalfLook <= std::chrono::steady_clock::now()) {
                 lookAgainAtOnce = true;
             }
         }
