@@ -120,15 +120,17 @@ TEST_F(AmrIntegration, WavesTheConverterWritesInAnotherFormatAreRefused) {
     }
 }
 
-TEST_F(AmrIntegration, A95SecondInputGivesFourPlayableAmrPiecesOf30Seconds) {
+// 10.5 s in 3-second pieces: three whole pieces and a rest of half a piece. The case needs a few
+// pieces, not long ones.
+TEST_F(AmrIntegration, AnInputGivesFourPlayableAmrPiecesOfTheAskedLength) {
     const ConverterLocation converter{
         test::linkConverter(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv", tree.root() / "data")};
     const std::string staging = tree / "staging";
-    const fs::path input = tone("talk.mp3", "95", {});
+    const fs::path input = tone("talk.mp3", "10.5", {});
 
     test::RecordingRunView view;
     view.choices.outputFolder = tree / "out";
-    view.choices.splitText = "30";
+    view.choices.splitText = "3";
     view.choices.formatIndex = 7; // AMR
     filelist::FileList files;
     files.append({input.string(), "talk.mp3", "MP3"});
@@ -144,7 +146,7 @@ TEST_F(AmrIntegration, A95SecondInputGivesFourPlayableAmrPiecesOf30Seconds) {
     EXPECT_EQ(view.caption, "Done.");
     const RunReport& report = run.lastReport();
     EXPECT_EQ(report.converted, 1);
-    const std::vector<double> lengths = {30, 30, 30, 5};
+    const std::vector<double> lengths = {3, 3, 3, 1.5};
     ASSERT_EQ(report.pieces.size(), lengths.size());
     for (size_t n = 0; n < lengths.size(); ++n) {
         const fs::path piece = tree.root() / "out" / ("talk0000" + std::to_string(n) + ".amr");

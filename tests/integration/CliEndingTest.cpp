@@ -17,8 +17,10 @@
 namespace sonvark::test {
 namespace {
 
-// Answers the probe as FFmpeg would for a ten-minute input. A conversion of an input whose name
-// holds "piece" writes one piece and ends well. One whose name holds "wait" writes one piece,
+// Answers the probe as FFmpeg would for a three-second input, which the one-second split plans as
+// three pieces: enough for a piece after the one a conversion waits in, and few enough that a
+// run through every piece starts only a few scripts. A conversion of an input whose name holds
+// "piece" writes one piece and ends well. One whose name holds "wait" writes one piece,
 // marks that it has begun and then waits on a FIFO that is never written to; with "stubborn"
 // in the name as well it ignores SIGTERM. Any other conversion ends at once without a piece.
 // Called with "-wait" it only waits.
@@ -29,7 +31,7 @@ std::string fakeConverter(const std::string& marker, const std::string& fifo) {
            "'; exit 0; fi\n"
            "case \"$2\" in *stubborn*) trap '' TERM ;; esac\n"
            "echo \"Input #0, wav, from '$2':\"\n"
-           "echo '  Duration: 00:10:00.00, start: 0.000000, bitrate: 1411 kb/s'\n"
+           "echo '  Duration: 00:00:03.00, start: 0.000000, bitrate: 1411 kb/s'\n"
            "if [ $# -le 2 ]; then exit 1; fi\n"
            "case \"$2\" in *wait*|*piece*) ;; *) exit 0 ;; esac\n"
            "for pattern; do :; done\n"

@@ -103,9 +103,16 @@ protected:
         std::string pattern = fs::temp_directory_path() / "sonvark-converter-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
+        // A program folder of the suite's own, whose data/conv leads to the build's converter:
+        // nothing that ends converters by the build's own path can end these.
+        fs::create_directories(folder_ / "program" / "data");
+        fs::create_symlink(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv",
+                           folder_ / "program" / "data" / "conv");
+        // 9.5 s: cut into 3-second pieces, three whole pieces and a rest of half a piece. The
+        // cases need a few pieces, not long ones, and the encoding is most of their time.
         const ProgramRun tone = runProgram(
             {SONVARK_FFMPEG, "-nostdin", "-v", "error", "-f", "lavfi", "-i",
-             "sine=frequency=440:duration=95:sample_rate=8000", (folder_ / "tone.wav").string()});
+             "sine=frequency=440:duration=9.5:sample_rate=8000", (folder_ / "tone.wav").string()});
         ASSERT_TRUE(succeeded(tone)) << tone.output;
     }
     static void TearDownTestSuite() {
@@ -117,7 +124,7 @@ protected:
 
     ConverterSettings settingsFor(const std::string& input, const std::string& outputFolder) {
         ConverterSettings settings;
-        settings.programFolder = SONVARK_PROGRAM_DIR;
+        settings.programFolder = (folder_ / "program").string();
         settings.stagingFolder = folder_.string();
         settings.input = input;
         settings.choices.outputFolder = outputFolder;
@@ -145,7 +152,7 @@ TEST_F(ConverterTest, ProbePrintsTheDuration) {
         runner.runToEnd(probeCommand(settingsFor((folder_ / "tone.wav").string(), "")));
     EXPECT_EQ(result.outcome, DOSOutputs::Outcome::Ended);
     const std::string& output = result.output;
-    EXPECT_NE(output.find("Duration: 00:01:35.00,"), std::string::npos) << output;
+    EXPECT_NE(output.find("Duration: 00:00:09.50,"), std::string::npos) << output;
 }
 
 // The FLAC file itself tells its duration, which spares a whole decode; the decode and the
@@ -158,7 +165,7 @@ TEST_F(ConverterTest, FlacInputTellsItsDurationAndCanBeDecodedAndItsCopyProbed) 
     fs::remove(decodedWavePath(settings.stagingFolder));
 
     const std::string own = runner.runToEnd(probeCommand(settings)).output;
-    EXPECT_NE(own.find("\n  Duration: 00:01:35"), std::string::npos) << own;
+    EXPECT_NE(own.find("\n  Duration: 00:00:09.5"), std::string::npos) << own;
 
     const CommandResult decode = runner.runToEnd(decodeCommand(settings));
     EXPECT_EQ(decode.exitStatus, std::optional<int>(0)) << decode.output;
@@ -166,7 +173,7 @@ TEST_F(ConverterTest, FlacInputTellsItsDurationAndCanBeDecodedAndItsCopyProbed) 
 
     const std::string probe = runner.runToEnd(decodedProbeCommand(settings)).output;
     EXPECT_NE(probe.find("tmp.wav"), std::string::npos);
-    EXPECT_NE(probe.find("Duration: 00:01:35"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("Duration: 00:00:09.5"), std::string::npos) << probe;
 }
 
 TEST_F(ConverterTest, PercentInTheNameReachesThePiecesOnce) {
@@ -174,14 +181,14 @@ TEST_F(ConverterTest, PercentInTheNameReachesThePiecesOnce) {
     fs::copy_file(folder_ / "tone.wav", input, fs::copy_options::overwrite_existing);
     const std::string output = makeFolder("50% off");
     const CommandResult result =
-        runner.runToEnd(conversionCommand(settingsFor(input, output), PieceLength().next("60", 0)));
+        runner.runToEnd(conversionCommand(settingsFor(input, output), PieceLength().next("6", 0)));
     EXPECT_EQ(result.exitStatus, std::optional<int>(0)) << result.output;
     EXPECT_TRUE(playingTime(output + "/100% Hits00000.mp3").has_value());
     EXPECT_TRUE(playingTime(output + "/100% Hits00001.mp3").has_value());
     EXPECT_FALSE(fs::exists(output + "/100% Hits00002.mp3"));
 }
 
-TEST_F(ConverterTest, EveryFormatCutsA95SecondToneInto30SecondPieces) {
+TEST_F(ConverterTest, EveryFormatCutsAToneIntoPiecesOfTheAskedLength) {
     const std::string input = (folder_ / "tone.wav").string();
     const std::string extensions[] = {"mp3", "wma", "ogg", "wav", "flac",
                                       "ac3", "aac", "amr", "mpg"};
@@ -192,7 +199,7 @@ TEST_F(ConverterTest, EveryFormatCutsA95SecondToneInto30SecondPieces) {
         ConverterSettings settings = settingsFor(input, output);
         settings.choices.formatIndex = format;
         const CommandResult result =
-            runner.runToEnd(conversionCommand(settings, PieceLength().next("30", 0)));
+            runner.runToEnd(conversionCommand(settings, PieceLength().next("3", 0)));
         ASSERT_EQ(result.outcome, DOSOutputs::Outcome::Ended);
 
         const auto piece = [&](int n) {
@@ -220,7 +227,7 @@ TEST_F(ConverterTest, EveryFormatCutsA95SecondToneInto30SecondPieces) {
             total += *seconds;
         }
         EXPECT_FALSE(fs::exists(piece(4)));
-        EXPECT_NEAR(total, 95.0, 2.0);
+        EXPECT_NEAR(total, 9.5, 2.0);
     }
 }
 

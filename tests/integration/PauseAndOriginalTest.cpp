@@ -126,28 +126,49 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "sonvark-pause-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         inputs = new fs::path(pattern);
-        speechPauses = new std::vector<Stretch>(writeSpeechLike(*inputs / "talk.wav", 75, 1.0));
-        // The same recording 30 dB quieter: a fixed threshold would take it all for a pause.
-        quietPauses = new std::vector<Stretch>(writeSpeechLike(*inputs / "quiet.wav", 75, 0.0316));
+        speechPauses = new std::vector<Stretch>();
+        quietPauses = new std::vector<Stretch>();
+    }
+
+    // The input of that name, made when a test first needs it and shared by the tests that
+    // follow in the same process. ctest runs each test in a process of its own, so inputs made
+    // for the whole suite up front would all be made again for every test.
+    static fs::path media(const std::string& name) {
+        const fs::path path = *inputs / name;
+        if (fs::exists(path)) {
+            return path;
+        }
         const std::string ffmpeg = std::string(SONVARK_FFMPEG) + " -v error -y ";
-        capture(ffmpeg + "-f lavfi -i sine=frequency=440:duration=70 -ac 2 " +
-                quoted(*inputs / "tone.wav"));
-        capture(ffmpeg + "-i " + quoted(*inputs / "tone.wav") + " -b:a 128k " +
-                quoted(*inputs / "tone.mp3"));
-        capture(ffmpeg + "-i " + quoted(*inputs / "tone.wav") + " " +
-                quoted(*inputs / "tone.flac"));
-        capture(ffmpeg + "-i " + quoted(*inputs / "tone.wav") + " -c:a aac -b:a 96k " +
-                quoted(*inputs / "tone.m4a"));
-        // A VBR MP3 without a Xing header that starts silent: the converter estimates its
-        // duration from the first frames' low bitrate, about three times too long.
-        capture(ffmpeg +
-                "-f lavfi -i anoisesrc=d=70:a=0.3 -af \"volume='if(lt(t,5),0,1)':eval=frame\" "
-                "-ac 2 -ar 44100 -q:a 2 -write_xing 0 " +
-                quoted(*inputs / "misjudged.mp3"));
-        capture(ffmpeg +
-                "-f lavfi -i testsrc=size=64x48:rate=5:duration=35 -f lavfi -i "
-                "sine=frequency=330:duration=35 -c:v mpeg4 -c:a aac -shortest " +
-                quoted(*inputs / "clip.mp4"));
+        if (name == "talk.wav") {
+            *speechPauses = writeSpeechLike(path, 75, 1.0);
+        } else if (name == "quiet.wav") {
+            // The same recording 30 dB quieter: a fixed threshold would take it all for a pause.
+            *quietPauses = writeSpeechLike(path, 75, 0.0316);
+        } else if (name == "tone.wav") {
+            capture(ffmpeg + "-f lavfi -i sine=frequency=440:duration=70 -ac 2 " + quoted(path));
+        } else if (name == "tone.mp3") {
+            capture(ffmpeg + "-i " + quoted(media("tone.wav")) + " -b:a 128k " + quoted(path));
+        } else if (name == "tone.flac") {
+            capture(ffmpeg + "-i " + quoted(media("tone.wav")) + " " + quoted(path));
+        } else if (name == "tone.m4a") {
+            capture(ffmpeg + "-i " + quoted(media("tone.wav")) + " -c:a aac -b:a 96k " +
+                    quoted(path));
+        } else if (name == "misjudged.mp3") {
+            // A VBR MP3 without a Xing header that starts silent: the converter estimates its
+            // duration from the first frames' low bitrate, about three times too long.
+            capture(ffmpeg +
+                    "-f lavfi -i anoisesrc=d=70:a=0.3 -af \"volume='if(lt(t,5),0,1)':eval=frame\" "
+                    "-ac 2 -ar 44100 -q:a 2 -write_xing 0 " +
+                    quoted(path));
+        } else if (name == "clip.mp4") {
+            capture(ffmpeg +
+                    "-f lavfi -i testsrc=size=64x48:rate=5:duration=35 -f lavfi -i "
+                    "sine=frequency=330:duration=35 -c:v mpeg4 -c:a aac -shortest " +
+                    quoted(path));
+        } else {
+            ADD_FAILURE() << "no input is made under the name " << name;
+        }
+        return path;
     }
     static void TearDownTestSuite() {
         fs::remove_all(*inputs);
@@ -176,7 +197,7 @@ protected:
         view.choices.unitIndex = 0;
         view.choices.outputFolder = (root / ("out" + std::to_string(++runs))).string();
         filelist::FileList files;
-        files.append({(*inputs / input).string(), input, "X"});
+        files.append({media(input).string(), input, "X"});
         ConversionRun run(view, files, options, *codePage,
                           RunFolders{root.string(), (root / "staging").string()}, converter);
         EXPECT_EQ(run.start(), StartResult::Armed);
@@ -280,7 +301,7 @@ TEST_F(PauseAndOriginal, OriginalAudioKeepsItsCodecAndBitrateInPiecesThatDecode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
-        const fs::path input = *inputs / c.input;
+        const fs::path input = media(c.input);
         const FileOutcome outcome = cut(c.input, settings::kOriginalFormat);
         EXPECT_EQ(outcome.note, "");
         ASSERT_EQ(outcome.pieces.size(), 3u);
@@ -322,7 +343,7 @@ TEST_F(PauseAndOriginal, OriginalAudioKeepsItsCodecAndBitrateInPiecesThatDecode)
 // Pieces planned past the real end of the audio receive nothing; none of them is left behind
 // or reported, and the pieces that hold the audio share out all of its packets.
 TEST_F(PauseAndOriginal, CopiedPiecesPlannedPastTheEndOfTheAudioAreNotLeft) {
-    const fs::path input = *inputs / "misjudged.mp3";
+    const fs::path input = media("misjudged.mp3");
     ASSERT_GT(std::atof(probed(input, "format=duration").c_str()), 150.0)
         << "the fixture's duration is no longer misjudged";
     const FileOutcome outcome = cut("misjudged.mp3", settings::kOriginalFormat);

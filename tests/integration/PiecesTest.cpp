@@ -108,12 +108,14 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "sonvark-pieces-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         inputs = new fs::path(pattern);
-        // 90 s without tags, 95 s with a title and an artist.
+        // 9 s without tags, 10.5 s with a title and an artist: three pieces of the three-second
+        // length that the cases cut into, and a rest half a piece long. Each case needs a few
+        // pieces, not long ones, and the encoding of each format is most of the suite's time.
         capture(std::string(SONVARK_FFMPEG) +
-                " -v error -f lavfi -i sine=frequency=440:duration=90 -ac 2 -ar 44100 -y " +
+                " -v error -f lavfi -i sine=frequency=440:duration=9 -ac 2 -ar 44100 -y " +
                 quoted(*inputs / "lecture.wav"));
         capture(std::string(SONVARK_FFMPEG) +
-                " -v error -f lavfi -i sine=frequency=330:duration=95 -ac 2 -ar 44100 "
+                " -v error -f lavfi -i sine=frequency=330:duration=10.5 -ac 2 -ar 44100 "
                 "-metadata title=Talk -metadata artist=Someone -b:a 128k -y " +
                 quoted(*inputs / "talk.mp3"));
         amrWritable =
@@ -136,11 +138,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    // Converts one input into 30-second pieces of the format; the pieces written, in order.
+    // Converts one input into 3-second pieces of the format; the pieces written, in order.
     std::vector<fs::path> cut(const std::string& input, int formatIndex) {
         test::RecordingRunView view;
         view.choices.formatIndex = formatIndex;
-        view.choices.splitText = "30";
+        view.choices.splitText = "3";
         view.choices.unitIndex = 0;
         view.choices.outputFolder = (root / ("out" + std::to_string(++runs))).string();
         filelist::FileList files;
@@ -184,8 +186,8 @@ TEST_F(PiecesIntegration, EveryFormatGivesTheRightPiecesWithHonestHeaders) {
         std::vector<double> lengths;
     };
     const Input inputCases[] = {
-        {"lecture.wav", {30, 30, 30}}, // no empty or tiny fourth piece
-        {"talk.mp3", {30, 30, 30, 5}}, // the five-second rest is a piece
+        {"lecture.wav", {3, 3, 3}},   // no empty or tiny fourth piece
+        {"talk.mp3", {3, 3, 3, 1.5}}, // the rest of one and a half seconds is a piece
     };
     for (const Format& format : kFormats) {
         if (format.index == kAmrIndex && !amrWritable) {
