@@ -58,6 +58,18 @@ std::string probed(const fs::path& piece, const std::string& entries) {
     return text.substr(0, text.find('\n'));
 }
 
+// The value of the key in what ffprobe prints as "key=value" lines, "" when it prints none.
+std::string valueIn(const std::string& text, const std::string& key) {
+    const std::string line = "\n" + key + "=";
+    const std::string lines = "\n" + text;
+    const size_t found = lines.find(line);
+    if (found == std::string::npos) {
+        return "";
+    }
+    const size_t start = found + line.size();
+    return lines.substr(start, lines.find('\n', start) - start);
+}
+
 // The sample count and the MD5 sum that a FLAC file's STREAMINFO block states.
 struct StreamInfo {
     std::uint64_t samples = 0;
@@ -206,16 +218,20 @@ TEST_F(PiecesIntegration, EveryFormatGivesTheRightPiecesWithHonestHeaders) {
                 EXPECT_TRUE(pieces[i].filename().string().ends_with(name)) << at;
                 const double decoded = decodedSeconds(pieces[i]);
                 EXPECT_NEAR(decoded, input.lengths[i], kFrameTolerance) << at;
+                // The start and the length the piece's header states, read in one look: every
+                // process started costs more than the reading.
+                const std::string header =
+                    probeText(pieces[i], "stream=start_time:format=duration");
                 // Every piece starts at zero: half a second at most, which is where an MPEG
                 // program stream always begins.
-                const std::string start = probed(pieces[i], "stream=start_time");
+                const std::string start = valueIn(header, "start_time");
                 if (start != "N/A") {
                     EXPECT_LE(std::atof(start.c_str()), 0.5) << at;
                 }
                 if (format.headerStatesLength) {
-                    const std::string header = probed(pieces[i], "format=duration");
-                    EXPECT_NEAR(std::atof(header.c_str()), decoded, kFrameTolerance)
-                        << at << ": the header says " << header;
+                    const std::string stated = valueIn(header, "duration");
+                    EXPECT_NEAR(std::atof(stated.c_str()), decoded, kFrameTolerance)
+                        << at << ": the header says " << stated;
                 }
                 if (format.index == 4) {
                     const auto info = flacStreamInfo(pieces[i]);
