@@ -58,6 +58,29 @@ std::string packetsIn(const fs::path& file) {
     return probed(file, "stream=nb_read_packets -count_packets");
 }
 
+// What ffprobe states about the file's audio stream (codec, rate, channels, bitrate, packets
+// read one by one) and the file's length, as "key=value" lines: one look for them all, since
+// every process started costs more than the reading.
+std::string lookAt(const fs::path& file) {
+    return capture(std::string(SONVARK_FFPROBE) +
+                   " -v error -select_streams a:0 -count_packets -show_entries "
+                   "stream=codec_name,sample_rate,channels,bit_rate,nb_read_packets:format="
+                   "duration -of default=nw=1 " +
+                   quoted(file));
+}
+
+// The value of the key in such lines, "" when there is none.
+std::string valueIn(const std::string& text, const std::string& key) {
+    const std::string line = "\n" + key + "=";
+    const std::string lines = "\n" + text;
+    const size_t found = lines.find(line);
+    if (found == std::string::npos) {
+        return "";
+    }
+    const size_t start = found + line.size();
+    return lines.substr(start, lines.find('\n', start) - start);
+}
+
 // A stretch of the fixture, in seconds.
 struct Stretch {
     double start;
@@ -305,33 +328,35 @@ TEST_F(PauseAndOriginal, OriginalAudioKeepsItsCodecAndBitrateInPiecesThatDecode)
         const FileOutcome outcome = cut(c.input, settings::kOriginalFormat);
         EXPECT_EQ(outcome.note, "");
         ASSERT_EQ(outcome.pieces.size(), 3u);
-        const double inputBitrate = std::atof(probed(input, "stream=bit_rate").c_str());
+        const std::string inputStated = lookAt(input);
+        const double inputBitrate = std::atof(valueIn(inputStated, "bit_rate").c_str());
         double total = 0;
         long packets = 0;
         for (size_t i = 0; i < outcome.pieces.size(); ++i) {
             const fs::path piece = outcome.pieces[i];
             SCOPED_TRACE(piece.filename().string());
             EXPECT_EQ(piece.extension(), c.extension);
-            EXPECT_EQ(probed(piece, "stream=codec_name"), c.codec);
-            EXPECT_EQ(probed(piece, "stream=sample_rate"), probed(input, "stream=sample_rate"));
-            EXPECT_EQ(probed(piece, "stream=channels"), probed(input, "stream=channels"));
+            const std::string stated = lookAt(piece);
+            EXPECT_EQ(valueIn(stated, "codec_name"), c.codec);
+            EXPECT_EQ(valueIn(stated, "sample_rate"), valueIn(inputStated, "sample_rate"));
+            EXPECT_EQ(valueIn(stated, "channels"), valueIn(inputStated, "channels"));
             if (std::string(c.codec) != "flac") {
-                const double bitrate = std::atof(probed(piece, "stream=bit_rate").c_str());
+                const double bitrate = std::atof(valueIn(stated, "bit_rate").c_str());
                 EXPECT_NEAR(bitrate, inputBitrate, inputBitrate * 0.05);
             }
             EXPECT_EQ(decodeErrors(piece), "");
-            packets += std::atol(packetsIn(piece).c_str());
+            packets += std::atol(valueIn(stated, "nb_read_packets").c_str());
             const double seconds = decodedSeconds(piece);
             EXPECT_NEAR(seconds, i < 2 ? 30.0 : 10.0, 3 * c.frameSeconds + 0.001);
             // The header states the piece's own length, not the input's: within the frames the
             // decoder drops (the encoder's delay, the padding, a first frame it cannot decode).
-            EXPECT_NEAR(std::atof(probed(piece, "format=duration").c_str()), seconds,
+            EXPECT_NEAR(std::atof(valueIn(stated, "duration").c_str()), seconds,
                         std::max(0.1, 4 * c.frameSeconds));
             total += seconds;
         }
         // Copied pieces share out the input's packets: none doubled at a cut, none lost.
         if (c.copied) {
-            EXPECT_EQ(packets, std::atol(packetsIn(input).c_str()));
+            EXPECT_EQ(packets, std::atol(valueIn(inputStated, "nb_read_packets").c_str()));
         }
         // A copied piece begins and ends on the input's frames, and an MP3 decoder loses the
         // first frame of a piece whose bit reservoir lies in the piece before: about a frame per
