@@ -108,7 +108,7 @@ protected:
         fs::create_directories(folder_ / "program" / "data");
         fs::create_symlink(fs::path(SONVARK_PROGRAM_DIR) / "data" / "conv",
                            folder_ / "program" / "data" / "conv");
-        // 9.5 s: cut into 3-second pieces, three whole pieces and a rest of half a piece. The
+        // 9.5 s: cut into 3-second pieces, three whole pieces and a rest of half a second. The
         // cases need a few pieces, not long ones, and the encoding is most of their time.
         const ProgramRun tone = runProgram(
             {SONVARK_FFMPEG, "-nostdin", "-v", "error", "-f", "lavfi", "-i",
