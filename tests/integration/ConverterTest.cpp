@@ -227,7 +227,7 @@ TEST_F(ConverterTest, EveryFormatCutsAToneIntoPiecesOfTheAskedLength) {
             total += *seconds;
         }
         EXPECT_FALSE(fs::exists(piece(4)));
-        EXPECT_NEAR(total, 9.5, 2.0);
+        EXPECT_NEAR(total, 9.5, 0.5) << "the pieces must add up to the input";
     }
 }
 
