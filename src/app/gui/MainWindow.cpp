@@ -9,6 +9,7 @@
 #include "app/gui/OptionsDialog.h"
 #include "app/gui/ProgressBarWidget.h"
 #include "app/gui/ShortcutKeys.h"
+#include "app/gui/SkinCaptionLabel.h"
 #include "base/ProgramVersion.h"
 #include "chrome/BrowseForFolder.h"
 #include "chrome/OutputFolderSelection.h"
@@ -16,6 +17,8 @@
 #include "chrome/gui/ColourKey.h"
 #include "chrome/gui/ImageButton.h"
 #include "chrome/gui/WindowDragger.h"
+#include "display/EndMessage.h"
+#include "display/TimeLeftEstimate.h"
 #include "engine/MovingBar.h"
 #include "engine/StartCommand.h"
 #include "filelist/AddFileByDialog.h"
@@ -42,6 +45,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 // The program's pictures are compiled into the GUI library, which is a static library: the
@@ -119,6 +123,7 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     setFont(designFont(layout::kWindowFontPoints));
 
+    runClock_.start();
     buildControls();
     connectControls();
     runStartUpSequence();
@@ -188,12 +193,16 @@ void MainWindow::buildControls() {
     boxes_.txtSplit = new QLineEdit(this);
     boxes_.txtSplit->setObjectName(QStringLiteral("txtSplit"));
     boxes_.txtSplit->setToolTip(QStringLiteral("Split Time Unit"));
+    boxes_.txtSplit->setAccessibleDescription(
+        QStringLiteral("The length of each piece, in the unit chosen beside it"));
     placeAtDesign(*boxes_.txtSplit, layout::kTxtSplit);
 
     boxes_.txtPath = new QLineEdit(this);
     boxes_.txtPath->setObjectName(QStringLiteral("txtPath"));
     boxes_.txtPath->setToolTip(QStringLiteral("Select a Folder to Output"));
     boxes_.txtPath->setReadOnly(true);
+    boxes_.txtPath->setAccessibleDescription(
+        QStringLiteral("Where the pieces are written; Browse chooses another folder"));
     placeAtDesign(*boxes_.txtPath, layout::kTxtPath);
     boxes_.fillLists();
 
@@ -203,6 +212,7 @@ void MainWindow::buildControls() {
 
     imgPB_ = new ProgressBarWidget(this);
     placeAtDesign(*imgPB_, layout::kImgPB);
+    imgPB_->setReading(0, QStringLiteral("0%"), QString());
     lblPB_ = new QLabel(QStringLiteral("0%"), this);
     lblPB_->setObjectName(QStringLiteral("lblPB"));
     lblPB_->setAlignment(Qt::AlignCenter);
@@ -217,6 +227,8 @@ void MainWindow::buildControls() {
     txtAction_->hide();
 
     picDrop_ = new DropOverlay(this);
+
+    buildCaptions();
 
     Timer1_.setObjectName(QStringLiteral("Timer1"));
     Timer1_.setSingleShot(true);
@@ -236,6 +248,26 @@ void MainWindow::buildControls() {
     picText_->raise();
 
     orderTabs();
+}
+
+// The captions of the settings and panels are labels over the skin, each the label (buddy) of its
+// control, and each control is named by its caption: a screen reader says "Bitrate (kbps), 128,
+// combo box" where the eye reads the caption over the box.
+void MainWindow::buildCaptions() {
+    constexpr double kTwipsPerSkinPixel = 15.0;
+    for (const layout::SkinCaption& caption : layout::kSkinCaptions) {
+        auto* label = new SkinCaptionLabel(caption, this);
+        const QRect place = label->skinPlace();
+        placeAtDesign(*label, {static_cast<int>(place.x() * kTwipsPerSkinPixel),
+                               static_cast<int>(place.y() * kTwipsPerSkinPixel),
+                               static_cast<int>(place.width() * kTwipsPerSkinPixel),
+                               static_cast<int>(place.height() * kTwipsPerSkinPixel)});
+        QWidget* control = findChild<QWidget*>(QString::fromLatin1(caption.control));
+        if (control != nullptr) {
+            label->setBuddy(control);
+            control->setAccessibleName(label->text());
+        }
+    }
 }
 
 // Tab follows the window as it reads and as the work goes: the toolbar (where files are added)
@@ -375,6 +407,7 @@ void MainWindow::runStartUpSequence() {
                          .scaled(QRect(0, 0, designPixels(layout::kImgPB.width, Qt::Horizontal),
                                        designPixels(layout::kImgPB.height, Qt::Vertical)))
                          .width();
+    imgPB_->setFrameWidth(barFullPixels_);
     setBarWidth(barWidthTwips_);
     // The Format column takes the rest of the list's width (about 1410 twips), so that no
     // scroll bar is needed while names fit.
@@ -673,6 +706,8 @@ settings::ConversionChoices MainWindow::currentChoices() {
 
 void MainWindow::setProgressCaption(const std::string& text) {
     lblPB_->setText(QString::fromStdString(text));
+    lblPB_->setToolTip(QString());
+    imgPB_->setReading(imgPB_->percent(), lblPB_->text(), QString());
 }
 
 void MainWindow::setBarWidth(int twips) {
@@ -682,9 +717,25 @@ void MainWindow::setBarWidth(int twips) {
     imgPB_->resize(pixels, imgPB_->height());
 }
 
+// The caption gets the time left once it is known ("45.6% — 2:10 left"); where the caption's
+// place is too narrow for both, the time left is the bar's tooltip and description only.
 void MainWindow::progress(double fraction, const std::string& caption) {
     setBarWidth(engine::barWidthFor(fraction));
-    setProgressCaption(caption);
+    const std::optional<int> left =
+        timeLeft_.update(static_cast<double>(runClock_.elapsed()) / 1000.0, fraction);
+    const QString timeLeft =
+        left ? QString::fromStdString(display::timeLeftText(*left)) : QString();
+    QString shown = QString::fromStdString(caption);
+    if (!timeLeft.isEmpty()) {
+        const QString both = shown + QStringLiteral(" \u2014 ") + timeLeft;
+        if (lblPB_->fontMetrics().horizontalAdvance(both) <= lblPB_->width()) {
+            shown = both;
+        }
+    }
+    lblPB_->setText(shown);
+    lblPB_->setToolTip(timeLeft);
+    imgPB_->setReading(static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * 100)), shown,
+                       timeLeft);
 }
 
 // The window shows a file by its progress; a file that failed in an earlier run loses its mark
@@ -745,16 +796,22 @@ void MainWindow::runFinished(const engine::RunReport& report) {
     model_->clearProgressMarks();
     const bool toldOfFailures = report.ending == engine::RunReport::Ending::Finished ||
                                 report.ending == engine::RunReport::Ending::Interrupted;
-    std::string failures = toldOfFailures ? engine::failureMessage(report) : std::string();
+    // How many files became how many pieces, and where; then the failures, and where the pieces
+    // went when their folder could not be opened.
+    std::string message = display::endSummary(report, currentChoices().outputFolder);
+    const std::string failures = toldOfFailures ? engine::failureMessage(report) : std::string();
     const std::string folderNote = std::exchange(unopenedFolderNote_, {});
     if (!failures.empty()) {
-        if (!folderNote.empty()) {
-            failures += "\n" + folderNote;
-        }
-        context_.host.showMessage(failures, kRunMessageTitle, MessageIcon::Exclamation);
-    } else if (!folderNote.empty()) {
-        context_.host.showMessage("Done. " + folderNote, kRunMessageTitle,
-                                  MessageIcon::Information);
+        message += "\n\n" + failures;
+    }
+    if (!folderNote.empty()) {
+        message += (failures.empty() ? "\n\n" : "\n") + folderNote;
+    }
+    imgPB_->setAccessibleDescription(QString::fromStdString(message));
+    if (!message.empty()) {
+        context_.host.showMessage(message, kRunMessageTitle,
+                                  failures.empty() ? MessageIcon::Information
+                                                   : MessageIcon::Exclamation);
     }
     // Files converted otherwise than asked (to MP3 when their audio could not be kept, at fixed
     // lengths when their pauses could not be searched) are told of last: they did not fail.
@@ -786,6 +843,10 @@ void MainWindow::setCommands(engine::Commands state) {
 
 void MainWindow::armStart() {
     Timer1_.start();
+    // The time left is measured afresh for every run.
+    runClock_.start();
+    timeLeft_.restart(1.0);
+    imgPB_->setAccessibleDescription(QString());
 }
 
 } // namespace sonvark::app

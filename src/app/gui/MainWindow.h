@@ -5,6 +5,7 @@
 #include "app/gui/SettingsBoxes.h"
 #include "chrome/CommonDlgsW.h"
 #include "chrome/gui/LayoutScaler.h"
+#include "display/TimeLeftEstimate.h"
 #include "engine/ConversionRun.h"
 #include "engine/RunView.h"
 #include "filelist/AddFolder.h"
@@ -14,6 +15,7 @@
 #include "settings/OptionValues.h"
 #include "settings/SettingsFolders.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -100,6 +102,7 @@ protected:
 private:
     void buildControls();
     void buildToolbar();
+    void buildCaptions();
     void orderTabs();
     void connectControls();
     void bindKeys();
@@ -181,6 +184,10 @@ private:
     QTimer Timer3_;         // applies the colour key and centres the window once after start-up
     QTimer runTimer_;       // the conversion run's next step
     QTimer folderAddTimer_; // the next slice of an Add Folder
+
+    // The wall clock of the current run and the time left it measures from the bar's progress.
+    QElapsedTimer runClock_;
+    display::TimeLeftEstimate timeLeft_;
 };
 
 } // namespace sonvark::app

@@ -51,6 +51,8 @@ QLineEdit* makeTimeBox(QWidget& parent, const char* name, const optionsLayout::T
     font.setPointSizeF(7.5);
     box->setFont(font);
     box->setEnabled(false);
+    // Out of sight with the rest of the cutter group, so out of the Tab order as well.
+    box->setFocusPolicy(Qt::NoFocus);
     placeInTwips(*box, place);
     return box;
 }
@@ -151,6 +153,9 @@ void OptionsDialog::buildControls() {
     chkMC_ = new QCheckBox(QStringLiteral("Music Cutter"), this);
     chkMC_->setObjectName(QStringLiteral("chkMC"));
     placeInTwips(*chkMC_, place::kChkMC);
+    // The group lies outside the dialog's visible area: Tab and Space must not change what
+    // nobody can see. Its values are kept and stored as they are.
+    chkMC_->setFocusPolicy(Qt::NoFocus);
 
     makeLabel(*this, place::kLabel3);
     timeBoxes_[static_cast<size_t>(TimeBox::FromH)] =
@@ -173,20 +178,8 @@ void OptionsDialog::buildControls() {
 }
 
 void OptionsDialog::setTabOrderOfControls() {
-    QWidget* order[] = {cmbSR_,
-                        spnFiles_,
-                        chkNumber_,
-                        chkPause_,
-                        spnWindow_,
-                        command1_,
-                        command2_,
-                        chkMC_,
-                        timeBox(TimeBox::FromH),
-                        timeBox(TimeBox::FromM),
-                        timeBox(TimeBox::FromS),
-                        timeBox(TimeBox::ToH),
-                        timeBox(TimeBox::ToM),
-                        timeBox(TimeBox::ToS)};
+    // The cutter group, out of sight, takes no focus and has no place in the order.
+    QWidget* order[] = {cmbSR_, spnFiles_, chkNumber_, chkPause_, spnWindow_, command1_, command2_};
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
