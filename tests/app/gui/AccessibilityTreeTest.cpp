@@ -42,6 +42,9 @@ void dumpInterface(QAccessibleInterface* node, int depth, std::ostringstream& ou
     if (QAccessibleValueInterface* number = node->valueInterface()) {
         line += QStringLiteral(" current=") + number->currentValue().toString();
     }
+    for (const auto& [label, relation] : node->relations(QAccessible::Label)) {
+        line += QStringLiteral(" label=\"") + label->text(QAccessible::Name) + QLatin1Char('"');
+    }
     const QString description = node->text(QAccessible::Description);
     if (!description.isEmpty()) {
         line += QStringLiteral(" description=\"") + description + QLatin1Char('"');
