@@ -34,7 +34,7 @@ protected:
     std::unique_ptr<platform::CodePage> cp1252 = platform::makeWindows1252CodePage();
     PathStaging staging{root / "staging", *cp1252, [] { return std::string("20240131-235959"); }};
     test::TestHost host;
-    chrome::CommonDlgsW dialogs{host};
+    chrome::FileDialogs dialogs{host};
     FileList list;
 };
 

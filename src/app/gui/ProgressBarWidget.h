@@ -5,8 +5,8 @@
 
 namespace sonvark::app {
 
-// imgPB: the progress bar, a band stretched to the widget's width inside the frame that the
-// background picture draws. Its length is the widget's width; a width of 0 hides it.
+// The progress bar (object name "imgPB"), a band stretched to the widget's width inside the frame
+// that the background picture draws. Its length is the widget's width; a width of 0 hides it.
 //
 // A screen reader sees a progress bar over the whole frame: its value is the share done (0 to
 // 100) and the caption under it, its description the time left while one is known.
