@@ -810,8 +810,12 @@ void MainWindow::runFinished(const engine::RunReport& report) {
     if (!folderNote.empty()) {
         message += (failures.empty() ? "\n\n" : "\n") + folderNote;
     }
+    // The summary stays readable on the progress bar and its caption. A message box is shown
+    // only when there is more to tell than the caption's "Done.": failures, or a folder that
+    // could not be opened. A clean run ends quietly with its folder open, as it always has.
     progressBar_->setAccessibleDescription(QString::fromStdString(message));
-    if (!message.empty()) {
+    progressCaption_->setToolTip(QString::fromStdString(message));
+    if (!failures.empty() || !folderNote.empty()) {
         context_.host.showMessage(message, kRunMessageTitle,
                                   failures.empty() ? MessageIcon::Information
                                                    : MessageIcon::Exclamation);

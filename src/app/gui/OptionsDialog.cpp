@@ -90,7 +90,7 @@ OptionsDialog::OptionsDialog(Host& host, settings::OptionValues& values,
 
 void OptionsDialog::buildControls() {
     namespace place = optionsLayout;
-    makeLabel(*this, place::kLabel1);
+    QLabel* reminderLabel = makeLabel(*this, place::kLabel1);
 
     reminderBox_ = new QComboBox(this);
     reminderBox_->setObjectName(QStringLiteral("cmbSR"));
@@ -99,6 +99,7 @@ void OptionsDialog::buildControls() {
             QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
     }
     placeInTwips(*reminderBox_, place::kCmbSR);
+    reminderLabel->setBuddy(reminderBox_);
 
     QLabel* filesLabel = makeLabel(*this, place::kLabelFiles);
     filesAtOnceBox_ = new QSpinBox(this);

@@ -29,8 +29,11 @@ public:
         switch (t) {
         case QAccessible::Value:
             return bar()->caption();
-        case QAccessible::Description:
-            return bar()->timeLeft();
+        case QAccessible::Description: {
+            // During a run the time left is what matters; after it, how the run ended.
+            const QString timeLeft = bar()->timeLeft();
+            return timeLeft.isEmpty() ? bar()->accessibleDescription() : timeLeft;
+        }
         default:
             return QAccessibleWidget::text(t);
         }

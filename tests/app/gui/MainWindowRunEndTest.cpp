@@ -259,17 +259,20 @@ TEST_F(RunEndTest, AnOutputFolderThatCannotBeOpenedIsNamedAtTheEnd) {
     EXPECT_EQ(moments[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(caption(), "Done. 1 of 2 files failed.");
 
-    // Where the folder does open, the summary alone is said.
+    // Where the folder does open, nothing more is said in a box; the summary stays on the
+    // progress bar and its caption for whoever asks.
     moments.clear();
     world.host.shellOpens = true;
     window->fileList().clear();
     addInput("last.mp3", "ok");
     addInput("more.mp3", "ok");
     convert();
-    ASSERT_EQ(moments.size(), 1u);
-    EXPECT_EQ(moments[0].text, "Done: 2 files converted into 2 pieces in " + outputFolder() + ".");
-    EXPECT_EQ(moments[0].icon, MessageIcon::Information);
-    EXPECT_TRUE(moments[0].commandsBack);
+    EXPECT_TRUE(moments.empty());
+    const QString summary =
+        QString::fromStdString("Done: 2 files converted into 2 pieces in " + outputFolder() + ".");
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("imgPB"))->accessibleDescription(),
+              summary);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblPB"))->toolTip(), summary);
 }
 
 } // namespace
