@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     // The longest slice is the longest stretch in which the window processes no event.
     double longestGap = 0;
     long slices = 0;
-    sonvark::filelist::FolderAdding adding(list, sonvark::chrome::BrowseForFolder(host, *codePage));
+    sonvark::filelist::FolderAdding adding(list, sonvark::chrome::browseForFolder(host, *codePage));
     QEventLoop loop;
     QTimer sliceTimer;
     sliceTimer.setInterval(0);

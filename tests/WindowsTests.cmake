@@ -31,7 +31,7 @@ set(SONVARK_WINDOWS_CORE_TESTS
     filelist/RowLabelsTest.cpp
     filelist/SupportedFilesTest.cpp
     cli/ConsoleOutputTest.cpp
-    chrome/CommonDlgsWTest.cpp
+    chrome/FileDialogsTest.cpp
     platform/CodePageTest.cpp
     support/TestHost.cpp)
 file(GLOB SONVARK_WINDOWS_PLATFORM_TESTS CONFIGURE_DEPENDS platform/win32/*.cpp)

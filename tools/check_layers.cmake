@@ -9,8 +9,8 @@ if(NOT SOURCE_DIR)
 endif()
 
 # The folders each folder may include from, besides itself. The order is the build's: platform,
-# base, then settings and the dialog wrappers (chrome), the file list, the engine, and last the
-# front ends.
+# base, then settings and the dialog wrappers (chrome), the file list, the engine, what both
+# front ends show alike (display), and last the front ends.
 set(allowed_platform "")
 set(allowed_platform/posix "platform")
 set(allowed_platform/win32 "platform")
@@ -19,13 +19,14 @@ set(allowed_settings "base;platform")
 set(allowed_chrome "base;platform")
 set(allowed_filelist "chrome;base;platform")
 set(allowed_engine "filelist;settings;chrome;base;platform")
+set(allowed_display "engine;filelist;settings;chrome;base;platform")
 set(allowed_chrome/gui "chrome;base;platform")
 set(allowed_filelist/gui "filelist;chrome;base;platform")
-set(allowed_app/gui "app/gui;chrome/gui;filelist/gui;engine;filelist;settings;chrome;base;platform")
-set(allowed_app "app/gui;engine;filelist;settings;chrome;base;platform")
-set(allowed_cli "engine;filelist;settings;chrome;base;platform")
+set(allowed_app/gui "app/gui;chrome/gui;filelist/gui;display;engine;filelist;settings;chrome;base;platform")
+set(allowed_app "app/gui;display;engine;filelist;settings;chrome;base;platform")
+set(allowed_cli "display;engine;filelist;settings;chrome;base;platform")
 # Folders whose code must build without Qt.
-set(qt_free "platform;platform/posix;platform/win32;base;settings;chrome;filelist;engine;cli")
+set(qt_free "platform;platform/posix;platform/win32;base;settings;chrome;filelist;engine;display;cli")
 
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*.h"
      "${SOURCE_DIR}/src/*.cpp" "${SOURCE_DIR}/src/*.h.in")

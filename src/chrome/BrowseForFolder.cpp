@@ -2,7 +2,7 @@
 
 namespace sonvark::chrome {
 
-std::optional<std::string> BrowseForFolder(Dialogs& dialogs, const platform::CodePage& codePage) {
+std::optional<std::string> browseForFolder(Dialogs& dialogs, const platform::CodePage& codePage) {
     const auto chosen = dialogs.browseForFolder(kBrowseCaption);
     if (!chosen || chosen->empty()) {
         return std::nullopt;

@@ -13,6 +13,6 @@ inline constexpr const char* kBrowseCaption = "Please select a folder:";
 // The folder browser shared by the output folder selection and the add-a-folder command. The
 // path comes back in its 8-bit form, so a folder whose name the code page cannot carry comes
 // back with "?" in its place and then names nothing. Nothing when the user cancelled.
-std::optional<std::string> BrowseForFolder(Dialogs& dialogs, const platform::CodePage& codePage);
+std::optional<std::string> browseForFolder(Dialogs& dialogs, const platform::CodePage& codePage);
 
 } // namespace sonvark::chrome

@@ -5,7 +5,7 @@
 
 namespace sonvark::chrome {
 
-bool FolderExists(const std::string& path, const platform::CodePage& codePage) {
+bool folderExists(const std::string& path, const platform::CodePage& codePage) {
     return platform::isDirectory(codePage.eightBitForm(path));
 }
 
@@ -14,10 +14,10 @@ std::string fallbackMessage(const std::string& defaultOutputFolder) {
            defaultOutputFolder + ".";
 }
 
-std::string SelectOutputFolder(Host& host, const platform::CodePage& codePage,
+std::string selectOutputFolder(Host& host, const platform::CodePage& codePage,
                                const std::string& defaultOutputFolder) {
-    const std::string chosen = BrowseForFolder(host, codePage).value_or(defaultOutputFolder);
-    if (FolderExists(chosen, codePage)) {
+    const std::string chosen = browseForFolder(host, codePage).value_or(defaultOutputFolder);
+    if (folderExists(chosen, codePage)) {
         return chosen;
     }
     host.showMessage(fallbackMessage(defaultOutputFolder), "Path", MessageIcon::None);

@@ -248,7 +248,24 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
                          MessageIcon::Exclamation);
         return kUsageError;
     }
-    env.out << settingsText(choices, settingOrigins(options, settingsFolders)) << std::flush;
+    settings::OptionValues runOptions = startup.options;
+    // A command-line converter uses the machine: without --jobs it converts as many files at
+    // once as there are cores, within the run's limits.
+    runOptions.filesAtOnce = static_cast<std::int16_t>(
+        std::min(options.jobs.value_or(static_cast<int>(engine::processorCores())), 1000));
+    // The numbering switch of options.ini holds unless the command line turns numbering off
+    // for this run; the file itself is never written.
+    if (options.noNumbering) {
+        runOptions.numberPieces = 0;
+    }
+    // Cutting in a pause is switched on for this run alone, as numbering is switched off.
+    if (options.cutInPause) {
+        runOptions.cutInPause = 1;
+        runOptions.pauseWindowSeconds = options.pauseWindowSeconds.value_or(
+            settings::usablePauseWindow(runOptions.pauseWindowSeconds));
+    }
+    env.out << settingsText(choices, runOptions, settingOrigins(options, settingsFolders))
+            << std::flush;
 
     const WorkingFolders workingFolders{env.stagingStem};
     workingFolders.removeLeftBehind();
@@ -275,22 +292,6 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     Leftovers leftovers;
     fillList(options.inputs, files, staging, inputs, env.out, leftovers, heedEndRequests);
 
-    settings::OptionValues runOptions = startup.options;
-    // A command-line converter uses the machine: without --jobs it converts as many files at
-    // once as there are cores, within the run's limits.
-    runOptions.filesAtOnce = static_cast<std::int16_t>(
-        std::min(options.jobs.value_or(static_cast<int>(engine::processorCores())), 1000));
-    // The numbering switch of options.ini holds unless the command line turns numbering off
-    // for this run; the file itself is never written.
-    if (options.noNumbering) {
-        runOptions.numberPieces = 0;
-    }
-    // Cutting in a pause is switched on for this run alone, as numbering is switched off.
-    if (options.cutInPause) {
-        runOptions.cutInPause = 1;
-        runOptions.pauseWindowSeconds = options.pauseWindowSeconds.value_or(
-            settings::usablePauseWindow(runOptions.pauseWindowSeconds));
-    }
     ConsoleRunView view(choices, inputs, env.style, env.out, env.columns, host);
     engine::ConversionRun run(view, files, runOptions, *codePage,
                               {env.programFolder, stagingFolder}, converter);

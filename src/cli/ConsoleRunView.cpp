@@ -24,8 +24,12 @@ void ConsoleRunView::setProgressCaption(const std::string& text) {
     redraw();
 }
 
+// The bar of one file at a time, or of the whole run while files are converted side by side,
+// grows with the audio converted; how fast it grew over the last stretch tells the time left.
 void ConsoleRunView::progress(double fraction, const std::string& caption) {
     barWidth_ = engine::barWidthFor(fraction);
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - runStarted_;
+    timeLeft_.update(wall.count(), fraction);
     setProgressCaption(caption);
 }
 
@@ -47,6 +51,8 @@ void ConsoleRunView::fileStarted(const filelist::FileEntry& entry) {
     if (current_.empty()) {
         together_ = file.started;
         barWidth_ = 0;
+        // A new bar begins: the last one's speed says nothing about it.
+        timeLeft_.restart(1.0);
     }
     current_.push_back(std::move(file));
     redraw();
@@ -125,7 +131,7 @@ void ConsoleRunView::redraw() {
         return;
     }
     ProgressState state{getFileName(current_.front().givenName), caption_, barWidth_,
-                        elapsedSeconds(current_.front().started)};
+                        elapsedSeconds(current_.front().started), timeLeft_.shown()};
     if (current_.size() > 1) {
         // Several files at once: the bar and the caption are the whole run's, and the line
         // names every file in progress.

@@ -3,6 +3,7 @@
 #include "base/UserMessages.h"
 #include "cli/ProgressLine.h"
 #include "cli/QueuedInputs.h"
+#include "display/TimeLeftEstimate.h"
 #include "engine/RunReport.h"
 #include "engine/RunView.h"
 #include "filelist/FileList.h"
@@ -68,6 +69,9 @@ private:
     std::chrono::steady_clock::time_point together_;
     std::string caption_;
     int barWidth_ = 0;
+    // The time the bar still needs, measured from the bar's progress since the run began.
+    std::chrono::steady_clock::time_point runStarted_ = std::chrono::steady_clock::now();
+    display::TimeLeftEstimate timeLeft_;
 };
 
 } // namespace sonvark::cli

@@ -1,5 +1,6 @@
 #include "cli/ProgressLine.h"
 
+#include "display/TimeLeftEstimate.h"
 #include "engine/MovingBar.h"
 #include "platform/Utf8.h"
 
@@ -76,19 +77,14 @@ std::string ProgressLine::bar(int barWidth, int cells) {
 }
 
 std::string ProgressLine::elapsed(int seconds) {
-    const int hours = seconds / 3600;
-    const int minutes = seconds / 60 % 60;
-    const int rest = seconds % 60;
-    auto twoDigits = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
-    if (hours > 0) {
-        return std::to_string(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(rest);
-    }
-    return std::to_string(minutes) + ":" + twoDigits(rest);
+    return display::clockText(seconds);
 }
 
 std::string ProgressLine::render(const ProgressState& state, int columns) {
-    const std::string tail = " " + bar(state.barWidth, kBarCells) + " " + printable(state.caption) +
-                             " " + elapsed(state.elapsedSeconds);
+    const std::string tail =
+        " " + bar(state.barWidth, kBarCells) + " " + printable(state.caption) + " " +
+        elapsed(state.elapsedSeconds) +
+        (state.secondsLeft ? ", " + display::timeLeftText(*state.secondsLeft) : std::string());
     const int nameColumns = std::max(kShortestName, columns - 1 - columnsOf(tail));
     // On a very narrow terminal even the tail is cut: a line that wraps could not be redrawn.
     return fitted(fitted(printable(state.name), nameColumns) + tail, columns - 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ struct ProgressState {
     std::string caption; // the run's caption: "Preparing Files...", "45.6%", ...
     int barWidth = 0;    // the bar's length in layout units, 0 to the full bar
     int elapsedSeconds = 0;
+    // The time the bar still needs, once a stable figure is known.
+    std::optional<int> secondsLeft = std::nullopt;
 };
 
 // The texts of the progress display on a terminal and in the plain one-line-per-file output.
@@ -37,7 +40,7 @@ public:
     static std::string elapsed(int seconds);
 
     // The whole line for a terminal, at most `columns` - 1 columns wide so that it never wraps:
-    // name, bar, caption and elapsed time.
+    // name, bar, caption, elapsed time and, once known, the time left ("0:42, 2:10 left").
     static std::string render(const ProgressState& state, int columns);
 };
 

@@ -1,6 +1,8 @@
 #include "cli/SettingsLine.h"
 
 #include "cli/ProgressLine.h"
+#include "engine/ConverterCommands.h"
+#include "engine/FilesAtOnce.h"
 #include "engine/FormatBoxes.h"
 #include "settings/SettingLists.h"
 #include "settings/SetupFile.h"
@@ -79,18 +81,40 @@ SettingOrigins settingOrigins(const CliOptions& options, const settings::Setting
     // An empty folder line stands for the default folder.
     origins.output = origin(options.outputFolder.has_value(),
                             stored.outputFolder != kUnreadText && !stored.outputFolder.empty());
+    // The Setting dialog's values come from options.ini when the window wrote one.
+    const bool optionsStored =
+        settings::readSmallFile(folders.readPath(settings::kOptionsFileName)).has_value();
+    origins.filesAtOnce = origin(options.jobs.has_value(), false);
+    origins.numbering = origin(options.noNumbering, optionsStored);
+    origins.pauseCuts = origin(options.cutInPause, optionsStored);
     return origins;
 }
 
+std::string pieceLengthText(const std::string& splitText, int unitIndex) {
+    static constexpr const char* kOne[] = {"second", "minute", "hour"};
+    static constexpr const char* kSeveral[] = {"seconds", "minutes", "hours"};
+    const size_t unit = unitIndex == 0 ? 0 : unitIndex == 1 ? 1 : 2;
+    const std::int32_t seconds = engine::PieceLength().next(splitText, unitIndex).seconds();
+    static constexpr std::int32_t kUnitSeconds[] = {1, 60, 3600};
+    const std::int32_t count = seconds / kUnitSeconds[unit];
+    const std::string shown = ProgressLine::printable(splitText);
+    if (count * kUnitSeconds[unit] != seconds || (seconds == 0 && shown != "0")) {
+        return shown + " " + kSeveral[unit];
+    }
+    std::string text = std::to_string(count) + " " + (count == 1 ? kOne[unit] : kSeveral[unit]);
+    if (std::to_string(count) != shown) {
+        text += " (" + shown + " rounded as the window does)";
+    }
+    return text;
+}
+
 std::string settingsText(const settings::ConversionChoices& choices,
-                         const SettingOrigins& origins) {
+                         const settings::OptionValues& runOptions, const SettingOrigins& origins) {
     const engine::FormatBoxes used = engine::boxesUsedBy(choices.formatIndex);
     const std::string format = item(settings::kFormats, choices.formatIndex);
-    const std::string unit = item(settings::kUnits, choices.unitIndex);
-    std::string lowerUnit;
-    for (const char c : unit) {
-        lowerUnit += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
+    const bool pauses = runOptions.cutInPause != 0;
+    const int filesAtOnce =
+        engine::usableFilesAtOnce(runOptions.filesAtOnce, engine::processorCores());
     return "Settings:\n" + line("Format:", format, origins.format) +
            line("Bitrate:", item(settings::kBitrates, choices.bitrateIndex) + " kbit/s",
                 origins.bitrate, used.bitrate, format) +
@@ -98,8 +122,20 @@ std::string settingsText(const settings::ConversionChoices& choices,
                 origins.rate, used.sampleRate, format) +
            line("Channels:", item(settings::kChannels, choices.channelIndex), origins.channels,
                 used.channels, format) +
-           line("Piece length:", ProgressLine::printable(choices.splitText) + " " + lowerUnit,
+           line("Piece length:", pieceLengthText(choices.splitText, choices.unitIndex),
                 origins.pieceLength) +
+           line("Cut in pause:",
+                pauses ? "yes, looking back up to " +
+                             std::to_string(
+                                 settings::usablePauseWindow(runOptions.pauseWindowSeconds)) +
+                             " s"
+                       : std::string("no, at fixed lengths"),
+                origins.pauseCuts) +
+           line("Numbering:",
+                runOptions.numberPieces != 0 ? "track n/N and \"Title (n/N)\" in the tags"
+                                             : "off, the source's tags are kept",
+                origins.numbering) +
+           line("Files at once:", std::to_string(filesAtOnce), origins.filesAtOnce) +
            line("Output:", ProgressLine::printable(choices.outputFolder), origins.output);
 }
 

@@ -5,7 +5,7 @@
 
 namespace sonvark::filelist {
 
-std::vector<NotAdded> AddFileByDialog(FileList& list, chrome::CommonDlgsW& dialogs,
+std::vector<NotAdded> AddFileByDialog(FileList& list, chrome::FileDialogs& dialogs,
                                       PathStaging& staging) {
     dialogs.FileName.clear();
     dialogs.Filter = mediaFilter();
@@ -15,14 +15,14 @@ std::vector<NotAdded> AddFileByDialog(FileList& list, chrome::CommonDlgsW& dialo
     // The dialog's buffer is made as long as the longest selection it may return, so that no
     // files the user can pick are turned away for the length of their names.
     dialogs.MaxFileSize = chrome::kLongestSelection;
-    if (!dialogs.ShowOpen()) {
+    if (!dialogs.showOpen()) {
         if (dialogs.lastError()) {
             return {NotAdded{"The chosen files", kPathTooLong}};
         }
         return {};
     }
     std::vector<NotAdded> notAdded;
-    for (const std::string& picked : chrome::CommonDlgsW::selectedFiles(dialogs.FileName)) {
+    for (const std::string& picked : chrome::FileDialogs::selectedFiles(dialogs.FileName)) {
         if (auto refusal = whyNotQueueable(picked)) {
             notAdded.push_back(std::move(*refusal));
             continue;

@@ -84,7 +84,7 @@ SearchReport AddFolderTree(FileList& list, const std::string& folder) {
 }
 
 SearchReport AddFolder(FileList& list, Dialogs& dialogs, const platform::CodePage& codePage) {
-    FolderAdding adding(list, chrome::BrowseForFolder(dialogs, codePage));
+    FolderAdding adding(list, chrome::browseForFolder(dialogs, codePage));
     while (adding.step()) {
     }
     return adding.takeReport();

@@ -16,16 +16,17 @@ char lower(char c) {
 
 std::string mediaFilter() {
     // The first filter is the one the dialog starts with and holds the pattern of every pair
-    // that follows, the last one's "*.*" too: FFmpeg reads far more than the sixteen named
-    // kinds, and an M4A file must not stay hidden until the user changes the filter.
+    // that follows but the last: it shows the supported files and nothing else. Other files
+    // FFmpeg may read (an M4A file) are one filter away, under the last one, which shows every
+    // file.
     std::string all;
     std::string pairs;
     for (const auto& kind : kMediaKinds) {
         all += pattern(kind) + ";";
         pairs += "|" + std::string(kind.description) + "(" + pattern(kind) + ")|" + pattern(kind);
     }
-    return std::string(kAllSupportedFiles) + "|" + all + "*.*" + pairs +
-           "|All Media Formats(*.*)|*.*";
+    all.pop_back();
+    return std::string(kAllSupportedFiles) + "|" + all + pairs + "|All Media Formats(*.*)|*.*";
 }
 
 bool hasSupportedExtension(std::string_view name) {

@@ -35,8 +35,8 @@ inline constexpr std::array<MediaKind, 16> kMediaKinds = {{
 
 inline constexpr const char* kAllSupportedFiles = "All supported files";
 
-// The open dialog's filter, description and pattern pairs parted by "|": first all the patterns
-// of the pairs that follow at once, then each format of kMediaKinds by itself, and last every
+// The open dialog's filter, description and pattern pairs parted by "|": first the patterns of
+// every format of kMediaKinds at once (those only), then each of them by itself, and last every
 // file.
 [[nodiscard]] std::string mediaFilter();
 

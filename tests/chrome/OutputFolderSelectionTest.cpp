@@ -29,12 +29,12 @@ protected:
 };
 
 TEST_F(OutputFolderSelectionTest, FolderExistsOnlyForFoldersItsEightBitFormNames) {
-    EXPECT_TRUE(FolderExists(root / "chosen", *cp1252));
-    EXPECT_TRUE(FolderExists("/", *cp1252));
-    EXPECT_FALSE(FolderExists(root / "file", *cp1252));
-    EXPECT_FALSE(FolderExists(root / "missing", *cp1252));
-    EXPECT_FALSE(FolderExists(root / ("music" + kSong), *cp1252));
-    EXPECT_TRUE(FolderExists(root / ("music" + kSong), *platform::makeUtf8CodePage()));
+    EXPECT_TRUE(folderExists(root / "chosen", *cp1252));
+    EXPECT_TRUE(folderExists("/", *cp1252));
+    EXPECT_FALSE(folderExists(root / "file", *cp1252));
+    EXPECT_FALSE(folderExists(root / "missing", *cp1252));
+    EXPECT_FALSE(folderExists(root / ("music" + kSong), *cp1252));
+    EXPECT_TRUE(folderExists(root / ("music" + kSong), *platform::makeUtf8CodePage()));
 }
 
 TEST_F(OutputFolderSelectionTest, SelectionKeepsAReachableFolderOrFallsBack) {
@@ -60,7 +60,7 @@ TEST_F(OutputFolderSelectionTest, SelectionKeepsAReachableFolderOrFallsBack) {
         }
         host.messages.clear();
         host.folderAnswers.push_back(c.browsed);
-        EXPECT_EQ(SelectOutputFolder(host, *cp1252, defaultFolder), c.result);
+        EXPECT_EQ(selectOutputFolder(host, *cp1252, defaultFolder), c.result);
         ASSERT_EQ(host.messages.size(), c.message ? 1u : 0u);
         if (c.message) {
             EXPECT_EQ(host.messages[0].text, "The path has unknown characters.\r\nChanged to the "
@@ -70,7 +70,7 @@ TEST_F(OutputFolderSelectionTest, SelectionKeepsAReachableFolderOrFallsBack) {
             EXPECT_EQ(host.messages[0].icon, MessageIcon::None);
         }
         // The default folder is neither made nor removed by the selection.
-        EXPECT_EQ(FolderExists(defaultFolder, *cp1252), c.defaultExists);
+        EXPECT_EQ(folderExists(defaultFolder, *cp1252), c.defaultExists);
     }
 }
 

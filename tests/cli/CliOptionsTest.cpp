@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
 namespace sonvark::cli {
 namespace {
 
@@ -263,6 +268,72 @@ TEST(CliOptions, HelpNamesEveryOptionTheSetupFileAndTheExitStatuses) {
           "  1  ", "  2  ", "  130  "}) {
         EXPECT_NE(help.find(part), std::string::npos) << part;
     }
+}
+
+std::string sourceFile(const std::string& name) {
+    std::ifstream in(std::string(SONVARK_SOURCE_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The part of a text from the first line that holds `from` up to the first line after it that
+// holds `to`; empty when `from` is missing.
+std::string section(const std::string& text, const std::string& from, const std::string& to) {
+    const size_t start = text.find(from);
+    if (start == std::string::npos) {
+        return {};
+    }
+    const size_t end = text.find(to, start + from.size());
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Every long option named in a text: "--" and a word of letters and hyphens.
+std::set<std::string> longOptions(const std::string& text) {
+    static const std::regex option("--[a-z][a-z-]*[a-z]");
+    std::set<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+         it != std::sregex_iterator(); ++it) {
+        found.insert(it->str());
+    }
+    return found;
+}
+
+// The options --help lists: each line of its option list that starts with an option.
+std::set<std::string> helpOptions(const std::string& help) {
+    std::set<std::string> found;
+    std::istringstream lines(help);
+    static const std::regex listed("^  (--[a-z][a-z-]*[a-z])");
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, listed)) {
+            found.insert(match[1]);
+        }
+    }
+    return found;
+}
+
+std::string joined(const std::set<std::string>& options) {
+    std::string text;
+    for (const auto& option : options) {
+        text += option + " ";
+    }
+    return text;
+}
+
+// The README's command-line section and the manual's chapter on the tool name exactly the
+// options that --help lists, whatever options there are, so the three cannot drift apart.
+TEST(CliOptions, TheReadmeAndTheManualNameTheOptionsThatHelpLists) {
+    const std::set<std::string> help = helpOptions(helpText("/opt/sonvark/setup.ini"));
+    ASSERT_TRUE(help.count("--format") && help.count("--help") && help.count("--version"))
+        << joined(help);
+    const std::string readme = section(sourceFile("README.md"), "## Command line", "\n## ");
+    const std::string manual =
+        section(sourceFile("assets/sonvark.html"), "<h2 id=\"cli\">", "<h2 ");
+    ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(manual.empty());
+    EXPECT_EQ(joined(longOptions(readme)), joined(help)) << "README.md, Command line";
+    EXPECT_EQ(joined(longOptions(manual)), joined(help)) << "assets/sonvark.html, #cli";
 }
 
 TEST(CliOptions, JobsTakesAWholeNumberAndIsEmptyWhenNotGiven) {

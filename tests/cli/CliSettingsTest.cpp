@@ -82,13 +82,20 @@ TEST(CliSettingsLine, EveryValueNamesItsOrigin) {
     choices.rateIndex = 3;
     choices.channelIndex = 0;
     choices.outputFolder = "/saved/out";
-    EXPECT_EQ(settingsText(choices, origins),
+    settings::OptionValues runOptions;
+    runOptions.filesAtOnce = 1;
+    runOptions.cutInPause = 1;
+    runOptions.pauseWindowSeconds = 90; // an edited file's value is used within 1 to 60
+    EXPECT_EQ(settingsText(choices, runOptions, origins),
               "Settings:\n"
               "  Format:       AAC  (the window's settings)\n"
               "  Bitrate:      128 kbit/s  (the window's settings)\n"
               "  Sample rate:  24000 Hz  (the window's settings; not used by AAC)\n"
               "  Channels:     Mono  (option; not used by AAC)\n"
               "  Piece length: 30 seconds  (default)\n"
+              "  Cut in pause: yes, looking back up to 60 s  (default)\n"
+              "  Numbering:    track n/N and \"Title (n/N)\" in the tags  (default)\n"
+              "  Files at once: 1  (default)\n"
               "  Output:       /saved/out  (the window's settings)\n");
 
     // Without any settings file everything not given is the default.
@@ -96,6 +103,44 @@ TEST(CliSettingsLine, EveryValueNamesItsOrigin) {
     EXPECT_EQ(none.format, Origin::Default);
     EXPECT_EQ(none.output, Origin::Default);
     EXPECT_EQ(none.channels, Origin::Option);
+}
+
+// The Setting dialog's values are the window's once it wrote options.ini, unless an option
+// gives them for this run.
+TEST(CliSettingsLine, TheSettingDialogsValuesNameTheirOriginToo) {
+    TemporaryFolder root;
+    makeFolder(root / "config");
+    writeFile(root / "config/options.ini", "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n");
+    const settings::SettingsFolders folders{root / "config", root / "program"};
+    const SettingOrigins stored = settingOrigins(parsed({"a.wav"}), folders);
+    EXPECT_EQ(stored.numbering, Origin::Window);
+    EXPECT_EQ(stored.pauseCuts, Origin::Window);
+    EXPECT_EQ(stored.filesAtOnce, Origin::Default);
+    const SettingOrigins given =
+        settingOrigins(parsed({"--no-numbering", "--cut-in-pause", "-j", "1", "a.wav"}), folders);
+    EXPECT_EQ(given.numbering, Origin::Option);
+    EXPECT_EQ(given.pauseCuts, Origin::Option);
+    EXPECT_EQ(given.filesAtOnce, Origin::Option);
+}
+
+// The piece length is echoed as the run cuts it: rounded to a whole number first, halves to the
+// even neighbour, as the window's split box is read.
+TEST(CliSettingsLine, ThePieceLengthIsTheLengthTheRunCuts) {
+    const struct {
+        const char* text;
+        int unit;
+        const char* shown;
+    } cases[] = {
+        {"30", 0, "30 seconds"},
+        {"1", 1, "1 minute"},
+        {"1.5", 1, "2 minutes (1.5 rounded as the window does)"},
+        {"2.5", 1, "2 minutes (2.5 rounded as the window does)"},
+        {"1", 2, "1 hour"},
+        {"0.6", 2, "1 hour (0.6 rounded as the window does)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pieceLengthText(c.text, c.unit), c.shown) << c.text;
+    }
 }
 
 } // namespace

@@ -82,6 +82,22 @@ TEST(ProgressLine, RenderedLineFitsTheTerminalWhateverTheName) {
     }
 }
 
+// Once the time left is known it follows the elapsed time; the line still never wraps, and a
+// narrow terminal cuts the name before the figures.
+TEST(ProgressLine, TheTimeLeftFollowsTheElapsedTime) {
+    for (const int columns : {30, 60, 80}) {
+        const std::string line = ProgressLine::render(
+            {"talk.mp3", "45.6%", engine::kFullBarWidth / 2, 65, 130}, columns);
+        EXPECT_LT(ProgressLine::columnsOf(line), columns) << line;
+        if (columns >= 60) {
+            EXPECT_NE(line.find("45.6% 1:05, 2:10 left"), std::string::npos) << line;
+        }
+    }
+    const std::string unknown =
+        ProgressLine::render({"talk.mp3", "45.6%", engine::kFullBarWidth / 2, 65}, 80);
+    EXPECT_EQ(unknown.find("left"), std::string::npos) << unknown;
+}
+
 // Drives the view as the run does for two files, the first converted and the second failed,
 // after a third that was refused before it was prepared.
 class ConsoleRunViewTest : public ::testing::Test {

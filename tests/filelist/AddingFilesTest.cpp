@@ -34,7 +34,7 @@ protected:
     std::unique_ptr<platform::CodePage> cp1252 = platform::makeWindows1252CodePage();
     PathStaging staging{root / "staging", *cp1252, [] { return std::string("20240131-235959"); }};
     test::TestHost host;
-    chrome::CommonDlgsW dialogs{host};
+    chrome::FileDialogs dialogs{host};
     FileList list;
 };
 
@@ -54,7 +54,7 @@ TEST_F(AddingFilesTest, DialogStartsOnEverySupportedFileAndAddsThePickedFile) {
     EXPECT_EQ(request.filters.front(),
               (std::pair<std::string, std::string>{
                   "All supported files", "*.mp3;*.wav;*.wma;*.flac;*.aac;*.ac3;*.ogg;*.mp4;*.avi;"
-                                         "*.mpg;*.wmv;*.flv;*.mov;*.vob;*.rm;*.3gp;*.*"}));
+                                         "*.mpg;*.wmv;*.flv;*.mov;*.vob;*.rm;*.3gp"}));
     EXPECT_EQ(request.filters[1],
               (std::pair<std::string, std::string>{"MP3 Audio(*.mp3)", "*.mp3"}));
     EXPECT_EQ(request.filters[15],

@@ -9,6 +9,7 @@
 
 #include "app/gui/MainWindowLayout.h"
 #include "app/gui/OptionsDialogLayout.h"
+#include "app/gui/SkinCaptions.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -582,8 +583,18 @@ void drawConvertButton(QPainter& p, const Fonts& fonts, Look look, Face shown) {
              Align::Left);
 }
 
+// Whether the captions of the settings are painted into the skin. The window draws them as
+// labels of its own; painted, they show the skin as it was before, for a comparison by pixels.
+enum class Captions { Left, Painted };
+
+QFont captionFont(const Fonts& fonts, layout::CaptionStyle style) {
+    return style == layout::CaptionStyle::Heading
+               ? font(fonts, layout::kHeadingPixels, Weight::Bold)
+               : font(fonts, layout::kCaptionPixels, Weight::Condensed);
+}
+
 QImage drawSkin(const Fonts& fonts, Look look, std::vector<Caption>* captions,
-                Face word = Face::Convert) {
+                Face word = Face::Convert, Captions painted = Captions::Left) {
     QImage image(kSkinSize, QImage::Format_RGB32);
     image.fill(kBody);
     QPainter p(&image);
@@ -622,16 +633,26 @@ QImage drawSkin(const Fonts& fonts, Look look, std::vector<Caption>* captions,
     drawText(p, nameFont, Qt::white, textLeft, 38, name, Align::Left);
     drawText(p, tagFont, QColor(0x8f, 0x9d, 0xb0), textLeft + 1, 53, tag, Align::Left);
 
+    // The captions the window draws over the skin: measured always, so that the layout check
+    // sees where they will lie, painted only on request.
     std::vector<Caption> placed;
-    auto caption = [&](const QString& text, double x, double baseline, const QFont& f,
-                       const QColor& colour) {
-        placed.push_back({text, drawText(p, f, colour, x, baseline, text, Align::Left)});
-    };
-    const QFont captionFont = font(fonts, 11, Weight::Condensed);
+    for (const layout::SkinCaption& c : layout::kSkinCaptions) {
+        const QFont f = captionFont(fonts, c.style);
+        const QString text = QString::fromLatin1(c.text);
+        const QColor colour =
+            QColor::fromRgb(c.style == layout::CaptionStyle::Heading ? layout::kHeadingColour
+                                                                     : layout::kCaptionColour);
+        if (painted == Captions::Painted) {
+            placed.push_back({text, drawText(p, f, colour, c.left, c.baseline, text, Align::Left)});
+        } else {
+            const QFontMetricsF metrics(f);
+            placed.push_back({text, QRectF(std::round(c.left), c.baseline - metrics.ascent(),
+                                           metrics.horizontalAdvance(text),
+                                           metrics.ascent() + metrics.descent())});
+        }
+    }
 
     // The file list: a white card whose inside the list view covers.
-    caption(QStringLiteral("Files to convert"), kFileList.left(), kFileList.top() - 8,
-            font(fonts, 12, Weight::Bold), kHeading);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 3; i >= 1; --i) {
@@ -647,26 +668,12 @@ QImage drawSkin(const Fonts& fonts, Look look, std::vector<Caption>* captions,
     // The progress frame; the program draws the bar itself inside the inner rectangle.
     const QRect bar(std::lround(kProgressBar.left()), std::lround(kProgressBar.top()),
                     std::lround(kProgressBar.width()), std::lround(kProgressBar.height()));
-    caption(QStringLiteral("Progress"), kFileList.left(), bar.center().y() + 5, captionFont,
-            kCaption);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(kTrack);
     p.setPen(QPen(kCardEdge, 1.0));
     p.drawRoundedRect(QRectF(bar).adjusted(-2.5, -2.5, 2.5, 2.5), 4, 4);
     p.restore();
-
-    // Captions of the settings.
-    const double column = kOutputFormat.left();
-    caption(QStringLiteral("Split every"), column, kSplitLength.center().y() + 4, captionFont,
-            kCaption);
-    caption(QStringLiteral("Output Format"), column, kOutputFormat.top() - 6, captionFont,
-            kCaption);
-    caption(QStringLiteral("Bitrate (kbps)"), column, kBitrate.top() - 6, captionFont, kCaption);
-    caption(QStringLiteral("Sample Rate (Hz)"), kSampleRate.left(), kBitrate.top() - 6, captionFont,
-            kCaption);
-    caption(QStringLiteral("Channels"), column, kChannels.top() - 6, captionFont, kCaption);
-    caption(QStringLiteral("Output Folder"), column, kOutputPath.top() - 8, captionFont, kCaption);
 
     drawConvertButton(p, fonts, look, word);
 
@@ -886,8 +893,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    const QString target =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(SONVARK_ASSETS_DIR);
+    // "--with-captions" paints the captions into the background as it was before the window
+    // drew them, for a comparison by pixels; it is never kept as the program's picture.
+    const bool withCaptions = argc > 1 && QString::fromLatin1(argv[1]) == "--with-captions";
+    const int folderArgument = withCaptions ? 2 : 1;
+    const QString target = argc > folderArgument ? QString::fromLocal8Bit(argv[folderArgument])
+                                                 : QStringLiteral(SONVARK_ASSETS_DIR);
     QDir dir(target);
     if (!dir.exists() && !QDir().mkpath(target)) {
         std::fprintf(stderr, "artgen: cannot create %s\n", qPrintable(target));
@@ -903,7 +914,8 @@ int main(int argc, char** argv) {
     };
 
     std::vector<Caption> captions;
-    const QImage normal = drawSkin(fonts, Look::Normal, &captions);
+    const QImage normal = drawSkin(fonts, Look::Normal, &captions, Face::Convert,
+                                   withCaptions ? Captions::Painted : Captions::Left);
     const QImage lit = drawSkin(fonts, Look::Highlighted, nullptr);
     const std::vector<QRectF> controls = {kFileList,
                                           kOutputFormat,

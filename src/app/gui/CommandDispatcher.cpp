@@ -5,8 +5,8 @@
 namespace sonvark::app {
 
 CommandDispatcher::CommandDispatcher(QLineEdit& txtAction, QObject* parent)
-    : QObject(parent), txtAction_(txtAction) {
-    connect(&txtAction_, &QLineEdit::textChanged, this, &CommandDispatcher::dispatch);
+    : QObject(parent), commandWord_(txtAction) {
+    connect(&commandWord_, &QLineEdit::textChanged, this, &CommandDispatcher::dispatch);
 }
 
 void CommandDispatcher::bind(const QString& word, std::function<void()> action) {
@@ -20,7 +20,7 @@ void CommandDispatcher::dispatch(const QString& text) {
     }
     // Emptying the channel dispatches once more; the empty text matches no word, and emptying
     // an empty text changes nothing, so it ends there.
-    txtAction_.setText(QString());
+    commandWord_.setText(QString());
 }
 
 } // namespace sonvark::app

@@ -28,7 +28,7 @@ public:
 private:
     void dispatch(const QString& text);
 
-    QLineEdit& txtAction_;
+    QLineEdit& commandWord_;
     std::map<QString, std::function<void()>> actions_;
 };
 

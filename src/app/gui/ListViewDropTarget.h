@@ -8,9 +8,10 @@
 
 namespace sonvark::app {
 
-// LV: the file list in report view, with the columns "FileName" and "Format". It takes drops
-// of files itself, with the copy action so that the source never deletes the dragged files, and
-// announces every drag that comes over it so that the window can lay the drop cover over it.
+// The list view of the files to convert (object name "LV"), in report view, with the columns
+// "FileName" and "Format". It takes drops of files itself, with the copy action so that the source
+// never deletes the dragged files, and announces every drag that comes over it so that the window
+// can lay the drop cover over it.
 class ListViewDropTarget : public QTreeView {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "app/gui/OptionsDialog.h"
 #include "app/gui/ProgressBarWidget.h"
 #include "app/gui/ShortcutKeys.h"
+#include "app/gui/SkinCaptionLabel.h"
 #include "base/ProgramVersion.h"
 #include "chrome/BrowseForFolder.h"
 #include "chrome/OutputFolderSelection.h"
@@ -16,6 +17,8 @@
 #include "chrome/gui/ColourKey.h"
 #include "chrome/gui/ImageButton.h"
 #include "chrome/gui/WindowDragger.h"
+#include "display/EndMessage.h"
+#include "display/TimeLeftEstimate.h"
 #include "engine/MovingBar.h"
 #include "engine/StartCommand.h"
 #include "filelist/AddFileByDialog.h"
@@ -42,6 +45,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 // The program's pictures are compiled into the GUI library, which is a static library: the
@@ -59,9 +63,9 @@ namespace sonvark::app {
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
-constexpr int kTimer1Milliseconds = 100;
-constexpr int kTimer2Milliseconds = 50;
-constexpr int kTimer3Milliseconds = 50;
+constexpr int kStartTimerMilliseconds = 100;
+constexpr int kMovingBarMilliseconds = 50;
+constexpr int kPlacementMilliseconds = 50;
 // Start-up parks the window so that only this corner of it (in twips) lies on the screen.
 constexpr int kParkedCornerTwips = 100;
 // The title of the messages that tell how a run went.
@@ -119,6 +123,7 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     setFont(designFont(layout::kWindowFontPoints));
 
+    runClock_.start();
     buildControls();
     connectControls();
     runStartUpSequence();
@@ -127,7 +132,7 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
 MainWindow::~MainWindow() {
     // Closing the window lays the list view out once more, after the file list (a member) is
     // gone; the view must stop reading the list through its model before that.
-    LV_->setModel(nullptr);
+    fileListView_->setModel(nullptr);
 }
 
 // ---- Building ----
@@ -149,26 +154,26 @@ void MainWindow::buildControls() {
     setFixedSize(designPixels(layout::kClientWidth, Qt::Horizontal),
                  designPixels(layout::kClientHeight, Qt::Vertical));
 
-    LV_ = new ListViewDropTarget(this);
-    placeAtDesign(*LV_, layout::kLV);
+    fileListView_ = new ListViewDropTarget(this);
+    placeAtDesign(*fileListView_, layout::kLV);
     model_ = new filelist::FileListTableModel(files_, this);
-    LV_->setModel(model_);
+    fileListView_->setModel(model_);
 
-    picText_ = new QWidget(this);
-    picText_->setObjectName(QStringLiteral("picText"));
-    placeAtDesign(*picText_, layout::kPicText);
-    picText_->setAutoFillBackground(true);
-    QPalette listBackground = picText_->palette();
-    listBackground.setColor(QPalette::Window, LV_->palette().color(QPalette::Base));
-    picText_->setPalette(listBackground);
-    lblText_ = new QLabel(picText_);
-    lblText_->setObjectName(QStringLiteral("lblText"));
-    placeAtDesign(*lblText_, layout::kLblText);
-    lblText_->setAlignment(Qt::AlignCenter);
-    lblText_->setFont(designFont(layout::kWindowFontPoints, QFont::Bold));
-    QPalette grey = lblText_->palette();
+    placeholder_ = new QWidget(this);
+    placeholder_->setObjectName(QStringLiteral("picText"));
+    placeAtDesign(*placeholder_, layout::kPicText);
+    placeholder_->setAutoFillBackground(true);
+    QPalette listBackground = placeholder_->palette();
+    listBackground.setColor(QPalette::Window, fileListView_->palette().color(QPalette::Base));
+    placeholder_->setPalette(listBackground);
+    placeholderText_ = new QLabel(placeholder_);
+    placeholderText_->setObjectName(QStringLiteral("lblText"));
+    placeAtDesign(*placeholderText_, layout::kLblText);
+    placeholderText_->setAlignment(Qt::AlignCenter);
+    placeholderText_->setFont(designFont(layout::kWindowFontPoints, QFont::Bold));
+    QPalette grey = placeholderText_->palette();
     grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
-    lblText_->setPalette(grey);
+    placeholderText_->setPalette(grey);
 
     const auto comboBox = [this](const char* name, const layout::TwipsRect& place,
                                  const char* tip) {
@@ -178,64 +183,91 @@ void MainWindow::buildControls() {
         placeAtDesign(*box, place);
         return box;
     };
-    boxes_.cmbOF = comboBox("cmbOF", layout::kCmbOF, "Output Format");
-    boxes_.cmbBR = comboBox("cmbBR", layout::kCmbBR, "Audio Bitrate");
-    boxes_.cmbR = comboBox("cmbR", layout::kCmbR, "Audio Rate");
-    boxes_.cmbChannel =
+    boxes_.formatBox = comboBox("cmbOF", layout::kCmbOF, "Output Format");
+    boxes_.bitrateBox = comboBox("cmbBR", layout::kCmbBR, "Audio Bitrate");
+    boxes_.rateBox = comboBox("cmbR", layout::kCmbR, "Audio Rate");
+    boxes_.channelBox =
         comboBox("cmbChannel", layout::kCmbChannel, "MP3 Audio Channel(Stereo or Mono)");
-    boxes_.cmbUnit = comboBox("cmbUnit", layout::kCmbUnit, "Unit of the Split Time");
+    boxes_.unitBox = comboBox("cmbUnit", layout::kCmbUnit, "Unit of the Split Time");
 
-    boxes_.txtSplit = new QLineEdit(this);
-    boxes_.txtSplit->setObjectName(QStringLiteral("txtSplit"));
-    boxes_.txtSplit->setToolTip(QStringLiteral("Split Time Unit"));
-    placeAtDesign(*boxes_.txtSplit, layout::kTxtSplit);
+    boxes_.splitBox = new QLineEdit(this);
+    boxes_.splitBox->setObjectName(QStringLiteral("txtSplit"));
+    boxes_.splitBox->setToolTip(QStringLiteral("Split Time Unit"));
+    boxes_.splitBox->setAccessibleDescription(
+        QStringLiteral("The length of each piece, in the unit chosen beside it"));
+    placeAtDesign(*boxes_.splitBox, layout::kTxtSplit);
 
-    boxes_.txtPath = new QLineEdit(this);
-    boxes_.txtPath->setObjectName(QStringLiteral("txtPath"));
-    boxes_.txtPath->setToolTip(QStringLiteral("Select a Folder to Output"));
-    boxes_.txtPath->setReadOnly(true);
-    placeAtDesign(*boxes_.txtPath, layout::kTxtPath);
+    boxes_.folderBox = new QLineEdit(this);
+    boxes_.folderBox->setObjectName(QStringLiteral("txtPath"));
+    boxes_.folderBox->setToolTip(QStringLiteral("Select a Folder to Output"));
+    boxes_.folderBox->setReadOnly(true);
+    boxes_.folderBox->setAccessibleDescription(
+        QStringLiteral("Where the pieces are written; Browse chooses another folder"));
+    placeAtDesign(*boxes_.folderBox, layout::kTxtPath);
     boxes_.fillLists();
 
-    cmdBrowse_ = new QPushButton(QStringLiteral("Browse"), this);
-    cmdBrowse_->setObjectName(QStringLiteral("cmdBrowse"));
-    placeAtDesign(*cmdBrowse_, layout::kCmdBrowse);
+    browseButton_ = new QPushButton(QStringLiteral("Browse"), this);
+    browseButton_->setObjectName(QStringLiteral("cmdBrowse"));
+    placeAtDesign(*browseButton_, layout::kCmdBrowse);
 
-    imgPB_ = new ProgressBarWidget(this);
-    placeAtDesign(*imgPB_, layout::kImgPB);
-    lblPB_ = new QLabel(QStringLiteral("0%"), this);
-    lblPB_->setObjectName(QStringLiteral("lblPB"));
-    lblPB_->setAlignment(Qt::AlignCenter);
-    lblPB_->setFont(designFont(layout::kProgressFontPoints, QFont::Bold));
-    lblPB_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    placeAtDesign(*lblPB_, layout::kLblPB);
+    progressBar_ = new ProgressBarWidget(this);
+    placeAtDesign(*progressBar_, layout::kImgPB);
+    progressBar_->setReading(0, QStringLiteral("0%"), QString());
+    progressCaption_ = new QLabel(QStringLiteral("0%"), this);
+    progressCaption_->setObjectName(QStringLiteral("lblPB"));
+    progressCaption_->setAlignment(Qt::AlignCenter);
+    progressCaption_->setFont(designFont(layout::kProgressFontPoints, QFont::Bold));
+    progressCaption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    placeAtDesign(*progressCaption_, layout::kLblPB);
 
     buildToolbar();
 
-    txtAction_ = new QLineEdit(this);
-    txtAction_->setObjectName(QStringLiteral("txtAction"));
-    txtAction_->hide();
+    commandWord_ = new QLineEdit(this);
+    commandWord_->setObjectName(QStringLiteral("txtAction"));
+    commandWord_->hide();
 
-    picDrop_ = new DropOverlay(this);
+    dropCover_ = new DropOverlay(this);
 
-    Timer1_.setObjectName(QStringLiteral("Timer1"));
-    Timer1_.setSingleShot(true);
-    Timer1_.setInterval(kTimer1Milliseconds);
-    Timer2_.setObjectName(QStringLiteral("Timer2"));
-    Timer2_.setInterval(kTimer2Milliseconds);
-    Timer3_.setObjectName(QStringLiteral("Timer3"));
-    Timer3_.setSingleShot(true);
-    Timer3_.setInterval(kTimer3Milliseconds);
+    buildCaptions();
+
+    startTimer_.setObjectName(QStringLiteral("Timer1"));
+    startTimer_.setSingleShot(true);
+    startTimer_.setInterval(kStartTimerMilliseconds);
+    movingBarTimer_.setObjectName(QStringLiteral("Timer2"));
+    movingBarTimer_.setInterval(kMovingBarMilliseconds);
+    placementTimer_.setObjectName(QStringLiteral("Timer3"));
+    placementTimer_.setSingleShot(true);
+    placementTimer_.setInterval(kPlacementMilliseconds);
     runTimer_.setObjectName(QStringLiteral("runTimer"));
     runTimer_.setSingleShot(true);
     folderAddTimer_.setObjectName(QStringLiteral("folderAddTimer"));
     folderAddTimer_.setInterval(0);
 
     // What is drawn later lies on top: the bar under its label, the placeholder over the list.
-    lblPB_->raise();
-    picText_->raise();
+    progressCaption_->raise();
+    placeholder_->raise();
 
     orderTabs();
+}
+
+// The captions of the settings and panels are labels over the skin, each the label (buddy) of its
+// control, and each control is named by its caption: a screen reader says "Bitrate (kbps), 128,
+// combo box" where the eye reads the caption over the box.
+void MainWindow::buildCaptions() {
+    constexpr double kTwipsPerSkinPixel = 15.0;
+    for (const layout::SkinCaption& caption : layout::kSkinCaptions) {
+        auto* label = new SkinCaptionLabel(caption, this);
+        const QRect place = label->skinPlace();
+        placeAtDesign(*label, {static_cast<int>(place.x() * kTwipsPerSkinPixel),
+                               static_cast<int>(place.y() * kTwipsPerSkinPixel),
+                               static_cast<int>(place.width() * kTwipsPerSkinPixel),
+                               static_cast<int>(place.height() * kTwipsPerSkinPixel)});
+        QWidget* control = findChild<QWidget*>(QString::fromLatin1(caption.control));
+        if (control != nullptr) {
+            label->setBuddy(control);
+            control->setAccessibleName(label->text());
+        }
+    }
 }
 
 // Tab follows the window as it reads and as the work goes: the toolbar (where files are added)
@@ -247,9 +279,9 @@ void MainWindow::orderTabs() {
     for (const auto& toolbar : layout::kToolbar) {
         order.push_back(&toolbarImage(toolbar.command));
     }
-    order.insert(order.end(),
-                 {LV_, boxes_.txtSplit, boxes_.cmbUnit, boxes_.cmbOF, boxes_.cmbBR, boxes_.cmbR,
-                  boxes_.cmbChannel, boxes_.txtPath, cmdBrowse_, imgConvert_});
+    order.insert(order.end(), {fileListView_, boxes_.splitBox, boxes_.unitBox, boxes_.formatBox,
+                               boxes_.bitrateBox, boxes_.rateBox, boxes_.channelBox,
+                               boxes_.folderBox, browseButton_, convertButton_});
     for (size_t i = 1; i < order.size(); ++i) {
         QWidget::setTabOrder(order[i - 1], order[i]);
     }
@@ -265,25 +297,25 @@ void MainWindow::buildToolbar() {
         auto* image = new chrome::ImageButton(this);
         image->setObjectName(QStringLiteral("imgToolbar%1").arg(number));
         placeAtDesign(*image, entry.place);
-        imgToolbar_[static_cast<size_t>(number)] = image;
+        toolbarButtons_[static_cast<size_t>(number)] = image;
         skin_->addToolbarImage(number, *image, hoverPicture(entry));
         // Named as the skin labels it, so that a screen reader says what the eye reads.
         image->setAccessibleName(QString::fromLatin1(entry.caption));
         image->setFocusMarkColour(QColor::fromRgb(layout::kToolbarFocusMark));
     }
-    imgConvert_ = new chrome::ImageButton(this);
-    imgConvert_->setObjectName(QStringLiteral("imgConvert"));
-    placeAtDesign(*imgConvert_, layout::kImgConvert.place);
+    convertButton_ = new chrome::ImageButton(this);
+    convertButton_->setObjectName(QStringLiteral("imgConvert"));
+    placeAtDesign(*convertButton_, layout::kImgConvert.place);
     convertHover_ = hoverPicture(layout::kImgConvert);
     stopHover_ = hoverPicture(layout::kImgStop);
     stopPicture_ = QPixmap(QStringLiteral(":/") + QString::fromLatin1(layout::kStopPicture));
-    skin_->setConvertImage(*imgConvert_, convertHover_);
-    imgConvert_->setFocusMarkColour(QColor::fromRgb(layout::kConvertFocusMark));
+    skin_->setConvertImage(*convertButton_, convertHover_);
+    convertButton_->setFocusMarkColour(QColor::fromRgb(layout::kConvertFocusMark));
     showConvertLook(engine::Commands::Enabled);
 }
 
 chrome::ImageButton& MainWindow::toolbarImage(layout::ToolbarCommand command) const {
-    return *imgToolbar_.at(static_cast<size_t>(layout::toolbarImageNumber(command)));
+    return *toolbarButtons_.at(static_cast<size_t>(layout::toolbarImageNumber(command)));
 }
 
 void MainWindow::connectControls() {
@@ -292,31 +324,32 @@ void MainWindow::connectControls() {
         connect(&toolbarImage(command), &chrome::ImageButton::clicked, this,
                 [this, command] { runToolbarCommand(command); });
     }
-    connect(imgConvert_, &chrome::ImageButton::clicked, this, &MainWindow::convertImageClicked);
-    connect(cmdBrowse_, &QPushButton::clicked, this, &MainWindow::browseForOutputFolder);
-    connect(boxes_.cmbOF, &QComboBox::currentIndexChanged, this,
+    connect(convertButton_, &chrome::ImageButton::clicked, this, &MainWindow::convertImageClicked);
+    connect(browseButton_, &QPushButton::clicked, this, &MainWindow::browseForOutputFolder);
+    connect(boxes_.formatBox, &QComboBox::currentIndexChanged, this,
             [this] { boxes_.enableForFormat(); });
 
     connect(model_, &filelist::FileListTableModel::placeholderUpdated, this,
             &MainWindow::showPlaceholder);
-    connect(LV_, &ListViewDropTarget::dragEntered, this, &MainWindow::showDropCover);
-    connect(LV_, &ListViewDropTarget::dropped, this, &MainWindow::dropOnList);
-    connect(picDrop_, &DropOverlay::dropped, this, &MainWindow::dropOnCover);
-    connect(picDrop_, &DropOverlay::clicked, picDrop_, &QWidget::hide);
+    connect(fileListView_, &ListViewDropTarget::dragEntered, this, &MainWindow::showDropCover);
+    connect(fileListView_, &ListViewDropTarget::dropped, this, &MainWindow::dropOnList);
+    connect(dropCover_, &DropOverlay::dropped, this, &MainWindow::dropOnCover);
+    connect(dropCover_, &DropOverlay::clicked, dropCover_, &QWidget::hide);
 
-    dispatcher_ = new CommandDispatcher(*txtAction_, this);
-    dispatcher_->bind(QString::fromLatin1(kRemoveSelectedWord),
-                      [this] { filelist::RemoveSelectedEntry(files_, LV_->selectedRow()); });
+    dispatcher_ = new CommandDispatcher(*commandWord_, this);
+    dispatcher_->bind(QString::fromLatin1(kRemoveSelectedWord), [this] {
+        filelist::RemoveSelectedEntry(files_, fileListView_->selectedRow());
+    });
     bindKeys();
 
     auto* dragger = new chrome::WindowDragger(*this);
-    dragger->addAfterMoveStep([this] { picDrop_->hide(); });
+    dragger->addAfterMoveStep([this] { dropCover_->hide(); });
     dragger->addAfterMoveStep([this] { skin_->clearAll(); });
 
-    connect(&Timer1_, &QTimer::timeout, this, &MainWindow::startRunOnTimer);
-    connect(&Timer2_, &QTimer::timeout, this,
+    connect(&startTimer_, &QTimer::timeout, this, &MainWindow::startRunOnTimer);
+    connect(&movingBarTimer_, &QTimer::timeout, this,
             [this] { setBarWidth(engine::MovingBar::next(barWidth())); });
-    connect(&Timer3_, &QTimer::timeout, this, &MainWindow::applyColourKeyAndCentre);
+    connect(&placementTimer_, &QTimer::timeout, this, &MainWindow::applyColourKeyAndCentre);
     connect(&runTimer_, &QTimer::timeout, this, [this] { followRun(run_->tick()); });
     connect(&folderAddTimer_, &QTimer::timeout, this, &MainWindow::addFolderStep);
 }
@@ -337,9 +370,10 @@ void MainWindow::bindKeys() {
             clickOnKeys(keys, image);
         }
     }
-    clickOnKeys(convertKeys(), *imgConvert_);
-    keyWhileFocused(removeSelectedKey(), *LV_, toolbarImage(layout::ToolbarCommand::Remove),
-                    [this] { txtAction_->setText(QString::fromLatin1(kRemoveSelectedWord)); });
+    clickOnKeys(convertKeys(), *convertButton_);
+    keyWhileFocused(removeSelectedKey(), *fileListView_,
+                    toolbarImage(layout::ToolbarCommand::Remove),
+                    [this] { commandWord_->setText(QString::fromLatin1(kRemoveSelectedWord)); });
 }
 
 // ---- Start-up and end ----
@@ -352,7 +386,7 @@ void MainWindow::runStartUpSequence() {
     move(designPixels(kParkedCornerTwips, Qt::Horizontal) - width(),
          designPixels(kParkedCornerTwips, Qt::Vertical) - height());
 
-    dialogs_ = std::make_unique<chrome::CommonDlgsW>(host);
+    dialogs_ = std::make_unique<chrome::FileDialogs>(host);
     QCoreApplication::processEvents();
 
     setBarWidth(0);
@@ -370,24 +404,25 @@ void MainWindow::runStartUpSequence() {
     setWindowTitle(QString::fromStdString(mainWindowCaption()));
     options_ = startup.options;
 
-    scaler_.scaleWindow(*this, boxes_.txtPath);
+    scaler_.scaleWindow(*this, boxes_.folderBox);
     barFullPixels_ = scaler_
                          .scaled(QRect(0, 0, designPixels(layout::kImgPB.width, Qt::Horizontal),
                                        designPixels(layout::kImgPB.height, Qt::Vertical)))
                          .width();
+    progressBar_->setFrameWidth(barFullPixels_);
     setBarWidth(barWidthTwips_);
     // The Format column takes the rest of the list's width (about 1410 twips), so that no
     // scroll bar is needed while names fit.
-    LV_->header()->resizeSection(
+    fileListView_->header()->resizeSection(
         filelist::FileListTableModel::FileNameColumn,
         scaler_.scaled(QRect(0, 0, designPixels(layout::kFileNameColumnWidth, Qt::Horizontal), 0))
             .width());
     showPlaceholder();
 
     update();
-    Timer3_.start();
+    placementTimer_.start();
 
-    picDrop_->setGeometry(LV_->geometry());
+    dropCover_->setGeometry(fileListView_->geometry());
 
     // Emptied rather than deleted: the folder stays ours for as long as the program runs.
     platform::emptyStagingFolder(paths.stagingFolder);
@@ -398,7 +433,7 @@ settings::SettingsFolders MainWindow::settingsFolders() const {
 }
 
 void MainWindow::applyColourKeyAndCentre() {
-    Timer3_.stop();
+    placementTimer_.stop();
     chrome::ColourKey::applyTo(*this, background_);
     if (const QScreen* where = screen()) {
         const QRect area = where->geometry();
@@ -409,7 +444,7 @@ void MainWindow::applyColourKeyAndCentre() {
     QCoreApplication::processEvents();
 }
 
-void MainWindow::SaveSettingsAndExit() {
+void MainWindow::saveSettingsAndExit() {
     settings::ConversionChoices choices = currentChoices();
     auto stored = settings::storedFolder(choices.outputFolder, startFolder_);
     if (stored.outcome == settings::FolderStored::PreviousKept) {
@@ -428,9 +463,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     closed_ = true;
-    Timer1_.stop();
-    Timer2_.stop();
-    Timer3_.stop();
+    startTimer_.stop();
+    movingBarTimer_.stop();
+    placementTimer_.stop();
     // A run is not stepped any more: its converter is left to finish on its own, and the run
     // ends with the window.
     runTimer_.stop();
@@ -480,26 +515,26 @@ void MainWindow::runToolbarCommand(layout::ToolbarCommand command) {
         break;
     }
     case layout::ToolbarCommand::Exit:
-        SaveSettingsAndExit();
+        saveSettingsAndExit();
         break;
     }
 }
 
 void MainWindow::popUpRemoveMenu() {
-    if (!frmMenu_) {
-        frmMenu_ = std::make_unique<MenuWindow>(files_, context_.host, *txtAction_);
+    if (!removeMenu_) {
+        removeMenu_ = std::make_unique<MenuWindow>(files_, context_.host, *commandWord_);
     }
     // A click pops the menu up under the pointer; a key pops it up under the image, where the
     // user's eyes are, wherever the pointer happens to rest.
     const chrome::ImageButton& image = toolbarImage(layout::ToolbarCommand::Remove);
     const QPoint pointer = QCursor::pos();
     const bool overImage = image.rect().contains(image.mapFromGlobal(pointer));
-    frmMenu_->popupAt(overImage ? pointer : image.mapToGlobal(QPoint(0, image.height())));
+    removeMenu_->popupAt(overImage ? pointer : image.mapToGlobal(QPoint(0, image.height())));
 }
 
 void MainWindow::showOptions() {
-    OptionsDialog frmOptions(context_.host, options_, settingsFolders(), this);
-    frmOptions.exec();
+    OptionsDialog optionsDialog(context_.host, options_, settingsFolders(), this);
+    optionsDialog.exec();
 }
 
 void MainWindow::startCommand() {
@@ -522,9 +557,9 @@ void MainWindow::convertImageClicked() {
         run_->stop();
         return;
     }
-    if (Timer1_.isActive()) {
+    if (startTimer_.isActive()) {
         // Stopped before the run began: nothing has been started or written.
-        Timer1_.stop();
+        startTimer_.stop();
         setCommands(engine::Commands::Enabled);
         progress(0.0, "Stopped.");
         return;
@@ -544,12 +579,12 @@ void MainWindow::showConvertLook(engine::Commands commands) {
     } else {
         skin_->setConvertLook(QPixmap(), convertHover_);
     }
-    imgConvert_->setToolTip(tooltipWithKeys(action, convertKeys()));
-    imgConvert_->setAccessibleName(action);
+    convertButton_->setToolTip(tooltipWithKeys(action, convertKeys()));
+    convertButton_->setAccessibleName(action);
 }
 
 void MainWindow::startRunOnTimer() {
-    Timer1_.stop();
+    startTimer_.stop();
     followRun(run_->begin());
 }
 
@@ -567,7 +602,7 @@ void MainWindow::addFolder() {
         return; // the folder chosen before is still being added
     }
     folderAdding_ = std::make_unique<filelist::FolderAdding>(
-        files_, chrome::BrowseForFolder(context_.host, context_.codePage));
+        files_, chrome::browseForFolder(context_.host, context_.codePage));
     folderAddTimer_.start();
 }
 
@@ -601,38 +636,39 @@ void MainWindow::addFolderStep() {
 }
 
 void MainWindow::browseForOutputFolder() {
-    boxes_.showOutputFolder(chrome::SelectOutputFolder(context_.host, context_.codePage,
+    boxes_.showOutputFolder(chrome::selectOutputFolder(context_.host, context_.codePage,
                                                        context_.paths.defaultOutputFolder));
 }
 
 // ---- The file list ----
 
 void MainWindow::showPlaceholder() {
-    lblText_->setText(shownLabelText(files_.placeholderCaption()));
+    placeholderText_->setText(shownLabelText(files_.placeholderCaption()));
     fitPlaceholder();
-    picText_->setVisible(files_.placeholderVisible());
+    placeholder_->setVisible(files_.placeholderVisible());
 }
 
 // Where the system lacks Tahoma, a wider face could cut the placeholder's text at both ends.
 // The label then takes the whole placeholder, and the placeholder grows about its centre.
 void MainWindow::fitPlaceholder() {
-    const int needed =
-        lblText_->fontMetrics().horizontalAdvance(lblText_->text()) + lblText_->margin() * 2 + 4;
-    if (needed <= lblText_->width()) {
+    const int needed = placeholderText_->fontMetrics().horizontalAdvance(placeholderText_->text()) +
+                       placeholderText_->margin() * 2 + 4;
+    if (needed <= placeholderText_->width()) {
         return;
     }
-    if (needed > picText_->width()) {
-        const QRect place = picText_->geometry();
+    if (needed > placeholder_->width()) {
+        const QRect place = placeholder_->geometry();
         const int grow = needed - place.width();
-        picText_->setGeometry(place.x() - grow / 2, place.y(), needed, place.height());
+        placeholder_->setGeometry(place.x() - grow / 2, place.y(), needed, place.height());
     }
-    lblText_->setGeometry(0, lblText_->y(), picText_->width(), lblText_->height());
+    placeholderText_->setGeometry(0, placeholderText_->y(), placeholder_->width(),
+                                  placeholderText_->height());
 }
 
 void MainWindow::showDropCover() {
-    picDrop_->setGeometry(LV_->geometry());
-    picDrop_->show();
-    picDrop_->raise();
+    dropCover_->setGeometry(fileListView_->geometry());
+    dropCover_->show();
+    dropCover_->raise();
 }
 
 void MainWindow::dropOnCover(const std::vector<std::string>& files) {
@@ -642,12 +678,12 @@ void MainWindow::dropOnCover(const std::vector<std::string>& files) {
         (void)platform::prepareStagingFolder(context_.paths.stagingFolder);
         filelist::DroppedNames parted = filelist::partDroppedFolders(files);
         const auto refused = filelist::DropOnOverlay(files_, parted.others, staging_);
-        picDrop_->hide();
+        dropCover_->hide();
         tellNotAdded(refused);
         searchFolders(std::move(parted.folders));
         return;
     }
-    picDrop_->hide();
+    dropCover_->hide();
 }
 
 void MainWindow::dropOnList(const std::vector<std::string>& files) {
@@ -672,19 +708,37 @@ settings::ConversionChoices MainWindow::currentChoices() {
 }
 
 void MainWindow::setProgressCaption(const std::string& text) {
-    lblPB_->setText(QString::fromStdString(text));
+    progressCaption_->setText(QString::fromStdString(text));
+    progressCaption_->setToolTip(QString());
+    progressBar_->setReading(progressBar_->percent(), progressCaption_->text(), QString());
 }
 
 void MainWindow::setBarWidth(int twips) {
     barWidthTwips_ = std::clamp(twips, 0, engine::kFullBarWidth);
     const int pixels = static_cast<int>(
         std::lround(static_cast<double>(barWidthTwips_) * barFullPixels_ / engine::kFullBarWidth));
-    imgPB_->resize(pixels, imgPB_->height());
+    progressBar_->resize(pixels, progressBar_->height());
 }
 
+// The caption gets the time left once it is known ("45.6% — 2:10 left"); where the caption's
+// place is too narrow for both, the time left is the bar's tooltip and description only.
 void MainWindow::progress(double fraction, const std::string& caption) {
     setBarWidth(engine::barWidthFor(fraction));
-    setProgressCaption(caption);
+    const std::optional<int> left =
+        timeLeft_.update(static_cast<double>(runClock_.elapsed()) / 1000.0, fraction);
+    const QString timeLeft =
+        left ? QString::fromStdString(display::timeLeftText(*left)) : QString();
+    QString shown = QString::fromStdString(caption);
+    if (!timeLeft.isEmpty()) {
+        const QString both = shown + QStringLiteral(" \u2014 ") + timeLeft;
+        if (progressCaption_->fontMetrics().horizontalAdvance(both) <= progressCaption_->width()) {
+            shown = both;
+        }
+    }
+    progressCaption_->setText(shown);
+    progressCaption_->setToolTip(timeLeft);
+    progressBar_->setReading(static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * 100)),
+                             shown, timeLeft);
 }
 
 // The window shows a file by its progress; a file that failed in an earlier run loses its mark
@@ -745,16 +799,26 @@ void MainWindow::runFinished(const engine::RunReport& report) {
     model_->clearProgressMarks();
     const bool toldOfFailures = report.ending == engine::RunReport::Ending::Finished ||
                                 report.ending == engine::RunReport::Ending::Interrupted;
-    std::string failures = toldOfFailures ? engine::failureMessage(report) : std::string();
+    // How many files became how many pieces, and where; then the failures, and where the pieces
+    // went when their folder could not be opened.
+    std::string message = display::endSummary(report, currentChoices().outputFolder);
+    const std::string failures = toldOfFailures ? engine::failureMessage(report) : std::string();
     const std::string folderNote = std::exchange(unopenedFolderNote_, {});
     if (!failures.empty()) {
-        if (!folderNote.empty()) {
-            failures += "\n" + folderNote;
-        }
-        context_.host.showMessage(failures, kRunMessageTitle, MessageIcon::Exclamation);
-    } else if (!folderNote.empty()) {
-        context_.host.showMessage("Done. " + folderNote, kRunMessageTitle,
-                                  MessageIcon::Information);
+        message += "\n\n" + failures;
+    }
+    if (!folderNote.empty()) {
+        message += (failures.empty() ? "\n\n" : "\n") + folderNote;
+    }
+    // The summary stays readable on the progress bar and its caption. A message box is shown
+    // only when there is more to tell than the caption's "Done.": failures, or a folder that
+    // could not be opened. A clean run ends quietly with its folder open, as it always has.
+    progressBar_->setAccessibleDescription(QString::fromStdString(message));
+    progressCaption_->setToolTip(QString::fromStdString(message));
+    if (!failures.empty() || !folderNote.empty()) {
+        context_.host.showMessage(message, kRunMessageTitle,
+                                  failures.empty() ? MessageIcon::Information
+                                                   : MessageIcon::Exclamation);
     }
     // Files converted otherwise than asked (to MP3 when their audio could not be kept, at fixed
     // lengths when their pauses could not be searched) are told of last: they did not fail.
@@ -766,9 +830,9 @@ void MainWindow::runFinished(const engine::RunReport& report) {
 
 void MainWindow::setMovingBar(engine::BarAnimation state) {
     if (state == engine::BarAnimation::On) {
-        Timer2_.start();
+        movingBarTimer_.start();
     } else {
-        Timer2_.stop();
+        movingBarTimer_.stop();
     }
 }
 
@@ -776,7 +840,7 @@ void MainWindow::setMovingBar(engine::BarAnimation state) {
 void MainWindow::setCommands(engine::Commands state) {
     const bool enabled = state == engine::Commands::Enabled;
     commandsEnabled_ = enabled;
-    for (chrome::ImageButton* image : imgToolbar_) {
+    for (chrome::ImageButton* image : toolbarButtons_) {
         if (image != nullptr) {
             image->setEnabled(enabled);
         }
@@ -785,7 +849,11 @@ void MainWindow::setCommands(engine::Commands state) {
 }
 
 void MainWindow::armStart() {
-    Timer1_.start();
+    startTimer_.start();
+    // The time left is measured afresh for every run.
+    runClock_.start();
+    timeLeft_.restart(1.0);
+    progressBar_->setAccessibleDescription(QString());
 }
 
 } // namespace sonvark::app

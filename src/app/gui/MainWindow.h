@@ -3,8 +3,9 @@
 #include "app/gui/MainWindowContext.h"
 #include "app/gui/MainWindowLayout.h"
 #include "app/gui/SettingsBoxes.h"
-#include "chrome/CommonDlgsW.h"
+#include "chrome/FileDialogs.h"
 #include "chrome/gui/LayoutScaler.h"
+#include "display/TimeLeftEstimate.h"
 #include "engine/ConversionRun.h"
 #include "engine/RunView.h"
 #include "filelist/AddFolder.h"
@@ -14,6 +15,7 @@
 #include "settings/OptionValues.h"
 #include "settings/SettingsFolders.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -59,7 +61,7 @@ public:
     ~MainWindow() override;
 
     // The exit command: writes setup.ini from the settings boxes, then closes the window.
-    void SaveSettingsAndExit();
+    void saveSettingsAndExit();
 
     // A toolbar command, as a click on its image runs it.
     void runToolbarCommand(layout::ToolbarCommand command);
@@ -78,7 +80,7 @@ public:
     void runEnding(const engine::RunReport& report) override;
     void runFinished(const engine::RunReport& report) override;
 
-    // The bar's length (imgPB) in layout units, 0 to engine::kFullBarWidth.
+    // The length of the progress bar in layout units, 0 to engine::kFullBarWidth.
     int barWidth() const { return barWidthTwips_; }
 
     filelist::FileList& fileList() { return files_; }
@@ -86,7 +88,7 @@ public:
     const settings::OptionValues& optionValues() const { return options_; }
     const engine::ConversionRun& conversionRun() const { return *run_; }
     chrome::ImageButton& toolbarImage(layout::ToolbarCommand command) const;
-    chrome::ImageButton& convertImage() const { return *imgConvert_; }
+    chrome::ImageButton& convertImage() const { return *convertButton_; }
     chrome::ScaleFactors scaleFactors() const { return scaler_.factors(); }
 
 signals:
@@ -100,6 +102,7 @@ protected:
 private:
     void buildControls();
     void buildToolbar();
+    void buildCaptions();
     void orderTabs();
     void connectControls();
     void bindKeys();
@@ -139,7 +142,7 @@ private:
     // The output folder shown at start-up; Exit stores it when the chosen one cannot be stored.
     std::string startFolder_;
     filelist::PathStaging staging_;
-    std::unique_ptr<chrome::CommonDlgsW> dialogs_;
+    std::unique_ptr<chrome::FileDialogs> dialogs_;
     std::unique_ptr<engine::ConversionRun> run_;
     // The folder being added, in slices between which the window answers.
     std::unique_ptr<filelist::FolderAdding> folderAdding_;
@@ -156,31 +159,35 @@ private:
     bool commandsEnabled_ = true;
 
     SettingsBoxes boxes_;
-    ListViewDropTarget* LV_ = nullptr;
+    ListViewDropTarget* fileListView_ = nullptr;
     filelist::FileListTableModel* model_ = nullptr;
-    QWidget* picText_ = nullptr;
-    QLabel* lblText_ = nullptr;
-    DropOverlay* picDrop_ = nullptr;
-    QPushButton* cmdBrowse_ = nullptr;
-    ProgressBarWidget* imgPB_ = nullptr;
-    QLabel* lblPB_ = nullptr;
-    QLineEdit* txtAction_ = nullptr;
+    QWidget* placeholder_ = nullptr;
+    QLabel* placeholderText_ = nullptr;
+    DropOverlay* dropCover_ = nullptr;
+    QPushButton* browseButton_ = nullptr;
+    ProgressBarWidget* progressBar_ = nullptr;
+    QLabel* progressCaption_ = nullptr;
+    QLineEdit* commandWord_ = nullptr;
     // By image number; there is no image 5.
-    std::array<chrome::ImageButton*, layout::kToolbarImageSlots> imgToolbar_{};
-    chrome::ImageButton* imgConvert_ = nullptr;
+    std::array<chrome::ImageButton*, layout::kToolbarImageSlots> toolbarButtons_{};
+    chrome::ImageButton* convertButton_ = nullptr;
     chrome::ButtonSkin* skin_ = nullptr;
     // The start image's hover picture, and the Stop button's two pictures it shows during a run.
     QPixmap convertHover_;
     QPixmap stopPicture_;
     QPixmap stopHover_;
     CommandDispatcher* dispatcher_ = nullptr;
-    std::unique_ptr<MenuWindow> frmMenu_;
+    std::unique_ptr<MenuWindow> removeMenu_;
 
-    QTimer Timer1_;         // starts the run outside the click that asked for it
-    QTimer Timer2_;         // moves the bar while a file is prepared
-    QTimer Timer3_;         // applies the colour key and centres the window once after start-up
+    QTimer startTimer_;     // starts the run outside the click that asked for it
+    QTimer movingBarTimer_; // moves the bar while a file is prepared
+    QTimer placementTimer_; // applies the colour key and centres the window once after start-up
     QTimer runTimer_;       // the conversion run's next step
     QTimer folderAddTimer_; // the next slice of an Add Folder
+
+    // The wall clock of the current run and the time left it measures from the bar's progress.
+    QElapsedTimer runClock_;
+    display::TimeLeftEstimate timeLeft_;
 };
 
 } // namespace sonvark::app

@@ -11,7 +11,7 @@ namespace sonvark::app {
 
 MenuWindow::MenuWindow(filelist::FileList& list, Host& host, QLineEdit& txtAction, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), list_(list), host_(host),
-      txtAction_(txtAction) {
+      commandWord_(txtAction) {
     setObjectName(QStringLiteral("frmMenu"));
     // A window of its own, so that it is not shown with the main window; nobody ever shows it.
 
@@ -23,7 +23,7 @@ MenuWindow::MenuWindow(filelist::FileList& list, Host& host, QLineEdit& txtActio
     // The word goes through the main window's command channel, whose dispatcher runs the
     // removal before setText returns.
     connect(menuRemoveSelected_, &QAction::triggered, this,
-            [this] { txtAction_.setText(QString::fromLatin1(kRemoveSelectedWord)); });
+            [this] { commandWord_.setText(QString::fromLatin1(kRemoveSelectedWord)); });
 
     menuRemoveAll_ = menuRemove_->addAction(QStringLiteral("Remove All"));
     menuRemoveAll_->setObjectName(QStringLiteral("menuRemoveAll"));

@@ -12,10 +12,11 @@ class QMenu;
 
 namespace sonvark::app {
 
-// frmMenu: a window that is never shown and only owns the Remove popup menu. "Remove Selected"
-// writes its command word into the main window's command channel (txtAction) and returns when
-// the dispatcher has run it; "Remove All" empties the file list itself. The main window creates
-// it the first time the menu is needed and keeps it until the end.
+// The remove menu's window (object name "frmMenu"): a window that is never shown and only owns the
+// Remove popup menu. "Remove Selected" writes its command word into the main window's command
+// channel (txtAction) and returns when the dispatcher has run it; "Remove All" empties the file
+// list itself. The main window creates it the first time the menu is needed and keeps it until the
+// end.
 class MenuWindow : public QWidget {
     Q_OBJECT
 public:
@@ -32,7 +33,7 @@ public:
 private:
     filelist::FileList& list_;
     Host& host_;
-    QLineEdit& txtAction_;
+    QLineEdit& commandWord_;
     QMenu* menuRemove_ = nullptr;
     QAction* menuRemoveSelected_ = nullptr;
     QAction* menuRemoveAll_ = nullptr;

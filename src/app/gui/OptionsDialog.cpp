@@ -51,6 +51,8 @@ QLineEdit* makeTimeBox(QWidget& parent, const char* name, const optionsLayout::T
     font.setPointSizeF(7.5);
     box->setFont(font);
     box->setEnabled(false);
+    // Out of sight with the rest of the cutter group, so out of the Tab order as well.
+    box->setFocusPolicy(Qt::NoFocus);
     placeInTwips(*box, place);
     return box;
 }
@@ -78,79 +80,84 @@ OptionsDialog::OptionsDialog(Host& host, settings::OptionValues& values,
 
     showForm(settings::openOptionsForm(values_));
 
-    connect(chkMC_, &QCheckBox::toggled, this, &OptionsDialog::onCutterToggled);
+    connect(cutterBox_, &QCheckBox::toggled, this, &OptionsDialog::onCutterToggled);
     // The search window only matters while cuts go into pauses.
-    spnWindow_->setEnabled(chkPause_->isChecked());
-    connect(chkPause_, &QCheckBox::toggled, spnWindow_, &QSpinBox::setEnabled);
-    connect(command1_, &QPushButton::clicked, this, &OptionsDialog::onOk);
-    connect(command2_, &QPushButton::clicked, this, &QDialog::reject);
+    lookBackBox_->setEnabled(pauseBox_->isChecked());
+    connect(pauseBox_, &QCheckBox::toggled, lookBackBox_, &QSpinBox::setEnabled);
+    connect(okButton_, &QPushButton::clicked, this, &OptionsDialog::onOk);
+    connect(backButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void OptionsDialog::buildControls() {
     namespace place = optionsLayout;
-    makeLabel(*this, place::kLabel1);
+    QLabel* reminderLabel = makeLabel(*this, place::kLabel1);
 
-    cmbSR_ = new QComboBox(this);
-    cmbSR_->setObjectName(QStringLiteral("cmbSR"));
+    reminderBox_ = new QComboBox(this);
+    reminderBox_->setObjectName(QStringLiteral("cmbSR"));
     for (const std::string_view item : settings::kSoundReminder) {
-        cmbSR_->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
+        reminderBox_->addItem(
+            QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
     }
-    placeInTwips(*cmbSR_, place::kCmbSR);
+    placeInTwips(*reminderBox_, place::kCmbSR);
+    reminderLabel->setBuddy(reminderBox_);
 
     QLabel* filesLabel = makeLabel(*this, place::kLabelFiles);
-    spnFiles_ = new QSpinBox(this);
-    spnFiles_->setObjectName(QStringLiteral("spnFiles"));
-    spnFiles_->setAccessibleName(QStringLiteral("Files at once"));
-    spnFiles_->setToolTip(
+    filesAtOnceBox_ = new QSpinBox(this);
+    filesAtOnceBox_->setObjectName(QStringLiteral("spnFiles"));
+    filesAtOnceBox_->setAccessibleName(QStringLiteral("Files at once"));
+    filesAtOnceBox_->setToolTip(
         QStringLiteral("How many files are converted at the same time (1: one after another)"));
     // Up to the cores of this machine; a stored value out of range is shown within it.
     const unsigned cores = engine::processorCores();
-    spnFiles_->setRange(1, engine::usableFilesAtOnce(engine::kMostFilesAtOnce, cores));
-    spnFiles_->setValue(engine::usableFilesAtOnce(values_.filesAtOnce, cores));
-    placeInTwips(*spnFiles_, place::kSpnFiles);
-    filesLabel->setBuddy(spnFiles_);
-    chkNumber_ = new QCheckBox(QStringLiteral("Number the pieces in their tags"), this);
-    chkNumber_->setObjectName(QStringLiteral("chkNumber"));
-    chkNumber_->setAccessibleName(QStringLiteral("Number the pieces in their tags"));
-    QFont numberFont = chkNumber_->font();
+    filesAtOnceBox_->setRange(1, engine::usableFilesAtOnce(engine::kMostFilesAtOnce, cores));
+    filesAtOnceBox_->setValue(engine::usableFilesAtOnce(values_.filesAtOnce, cores));
+    placeInTwips(*filesAtOnceBox_, place::kSpnFiles);
+    filesLabel->setBuddy(filesAtOnceBox_);
+    numberingBox_ = new QCheckBox(QStringLiteral("Number the pieces in their tags"), this);
+    numberingBox_->setObjectName(QStringLiteral("chkNumber"));
+    numberingBox_->setAccessibleName(QStringLiteral("Number the pieces in their tags"));
+    QFont numberFont = numberingBox_->font();
     numberFont.setPointSizeF(place::kChkNumberPointSize);
-    chkNumber_->setFont(numberFont);
-    placeInTwips(*chkNumber_, place::kChkNumber);
+    numberingBox_->setFont(numberFont);
+    placeInTwips(*numberingBox_, place::kChkNumber);
 
-    chkPause_ = new QCheckBox(QStringLiteral("Cut in a pause near the split point"), this);
-    chkPause_->setObjectName(QStringLiteral("chkPause"));
-    chkPause_->setAccessibleName(QStringLiteral("Cut in a pause near the split point"));
-    chkPause_->setToolTip(QStringLiteral(
+    pauseBox_ = new QCheckBox(QStringLiteral("Cut in a pause near the split point"), this);
+    pauseBox_->setObjectName(QStringLiteral("chkPause"));
+    pauseBox_->setAccessibleName(QStringLiteral("Cut in a pause near the split point"));
+    pauseBox_->setToolTip(QStringLiteral(
         "Move each cut back into the last pause before it, so that no piece ends mid-word"));
-    QFont pauseFont = chkPause_->font();
+    QFont pauseFont = pauseBox_->font();
     pauseFont.setPointSizeF(place::kChkPausePointSize);
-    chkPause_->setFont(pauseFont);
-    placeInTwips(*chkPause_, place::kChkPause);
+    pauseBox_->setFont(pauseFont);
+    placeInTwips(*pauseBox_, place::kChkPause);
 
     QLabel* windowLabel = makeLabel(*this, place::kLabelWindow);
-    spnWindow_ = new QSpinBox(this);
-    spnWindow_->setObjectName(QStringLiteral("spnWindow"));
-    spnWindow_->setAccessibleName(QStringLiteral("Seconds to look back for a pause"));
-    spnWindow_->setToolTip(
+    lookBackBox_ = new QSpinBox(this);
+    lookBackBox_->setObjectName(QStringLiteral("spnWindow"));
+    lookBackBox_->setAccessibleName(QStringLiteral("Seconds to look back for a pause"));
+    lookBackBox_->setToolTip(
         QStringLiteral("How many seconds before each cut a pause is looked for (1 to 60)"));
-    spnWindow_->setRange(settings::kShortestPauseWindow, settings::kLongestPauseWindow);
-    spnWindow_->setSuffix(QStringLiteral(" s"));
-    placeInTwips(*spnWindow_, place::kSpnWindow);
-    windowLabel->setBuddy(spnWindow_);
+    lookBackBox_->setRange(settings::kShortestPauseWindow, settings::kLongestPauseWindow);
+    lookBackBox_->setSuffix(QStringLiteral(" s"));
+    placeInTwips(*lookBackBox_, place::kSpnWindow);
+    windowLabel->setBuddy(lookBackBox_);
 
-    command1_ = new QPushButton(QStringLiteral("OK"), this);
-    command1_->setObjectName(QStringLiteral("Command1"));
-    placeInTwips(*command1_, place::kCommand1);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("Command1"));
+    placeInTwips(*okButton_, place::kCommand1);
 
-    command2_ = new QPushButton(QStringLiteral("Back"), this);
-    command2_->setObjectName(QStringLiteral("Command2"));
-    placeInTwips(*command2_, place::kCommand2);
+    backButton_ = new QPushButton(QStringLiteral("Back"), this);
+    backButton_->setObjectName(QStringLiteral("Command2"));
+    placeInTwips(*backButton_, place::kCommand2);
 
     makeLabel(*this, place::kLabel2);
 
-    chkMC_ = new QCheckBox(QStringLiteral("Music Cutter"), this);
-    chkMC_->setObjectName(QStringLiteral("chkMC"));
-    placeInTwips(*chkMC_, place::kChkMC);
+    cutterBox_ = new QCheckBox(QStringLiteral("Music Cutter"), this);
+    cutterBox_->setObjectName(QStringLiteral("chkMC"));
+    placeInTwips(*cutterBox_, place::kChkMC);
+    // The group lies outside the dialog's visible area: Tab and Space must not change what
+    // nobody can see. Its values are kept and stored as they are.
+    cutterBox_->setFocusPolicy(Qt::NoFocus);
 
     makeLabel(*this, place::kLabel3);
     timeBoxes_[static_cast<size_t>(TimeBox::FromH)] =
@@ -173,20 +180,9 @@ void OptionsDialog::buildControls() {
 }
 
 void OptionsDialog::setTabOrderOfControls() {
-    QWidget* order[] = {cmbSR_,
-                        spnFiles_,
-                        chkNumber_,
-                        chkPause_,
-                        spnWindow_,
-                        command1_,
-                        command2_,
-                        chkMC_,
-                        timeBox(TimeBox::FromH),
-                        timeBox(TimeBox::FromM),
-                        timeBox(TimeBox::FromS),
-                        timeBox(TimeBox::ToH),
-                        timeBox(TimeBox::ToM),
-                        timeBox(TimeBox::ToS)};
+    // The cutter group, out of sight, takes no focus and has no place in the order.
+    QWidget* order[] = {reminderBox_, filesAtOnceBox_, numberingBox_, pauseBox_,
+                        lookBackBox_, okButton_,       backButton_};
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -198,14 +194,14 @@ QLineEdit* OptionsDialog::timeBox(TimeBox box) const {
 
 void OptionsDialog::showForm(const settings::OptionsFormState& state) {
     // A stored choice that fits no entry leaves the list without a selection.
-    cmbSR_->setCurrentIndex(state.soundReminderIndex >= 0 &&
-                                    state.soundReminderIndex < cmbSR_->count()
-                                ? state.soundReminderIndex
-                                : -1);
-    chkMC_->setChecked(state.cutterChecked);
-    chkNumber_->setChecked(state.numberPiecesChecked);
-    chkPause_->setChecked(state.cutInPauseChecked);
-    spnWindow_->setValue(state.pauseWindowSeconds);
+    reminderBox_->setCurrentIndex(state.soundReminderIndex >= 0 &&
+                                          state.soundReminderIndex < reminderBox_->count()
+                                      ? state.soundReminderIndex
+                                      : -1);
+    cutterBox_->setChecked(state.cutterChecked);
+    numberingBox_->setChecked(state.numberPiecesChecked);
+    pauseBox_->setChecked(state.cutInPauseChecked);
+    lookBackBox_->setValue(state.pauseWindowSeconds);
     for (size_t i = 0; i < timeBoxes_.size(); ++i) {
         timeBoxes_[i]->setText(QString::fromStdString(state.times[i]));
         timeBoxes_[i]->setEnabled(state.timeBoxesEnabled);
@@ -214,11 +210,11 @@ void OptionsDialog::showForm(const settings::OptionsFormState& state) {
 
 settings::OptionsFormState OptionsDialog::formState() const {
     settings::OptionsFormState state;
-    state.soundReminderIndex = cmbSR_->currentIndex();
-    state.cutterChecked = chkMC_->isChecked();
-    state.numberPiecesChecked = chkNumber_->isChecked();
-    state.cutInPauseChecked = chkPause_->isChecked();
-    state.pauseWindowSeconds = spnWindow_->value();
+    state.soundReminderIndex = reminderBox_->currentIndex();
+    state.cutterChecked = cutterBox_->isChecked();
+    state.numberPiecesChecked = numberingBox_->isChecked();
+    state.cutInPauseChecked = pauseBox_->isChecked();
+    state.pauseWindowSeconds = lookBackBox_->value();
     state.timeBoxesEnabled = timeBoxes_[0]->isEnabled();
     for (size_t i = 0; i < timeBoxes_.size(); ++i) {
         state.times[i] = timeBoxes_[i]->text().toStdString();
@@ -243,10 +239,10 @@ void OptionsDialog::onOk() {
     }
 
     values_ = std::get<settings::OptionValues>(result);
-    values_.filesAtOnce = static_cast<std::int16_t>(spnFiles_->value());
+    values_.filesAtOnce = static_cast<std::int16_t>(filesAtOnceBox_->value());
     // All six boxes at zero turn the cutter off; the check box shows it until the dialog
     // closes.
-    chkMC_->setChecked(values_.musicCutter != 0);
+    cutterBox_->setChecked(values_.musicCutter != 0);
     // A file that cannot be written stays as it was; the values in memory are already changed
     // and the dialog closes all the same.
     if (folders_.makeConfigFolder() == settings::WriteResult::Written) {

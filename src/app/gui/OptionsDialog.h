@@ -54,14 +54,14 @@ private:
     settings::SettingsFolders folders_;
     QImage background_;
 
-    QComboBox* cmbSR_ = nullptr;
-    QSpinBox* spnFiles_ = nullptr;
-    QPushButton* command1_ = nullptr;
-    QPushButton* command2_ = nullptr;
-    QCheckBox* chkMC_ = nullptr;
-    QCheckBox* chkNumber_ = nullptr;
-    QCheckBox* chkPause_ = nullptr;
-    QSpinBox* spnWindow_ = nullptr;
+    QComboBox* reminderBox_ = nullptr;
+    QSpinBox* filesAtOnceBox_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* backButton_ = nullptr;
+    QCheckBox* cutterBox_ = nullptr;
+    QCheckBox* numberingBox_ = nullptr;
+    QCheckBox* pauseBox_ = nullptr;
+    QSpinBox* lookBackBox_ = nullptr;
     std::array<QLineEdit*, 6> timeBoxes_{}; // by settings::TimeBox
 };
 

@@ -41,7 +41,7 @@ inline constexpr TwipsRect kCommand1{480, 2610, 1065, 405};
 inline constexpr TwipsRect kCommand2{1830, 2610, 1095, 405};
 
 // The music-cutter group lies to the right of the client area, out of sight and out of the
-// mouse's reach; the keyboard still reaches it.
+// reach of the mouse and of Tab; it keeps its values.
 inline constexpr LabelPlace kLabel2{"Label2", "Cutter Setting:", 4575, 810};
 inline constexpr TwipsRect kChkMC{5970, 840, 225, 190};
 

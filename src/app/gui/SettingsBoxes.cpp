@@ -31,55 +31,55 @@ void select(QComboBox& box, int index) {
 } // namespace
 
 void SettingsBoxes::fillLists() const {
-    fill(*cmbBR, settings::kBitrates);
-    fill(*cmbR, settings::kSampleRates);
-    fill(*cmbChannel, settings::kChannels);
-    fill(*cmbOF, settings::kFormats);
-    fill(*cmbUnit, settings::kUnits);
+    fill(*bitrateBox, settings::kBitrates);
+    fill(*rateBox, settings::kSampleRates);
+    fill(*channelBox, settings::kChannels);
+    fill(*formatBox, settings::kFormats);
+    fill(*unitBox, settings::kUnits);
 }
 
 void SettingsBoxes::show(const settings::ConversionChoices& choices) const {
-    select(*cmbBR, choices.bitrateIndex);
-    select(*cmbR, choices.rateIndex);
-    select(*cmbChannel, choices.channelIndex);
-    select(*cmbOF, choices.formatIndex);
+    select(*bitrateBox, choices.bitrateIndex);
+    select(*rateBox, choices.rateIndex);
+    select(*channelBox, choices.channelIndex);
+    select(*formatBox, choices.formatIndex);
     showOutputFolder(choices.outputFolder);
-    select(*cmbUnit, choices.unitIndex);
-    txtSplit->setText(QString::fromStdString(choices.splitText));
+    select(*unitBox, choices.unitIndex);
+    splitBox->setText(QString::fromStdString(choices.splitText));
     enableForFormat();
 }
 
 void SettingsBoxes::enableForFormat() const {
-    const engine::FormatBoxes used = engine::boxesUsedBy(cmbOF->currentIndex());
-    cmbBR->setEnabled(used.bitrate);
-    cmbR->setEnabled(used.sampleRate);
-    cmbChannel->setEnabled(used.channels);
+    const engine::FormatBoxes used = engine::boxesUsedBy(formatBox->currentIndex());
+    bitrateBox->setEnabled(used.bitrate);
+    rateBox->setEnabled(used.sampleRate);
+    channelBox->setEnabled(used.channels);
 }
 
 settings::ConversionChoices SettingsBoxes::read() const {
     settings::ConversionChoices choices;
-    choices.bitrateIndex = cmbBR->currentIndex();
-    choices.rateIndex = cmbR->currentIndex();
-    choices.channelIndex = cmbChannel->currentIndex();
+    choices.bitrateIndex = bitrateBox->currentIndex();
+    choices.rateIndex = rateBox->currentIndex();
+    choices.channelIndex = channelBox->currentIndex();
     choices.outputFolder = outputFolder();
-    choices.formatIndex = cmbOF->currentIndex();
-    choices.unitIndex = cmbUnit->currentIndex();
-    choices.splitText = txtSplit->text().toStdString();
+    choices.formatIndex = formatBox->currentIndex();
+    choices.unitIndex = unitBox->currentIndex();
+    choices.splitText = splitBox->text().toStdString();
     return choices;
 }
 
 void SettingsBoxes::showOutputFolder(const std::string& folder) const {
     const QByteArray bytes(folder.data(), static_cast<qsizetype>(folder.size()));
-    txtPath->setText(QFile::decodeName(bytes));
-    txtPath->setProperty(kFolderBytes, bytes);
+    folderBox->setText(QFile::decodeName(bytes));
+    folderBox->setProperty(kFolderBytes, bytes);
 }
 
 std::string SettingsBoxes::outputFolder() const {
-    const QByteArray shown = txtPath->property(kFolderBytes).toByteArray();
-    if (!shown.isNull() && QFile::decodeName(shown) == txtPath->text()) {
+    const QByteArray shown = folderBox->property(kFolderBytes).toByteArray();
+    if (!shown.isNull() && QFile::decodeName(shown) == folderBox->text()) {
         return shown.toStdString();
     }
-    return QFile::encodeName(txtPath->text()).toStdString();
+    return QFile::encodeName(folderBox->text()).toStdString();
 }
 
 } // namespace sonvark::app

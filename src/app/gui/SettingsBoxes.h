@@ -12,13 +12,13 @@ namespace sonvark::app {
 // The main window's settings boxes, which hold the conversion choices. The window reads them
 // afresh whenever a command line is built or setup.ini is written.
 struct SettingsBoxes {
-    QComboBox* cmbOF = nullptr;
-    QComboBox* cmbBR = nullptr;
-    QComboBox* cmbR = nullptr;
-    QComboBox* cmbChannel = nullptr;
-    QComboBox* cmbUnit = nullptr;
-    QLineEdit* txtSplit = nullptr;
-    QLineEdit* txtPath = nullptr;
+    QComboBox* formatBox = nullptr;
+    QComboBox* bitrateBox = nullptr;
+    QComboBox* rateBox = nullptr;
+    QComboBox* channelBox = nullptr;
+    QComboBox* unitBox = nullptr;
+    QLineEdit* splitBox = nullptr;
+    QLineEdit* folderBox = nullptr;
 
     // Fills the boxes with their fixed lists, in the order the settings files index them.
     void fillLists() const;

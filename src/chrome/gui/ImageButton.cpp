@@ -1,6 +1,9 @@
 #include "chrome/gui/ImageButton.h"
 
 #include "chrome/gui/HandCursor.h"
+#include "chrome/gui/ImageButtonAccessible.h"
+
+#include <QAccessible>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +19,12 @@ ImageButton::ImageButton(QWidget* parent) : QWidget(parent) {
     // Tab reaches the image, a click does not take the focus: the focus mark is for keyboard
     // users, and a mouse user never sees a mark left behind on the skin.
     setFocusPolicy(Qt::TabFocus);
+    // A screen reader sees a push button, not an empty widget.
+    static const bool accessible = [] {
+        QAccessible::installFactory(&ImageButtonAccessible::factory);
+        return true;
+    }();
+    (void)accessible;
 }
 
 void ImageButton::setPicture(const QPixmap& picture) {

@@ -13,7 +13,8 @@ namespace sonvark::chrome {
 // reports nothing.
 //
 // It is a button for the keyboard too: Tab reaches it, a dotted rectangle marks it while it has
-// the focus, and Space, Enter or Return click it.
+// the focus, and Space, Enter or Return click it. A screen reader sees a push button named by
+// its accessible name (ImageButtonAccessible).
 class ImageButton : public QWidget {
     Q_OBJECT
 public:

@@ -348,7 +348,12 @@ TEST(MainWindowCommands, TheStopButtonEndsTheRunAndKeepsTheUnfinishedFileOnTheLi
     EXPECT_EQ(window->fileList().at(0).queuePath, input);
     EXPECT_EQ(child<QLabel>(*window, "lblPB").text(), QStringLiteral("Stopped."));
     EXPECT_EQ(window->barWidth(), 0);
+    // A stop is told by the caption alone; the summary is there for a screen reader.
     EXPECT_TRUE(world.host.messages.empty());
+    EXPECT_EQ(
+        child<QWidget>(*window, "imgPB").accessibleDescription(),
+        QStringLiteral(
+            "Stopped: no file converted; 1 file was stopped before the end (no pieces kept)."));
     EXPECT_TRUE(world.host.opened.empty());
     EXPECT_TRUE(world.host.soundsPlayed.empty());
     EXPECT_EQ(window->convertImage().accessibleName(), QStringLiteral("Convert"));

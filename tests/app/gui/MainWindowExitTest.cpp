@@ -35,7 +35,7 @@ TEST(MainWindowExit, ExitCommandWritesTheChangedBoxesAndTheNextStartShowsThem) {
         child<QComboBox>(*window, "cmbR").setCurrentIndex(7);
         child<QComboBox>(*window, "cmbChannel").setCurrentIndex(0);
         child<QLineEdit>(*window, "txtPath").setText(QStringLiteral("/a folder, with comma"));
-        window->SaveSettingsAndExit();
+        window->saveSettingsAndExit();
     }
     EXPECT_EQ(readFile(world.configFolder + "/setup.ini"),
               "\"11\"\r\n\"7\"\r\n\"0\"\r\n\"/a folder, with comma\"\r\n\"3\"\r\n");
@@ -54,7 +54,7 @@ TEST(MainWindowExit, AFolderWithQuotesIsTheFolderTheNextStartShows) {
     {
         auto window = world.open();
         child<QLineEdit>(*window, "txtPath").setText(folder);
-        window->SaveSettingsAndExit();
+        window->saveSettingsAndExit();
         EXPECT_TRUE(world.host.messages.empty());
     }
     EXPECT_EQ(readFile(world.configFolder + "/setup.ini"),
@@ -83,7 +83,7 @@ TEST(MainWindowExit, AFolderWithALineBreakKeepsThePreviousFolderAndSaysSo) {
             path.setText(chosen);
             ASSERT_EQ(path.text(), chosen) << "the box holds the line break";
 
-            window->SaveSettingsAndExit();
+            window->saveSettingsAndExit();
 
             EXPECT_FALSE(window->isVisible());
             ASSERT_EQ(world.host.messages.size(), 1u);
@@ -141,7 +141,7 @@ TEST(MainWindowExit, UnwritableSettingsFolderStillEndsWithoutAMessage) {
     auto window = world.open();
     window->show();
 
-    window->SaveSettingsAndExit();
+    window->saveSettingsAndExit();
 
     EXPECT_FALSE(exists(world.configFolder + "/setup.ini"));
     EXPECT_EQ(readFile(blocker), "x");
@@ -169,7 +169,7 @@ TEST(MainWindowExit, SettingsGoToTheSettingsFolderAndTheProgramFolderIsOnlyRead)
         child<QComboBox>(*window, "cmbOF").setCurrentIndex(2);
         child<QLineEdit>(*window, "txtSplit").setText(QStringLiteral("4.5"));
         child<QComboBox>(*window, "cmbUnit").setCurrentIndex(1);
-        window->SaveSettingsAndExit();
+        window->saveSettingsAndExit();
     }
     ::chmod(world.programFolder.c_str(), 0755);
 

@@ -113,8 +113,9 @@ TEST_F(RunEndTest, AFinishedRunOpensTheFolderThenTellsOfItsFailuresLast) {
               std::vector<std::string>{world.programFolder + "/sound.wav"});
     ASSERT_EQ(moments.size(), 1u);
     const Moment& told = moments[0];
-    EXPECT_EQ(told.text, "This file could not be converted:\n\n" + bad + "\n    " + bad +
-                             ": Invalid data found when processing input\n");
+    EXPECT_EQ(told.text, "Done: 1 file converted into 1 piece in " + outputFolder() +
+                             "; 1 file failed.\n\nThis file could not be converted:\n\n" + bad +
+                             "\n    " + bad + ": Invalid data found when processing input\n");
     EXPECT_EQ(told.title, "Sonvark");
     EXPECT_EQ(told.icon, MessageIcon::Exclamation);
     // The folder opened and the sound played before the controls came back; the failures are
@@ -227,8 +228,9 @@ TEST_F(RunEndTest, AFailedFileStaysMarkedWithItsReasonAndIsTriedAgainByTheNextRu
     EXPECT_EQ(caption(), "Done.");
 }
 
-// Without a file manager the end of the run names the output folder: in the failure message
-// when there is one, otherwise in a message of its own. The caption stays as it is.
+// The end of a run says how many files became how many pieces and where; without a file manager
+// it adds that the folder could not be opened, after the failures when there are any. The
+// caption stays as it is.
 TEST_F(RunEndTest, AnOutputFolderThatCannotBeOpenedIsNamedAtTheEnd) {
     world.host.shellOpens = false;
     addInput("good.mp3", "ok");
@@ -236,7 +238,8 @@ TEST_F(RunEndTest, AnOutputFolderThatCannotBeOpenedIsNamedAtTheEnd) {
     const std::string note =
         "The pieces are in " + outputFolder() + " (the folder could not be opened).";
     ASSERT_EQ(moments.size(), 1u);
-    EXPECT_EQ(moments[0].text, "Done. " + note);
+    EXPECT_EQ(moments[0].text,
+              "Done: 1 file converted into 1 piece in " + outputFolder() + ".\n\n" + note);
     EXPECT_EQ(moments[0].title, "Sonvark");
     EXPECT_EQ(moments[0].icon, MessageIcon::Information);
     EXPECT_EQ(caption(), "Done.");
@@ -246,19 +249,30 @@ TEST_F(RunEndTest, AnOutputFolderThatCannotBeOpenedIsNamedAtTheEnd) {
     addInput("more.mp3", "ok");
     convert();
     ASSERT_EQ(moments.size(), 1u);
-    EXPECT_TRUE(moments[0].text.starts_with("This file could not be converted:\n\n" + bad))
+    EXPECT_TRUE(moments[0].text.starts_with("Done: 1 file converted into 1 piece in " +
+                                            outputFolder() +
+                                            "; 1 file failed.\n\nThis file could not be "
+                                            "converted:\n\n" +
+                                            bad))
         << moments[0].text;
     EXPECT_TRUE(moments[0].text.ends_with("\n\n" + note)) << moments[0].text;
     EXPECT_EQ(moments[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(caption(), "Done. 1 of 2 files failed.");
 
-    // Where the folder does open, nothing more is said.
+    // Where the folder does open, nothing more is said in a box; the summary stays on the
+    // progress bar and its caption for whoever asks.
     moments.clear();
     world.host.shellOpens = true;
     window->fileList().clear();
     addInput("last.mp3", "ok");
+    addInput("more.mp3", "ok");
     convert();
     EXPECT_TRUE(moments.empty());
+    const QString summary =
+        QString::fromStdString("Done: 2 files converted into 2 pieces in " + outputFolder() + ".");
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("imgPB"))->accessibleDescription(),
+              summary);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblPB"))->toolTip(), summary);
 }
 
 } // namespace

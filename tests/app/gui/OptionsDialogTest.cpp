@@ -298,7 +298,10 @@ TEST_F(OptionsDialogTest, TheNumberingCheckBoxIsOnByDefaultAndStoredAsTheSixthLi
     EXPECT_EQ(values.numberPieces, 0);
 }
 
-TEST_F(OptionsDialogTest, TheCutterGroupIsOutOfSightButTheKeyboardReachesIt) {
+// The cutter group lies out of sight, so Tab passes it by: Space can never tick what nobody sees.
+// Its stored values are shown in it and kept all the same.
+TEST_F(OptionsDialogTest, TheCutterGroupIsOutOfSightAndOutOfTheTabOrder) {
+    writeOptionsFile("0\r\n1\r\n90\r\n3600\r\n");
     open();
     EXPECT_EQ(dialog->size(), QSize(224, 208));
     EXPECT_EQ(control<QComboBox>("cmbSR").geometry(), QRect(32, 36, 163, 20));
@@ -307,6 +310,8 @@ TEST_F(OptionsDialogTest, TheCutterGroupIsOutOfSightButTheKeyboardReachesIt) {
     auto& chkMC = control<QCheckBox>("chkMC");
     EXPECT_GE(chkMC.x(), dialog->width());
     EXPECT_GE(box("txtFromH").x(), dialog->width());
+    EXPECT_TRUE(chkMC.isChecked());
+    EXPECT_EQ(box("txtToH").text(), QStringLiteral("1"));
 
     auto pressTab = [this] {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
@@ -314,15 +319,17 @@ TEST_F(OptionsDialogTest, TheCutterGroupIsOutOfSightButTheKeyboardReachesIt) {
     };
     control<QPushButton>("Command2").setFocus();
     pressTab();
-    EXPECT_EQ(dialog->focusWidget(), &chkMC);
-    pressTab();
     EXPECT_EQ(dialog->focusWidget(), &control<QComboBox>("cmbSR"))
-        << "disabled time boxes are passed over";
+        << "from the last visible control Tab goes round to the first";
+    for (int i = 0; i < 10; ++i) {
+        pressTab();
+        EXPECT_NE(dialog->focusWidget(), &chkMC);
+        EXPECT_NE(dialog->focusWidget(), &box("txtFromH"));
+    }
 
-    chkMC.setChecked(true);
-    chkMC.setFocus();
-    pressTab();
-    EXPECT_EQ(dialog->focusWidget(), &box("txtFromH"));
+    control<QPushButton>("Command1").click();
+    EXPECT_EQ(values.musicCutter, 1) << "the unseen values are stored as they were";
+    EXPECT_EQ(values.cutterDuration, 3600);
 }
 
 // Cutting in a pause: a check box and the search window's box, on the visible part of the

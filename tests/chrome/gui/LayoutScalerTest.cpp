@@ -59,9 +59,9 @@ protected:
         combo->setGeometry(480, 155, 205, 20);
         combo->setFont(QFont(QStringLiteral("Tahoma"), 10));
 
-        txtPath = new QLineEdit(&window);
-        txtPath->setGeometry(480, 290, 150, 25);
-        txtPath->setFont(QFont(QStringLiteral("Tahoma"), 10));
+        folderBox = new QLineEdit(&window);
+        folderBox->setGeometry(480, 290, 150, 25);
+        folderBox->setFont(QFont(QStringLiteral("Tahoma"), 10));
 
         button = new QPushButton(QStringLiteral("Browse"), &window);
         button->setGeometry(640, 290, 50, 25);
@@ -74,29 +74,29 @@ protected:
 
     QWidget window;
     QComboBox* combo = nullptr;
-    QLineEdit* txtPath = nullptr;
+    QLineEdit* folderBox = nullptr;
     QPushButton* button = nullptr;
     QFrame* picText = nullptr;
     QLabel* lblText = nullptr;
 };
 
 TEST_F(ScaledWindowTest, AtFourFifthsEveryControlAndTheWindowShrinkByFourFifths) {
-    LayoutScaler(ScaleFactors{0.8, 0.8}).scaleWindow(window, txtPath);
+    LayoutScaler(ScaleFactors{0.8, 0.8}).scaleWindow(window, folderBox);
 
     EXPECT_EQ(window.size(), QSize(560, 360));
     EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "a fixed window stays fixed";
     EXPECT_EQ(combo->geometry(), QRect(384, 124, 164, 16));
-    EXPECT_EQ(txtPath->geometry(), QRect(384, 232, 120, 20));
+    EXPECT_EQ(folderBox->geometry(), QRect(384, 232, 120, 20));
     EXPECT_EQ(button->geometry(), QRect(512, 232, 40, 20));
     EXPECT_EQ(picText->geometry(), QRect(120, 180, 132, 16));
     EXPECT_EQ(lblText->geometry(), QRect(8, 0, 112, 12)) << "a control inside a picture box";
 }
 
 TEST_F(ScaledWindowTest, FontsShrinkByFxAndTheOutputFolderFontByFxTimesFy) {
-    LayoutScaler(ScaleFactors{0.8, 0.8}).scaleWindow(window, txtPath);
+    LayoutScaler(ScaleFactors{0.8, 0.8}).scaleWindow(window, folderBox);
 
     EXPECT_DOUBLE_EQ(combo->font().pointSizeF(), 8.0);
-    EXPECT_DOUBLE_EQ(txtPath->font().pointSizeF(), 6.4);
+    EXPECT_DOUBLE_EQ(folderBox->font().pointSizeF(), 6.4);
     EXPECT_DOUBLE_EQ(button->font().pointSizeF(), 7.2);
     // The label inherits the picture box's font; it must not be shrunk a second time.
     EXPECT_DOUBLE_EQ(lblText->font().pointSizeF(), 7.2);
@@ -108,15 +108,15 @@ TEST_F(ScaledWindowTest, DifferentFactorsActOnTheirOwnAxes) {
 
     EXPECT_EQ(window.size(), QSize(350, 900));
     EXPECT_EQ(button->geometry(), QRect(320, 580, 25, 50));
-    EXPECT_DOUBLE_EQ(txtPath->font().pointSizeF(), 5.0) << "no second factor when unnamed";
+    EXPECT_DOUBLE_EQ(folderBox->font().pointSizeF(), 5.0) << "no second factor when unnamed";
 }
 
 TEST_F(ScaledWindowTest, AtTheLayoutsOwnDensityNothingMoves) {
     const QRect before = combo->geometry();
-    LayoutScaler(ScaleFactors{}).scaleWindow(window, txtPath);
+    LayoutScaler(ScaleFactors{}).scaleWindow(window, folderBox);
     EXPECT_EQ(window.size(), QSize(700, 450));
     EXPECT_EQ(combo->geometry(), before);
-    EXPECT_DOUBLE_EQ(txtPath->font().pointSizeF(), 10.0);
+    EXPECT_DOUBLE_EQ(folderBox->font().pointSizeF(), 10.0);
 }
 
 } // namespace

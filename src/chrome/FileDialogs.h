@@ -29,12 +29,12 @@ enum class DialogError {
     ResultTooLong // the chosen name(s) did not fit the buffer
 };
 
-// The file and colour dialogs. The caller sets the public fields, calls ShowOpen or ShowSave,
+// The file and colour dialogs. The caller sets the public fields, calls showOpen or showSave,
 // and reads FileName, FileTitle, Title and Flags when the call returned true. Fields keep their
 // values from one call to the next. Lengths count UTF-16 code units, as the buffers do.
-class CommonDlgsW {
+class FileDialogs {
 public:
-    explicit CommonDlgsW(Host& host) : host_(host) {}
+    explicit FileDialogs(Host& host) : host_(host) {}
 
     std::uint32_t Flags = 0;
     std::string DefaultExt;
@@ -52,17 +52,17 @@ public:
     std::uint32_t Color() const { return color_; }
     // A negative value names a system colour by the number in its low 16 bits; the colour
     // stored is that system colour's current value.
-    void SetColor(std::int32_t RHS);
+    void setColor(std::int32_t RHS);
 
-    bool ShowOpen();
-    bool ShowSave();
-    bool ShowColor();
+    bool showOpen();
+    bool showSave();
+    bool showColor();
 
-    // Set when the last ShowOpen or ShowSave failed for a reason of its own; cleared by the
+    // Set when the last showOpen or showSave failed for a reason of its own; cleared by the
     // next call.
     std::optional<DialogError> lastError() const { return lastError_; }
 
-    // The full paths of the picked files in a FileName that ShowOpen filled with several files
+    // The full paths of the picked files in a FileName that showOpen filled with several files
     // allowed: a lone path, or the folder followed by each name, NUL after every item.
     static std::vector<std::string> selectedFiles(const std::string& fileName);
 

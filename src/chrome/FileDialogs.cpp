@@ -1,4 +1,4 @@
-#include "chrome/CommonDlgsW.h"
+#include "chrome/FileDialogs.h"
 
 #include "base/GetFile.h"
 #include "platform/Utf8.h"
@@ -43,7 +43,7 @@ std::string multipleSelectionBuffer(const std::vector<std::string>& paths) {
 } // namespace
 
 std::vector<std::pair<std::string, std::string>>
-CommonDlgsW::filterPairs(const std::string& filter) {
+FileDialogs::filterPairs(const std::string& filter) {
     std::vector<std::string> items;
     size_t start = 0;
     for (;;) {
@@ -65,7 +65,7 @@ CommonDlgsW::filterPairs(const std::string& filter) {
     return pairs;
 }
 
-std::vector<std::string> CommonDlgsW::selectedFiles(const std::string& fileName) {
+std::vector<std::string> FileDialogs::selectedFiles(const std::string& fileName) {
     std::vector<std::string> items;
     for (size_t start = 0; start < fileName.size();) {
         const auto end = std::min(fileName.find('\0', start), fileName.size());
@@ -86,7 +86,7 @@ std::vector<std::string> CommonDlgsW::selectedFiles(const std::string& fileName)
     return paths;
 }
 
-void CommonDlgsW::SetColor(std::int32_t RHS) {
+void FileDialogs::setColor(std::int32_t RHS) {
     if (RHS < 0) {
         color_ = host_.systemColor(RHS & 0xFFFF);
     } else {
@@ -94,15 +94,15 @@ void CommonDlgsW::SetColor(std::int32_t RHS) {
     }
 }
 
-bool CommonDlgsW::ShowOpen() {
+bool FileDialogs::showOpen() {
     return showFileDialog(FileDialogRequest::Kind::Open);
 }
 
-bool CommonDlgsW::ShowSave() {
+bool FileDialogs::showSave() {
     return showFileDialog(FileDialogRequest::Kind::Save);
 }
 
-bool CommonDlgsW::ShowColor() {
+bool FileDialogs::showColor() {
     const auto chosen = host_.chooseColor(color_);
     if (!chosen) {
         return false;
@@ -111,7 +111,7 @@ bool CommonDlgsW::ShowColor() {
     return true;
 }
 
-bool CommonDlgsW::showFileDialog(FileDialogRequest::Kind kind) {
+bool FileDialogs::showFileDialog(FileDialogRequest::Kind kind) {
     lastError_.reset();
     const bool multiple = (Flags & kOfnAllowMultiSelect) != 0;
     // The buffer is never shorter than the standard one, and as long as the caller asked for.
