@@ -129,7 +129,7 @@ endif()
 
 # ---- Licence ----
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/sonvark)
 
 # ---- The Debian package (cpack -G DEB, see scripts/package) ----
 set(CPACK_GENERATOR DEB)
@@ -154,5 +154,4 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_STRIP_FILES ON)
-set(CPACK_SOURCE_IGNORE_FILES /build /\\.git/)
 include(CPack)
