@@ -6,7 +6,7 @@
 #   share/sonvark/                       sound.wav and sonvark.html
 #   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml
 #   share/icons/hicolor/{scalable,48x48,128x128,256x256}/apps/<id>.{svg,png}
-#   share/man/man1/sonvark.1, sonvark-cli.1
+#   share/man/man1/sonvark.1.gz, sonvark-cli.1.gz
 #   share/doc/sonvark/copyright
 # The program finds its files from the folder of its executable (base/ProgramPaths), through
 # the relative folders written into base/InstallLayout.h here.
@@ -110,7 +110,7 @@ if(SONVARK_HELP2MAN)
     foreach(program ${man_programs})
         set(page ${SONVARK_INSTALL_STAGE}/man/${program}.1)
         add_custom_command(
-            OUTPUT ${page}
+            OUTPUT ${page} ${page}.gz
             COMMAND ${CMAKE_COMMAND} -DHELP2MAN=${SONVARK_HELP2MAN}
                     -DPROGRAM=$<TARGET_FILE:${program}> -DNAME=${program} -DPAGE=${page}
                     -DINCLUDE=${CMAKE_SOURCE_DIR}/cmake/man/${program}.h2m
@@ -119,7 +119,7 @@ if(SONVARK_HELP2MAN)
                     ${CMAKE_SOURCE_DIR}/cmake/man/${program}.h2m
             COMMENT "Writing the manual page ${program}(1) from its --help text")
         list(APPEND man_pages ${page})
-        install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+        install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     endforeach()
     add_custom_target(sonvark_man_pages ALL DEPENDS ${man_pages})
 else()

@@ -1,4 +1,5 @@
-# Writes a manual page from a program's --help and --version text with help2man.
+# Writes a manual page from a program's --help and --version text with help2man, and its
+# compressed copy for installing.
 # Called at build time: cmake -DHELP2MAN=... -DPROGRAM=... -DNAME=... -DPAGE=... -DINCLUDE=...
 #   -P ManPage.cmake
 #
@@ -17,4 +18,10 @@ execute_process(
     RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "help2man could not write ${PAGE} from ${PROGRAM} --help")
+endif()
+# Installed compressed, as Debian's policy asks; gzip -n keeps no name or time stamp, so that the
+# same page compresses to the same bytes.
+execute_process(COMMAND gzip -9 -n -c ${PAGE} OUTPUT_FILE ${PAGE}.gz RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress ${PAGE}")
 endif()
