@@ -1,6 +1,7 @@
 // The Qt front end's entry point: one copy of the program at a time, one main window.
 #include "app/gui/MainWindow.h"
 #include "app/gui/QtHost.h"
+#include "app/gui/WindowHelpText.h"
 #include "base/ProgramPaths.h"
 #include "platform/CodePage.h"
 #include "platform/InstanceLock.h"
@@ -9,10 +10,17 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <iostream>
 
 using namespace sonvark;
 
 int main(int argc, char** argv) {
+    // Answered before anything else, so that no display, lock or folder is needed for it: the
+    // build makes the manual page of this text.
+    if (std::string text; app::asksForText(argc, argv, text)) {
+        std::cout << text;
+        return 0;
+    }
     ProgramPaths paths =
         ProgramPaths::standard().withOverrides([](const char* name) { return std::getenv(name); });
 
@@ -37,9 +45,8 @@ int main(int argc, char** argv) {
 
     app::QtHost host;
     const std::unique_ptr<platform::CodePage> codePage = platform::makeSystemCodePage();
-    app::MainWindow window({paths, host, *codePage,
-                            engine::ConverterLocation::inProgramFolder(paths.programFolder),
-                            std::nullopt});
+    app::MainWindow window(
+        {paths, host, *codePage, engine::ConverterLocation{paths.converter()}, std::nullopt});
     host.setOwner(&window);
 
     // Also during a run: the run only goes on from the window's timer, so the event loop can

@@ -108,7 +108,7 @@ std::optional<UsageError> readCutInPause(CliOptions& options, std::string_view a
     return std::nullopt;
 }
 
-enum class Setting { Format, Bitrate, Rate, Channels, Split, Output, Jobs };
+enum class Setting { Format, Bitrate, Rate, Channels, Split, Output, Jobs, FilesFrom, Report };
 
 struct OptionName {
     std::string_view name;
@@ -116,11 +116,13 @@ struct OptionName {
     Setting setting;
 };
 
+// The options of batch runs, --files-from and --report, have no short form.
 constexpr OptionName kOptionNames[] = {
-    {"format", 'f', Setting::Format}, {"bitrate", 'b', Setting::Bitrate},
-    {"rate", 'r', Setting::Rate},     {"channels", 'c', Setting::Channels},
-    {"split", 's', Setting::Split},   {"output", 'o', Setting::Output},
-    {"jobs", 'j', Setting::Jobs},
+    {"format", 'f', Setting::Format},  {"bitrate", 'b', Setting::Bitrate},
+    {"rate", 'r', Setting::Rate},      {"channels", 'c', Setting::Channels},
+    {"split", 's', Setting::Split},    {"output", 'o', Setting::Output},
+    {"jobs", 'j', Setting::Jobs},      {"files-from", '\0', Setting::FilesFrom},
+    {"report", '\0', Setting::Report},
 };
 
 std::optional<UsageError> applySetting(CliOptions& options, const OptionName& option,
@@ -180,6 +182,19 @@ std::optional<UsageError> applySetting(CliOptions& options, const OptionName& op
         options.jobs = count;
         break;
     }
+    case Setting::FilesFrom:
+        if (value.empty()) {
+            return UsageError{"--files-from: the list's name is empty; give a file, or - for "
+                              "the standard input."};
+        }
+        options.filesFrom = value;
+        break;
+    case Setting::Report:
+        if (lowerCase(value) != "json") {
+            return UsageError{"--report: \"" + value + "\" is not allowed; use json."};
+        }
+        options.jsonReport = true;
+        break;
     }
     return std::nullopt;
 }
@@ -230,6 +245,10 @@ std::variant<CliOptions, UsageError> parseArguments(const std::vector<std::strin
             options.noNumbering = true;
             continue;
         }
+        if (argument == "--null") {
+            options.nullSeparated = true;
+            continue;
+        }
         if (argument == kCutInPause || argument.starts_with(std::string(kCutInPause) + "=")) {
             if (auto error = readCutInPause(options, argument)) {
                 return *error;
@@ -261,7 +280,12 @@ std::variant<CliOptions, UsageError> parseArguments(const std::vector<std::strin
             return *error;
         }
     }
-    if (options.inputs.empty()) {
+    if (options.nullSeparated && !options.filesFrom) {
+        return UsageError{"--null: it tells how the list of --files-from is separated, and no "
+                          "--files-from was given."};
+    }
+    // A list may turn out empty; that is told once it has been read.
+    if (options.inputs.empty() && !options.filesFrom) {
         return UsageError{"no files or folders to convert were given."};
     }
     return options;

@@ -32,6 +32,13 @@ struct CliOptions {
     bool cutInPause = false;
     std::optional<int> pauseWindowSeconds;
     std::vector<std::string> inputs; // files and folders, in the order given
+    // --files-from FILE: more names, read from FILE ("-": the standard input) after those
+    // given; one a line, or NUL-separated with --null.
+    std::optional<std::string> filesFrom;
+    bool nullSeparated = false;
+    // --report json: one JSON line a file on the standard output; the text for people goes to
+    // the error stream then.
+    bool jsonReport = false;
 };
 
 // Why the command line could not be used. The text is shown as it is, after the program name.

@@ -3,6 +3,8 @@
 #include "cli/CliOptions.h"
 #include "cli/ConsoleHost.h"
 #include "cli/HelpText.h"
+#include "cli/JsonReport.h"
+#include "cli/NameList.h"
 #include "cli/ProgressLine.h"
 #include "cli/RunSummary.h"
 #include "cli/SettingsLine.h"
@@ -26,7 +28,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <istream>
 #include <ostream>
+#include <sstream>
 #include <unistd.h>
 
 namespace sonvark::cli {
@@ -127,9 +131,11 @@ void fillList(const std::vector<std::string>& names, filelist::FileList& files,
 // this process starts the converter through a link of its own in its own working folder. A
 // link to a missing converter dangles and the runner reports it as not found, just as it
 // would report a missing data/conv.
-engine::ConverterLocation ownConverterName(const std::string& programFolder,
+engine::ConverterLocation ownConverterName(const CliEnvironment& env,
                                            const std::string& stagingFolder) {
-    engine::ConverterLocation standard = engine::ConverterLocation::inProgramFolder(programFolder);
+    engine::ConverterLocation standard =
+        env.converterPath.empty() ? engine::ConverterLocation::inProgramFolder(env.programFolder)
+                                  : engine::ConverterLocation{env.converterPath};
     const std::string link =
         platform::joinPath(stagingFolder, WorkingFolders::converterLinkName(::getpid()));
     if (!platform::linkProgram(standard.programPath, link)) {
@@ -223,7 +229,7 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
         return usageError(env.err, error->message);
     }
-    const CliOptions& options = std::get<CliOptions>(parsed);
+    CliOptions& options = std::get<CliOptions>(parsed);
     const settings::SettingsFolders settingsFolders{env.configFolder, env.programFolder};
     const std::string setupPath = settingsFolders.writePath(settings::kSetupFileName);
     if (options.action == Action::ShowHelp) {
@@ -234,6 +240,26 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
         env.out << versionText();
         return kAllConverted;
     }
+
+    // The names of a list file follow those of the command line.
+    if (options.filesFrom) {
+        std::istringstream none;
+        const auto listed =
+            loadNameList(*options.filesFrom, env.in != nullptr ? *env.in : none,
+                         options.nullSeparated ? NameSeparator::Nul : NameSeparator::LineEnd);
+        if (!listed) {
+            return usageError(env.err, "--files-from: the list \"" + *options.filesFrom +
+                                           "\" cannot be read.");
+        }
+        options.inputs.insert(options.inputs.end(), listed->begin(), listed->end());
+        if (options.inputs.empty()) {
+            return usageError(env.err, "--files-from: the list \"" + *options.filesFrom +
+                                           "\" names no files or folders.");
+        }
+    }
+    // With a report for machines on the standard output, everything for people goes to the
+    // error stream, so that the output holds nothing but the report's lines.
+    std::ostream& human = options.jsonReport ? env.err : env.out;
 
     const settings::StartupSettings startup =
         settings::loadStartupSettings(settingsFolders, env.defaultOutputFolder);
@@ -264,8 +290,8 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
         runOptions.pauseWindowSeconds = options.pauseWindowSeconds.value_or(
             settings::usablePauseWindow(runOptions.pauseWindowSeconds));
     }
-    env.out << settingsText(choices, runOptions, settingOrigins(options, settingsFolders))
-            << std::flush;
+    human << settingsText(choices, runOptions, settingOrigins(options, settingsFolders))
+          << std::flush;
 
     const WorkingFolders workingFolders{env.stagingStem};
     workingFolders.removeLeftBehind();
@@ -280,7 +306,7 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
                    "Nothing was converted.\n";
         return kSomeFailed;
     }
-    const engine::ConverterLocation converter = ownConverterName(env.programFolder, stagingFolder);
+    const engine::ConverterLocation converter = ownConverterName(env, stagingFolder);
     const auto heedEndRequests = [&] {
         endIfRequested(converter.programPath, stagingFolder, env.err);
     };
@@ -290,9 +316,17 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     filelist::PathStaging staging(stagingFolder, *codePage);
     QueuedInputs inputs;
     Leftovers leftovers;
-    fillList(options.inputs, files, staging, inputs, env.out, leftovers, heedEndRequests);
+    fillList(options.inputs, files, staging, inputs, human, leftovers, heedEndRequests);
 
-    ConsoleRunView view(choices, inputs, env.style, env.out, env.columns, host);
+    // A line redrawn in place would mix with the report's lines where both streams share a
+    // terminal, so a report run prints one finished line per file.
+    ConsoleRunView consoleView(choices, inputs,
+                               options.jsonReport ? ProgressStyle::OneLinePerFile : env.style,
+                               human, env.columns, host);
+    JsonReportView reportView(consoleView, inputs, env.out,
+                              converterLengthProbe(converter.programPath));
+    engine::RunView& view =
+        options.jsonReport ? static_cast<engine::RunView&>(reportView) : consoleView;
     engine::ConversionRun run(view, files, runOptions, *codePage,
                               {env.programFolder, stagingFolder}, converter);
     StopOnRequest heedStopRequests(run, converter.programPath, stagingFolder, env.err);
@@ -321,7 +355,11 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
                                  choices.outputFolder,
                                  notTried(files, run.lastReport()),
                                  leftovers.skippedFolders};
-        env.out << "\n" << summary.text();
+        if (options.jsonReport) {
+            reportView.writeNotQueued(leftovers.notQueued);
+            reportView.writeNotReached(files, run.lastReport());
+        }
+        human << "\n" << summary.text();
         status = summary.exitStatus();
     }
     platform::clearStagingFolder(stagingFolder);

@@ -18,6 +18,10 @@ struct CliEnvironment {
     std::ostream& err;               // messages and usage errors
     ProgressStyle style = ProgressStyle::OneLinePerFile;
     int columns = 80;
+    // The converter the program's own link points at; empty: data/conv in the program folder.
+    std::string converterPath = {};
+    // Where "--files-from -" reads; without one, such a list is empty.
+    std::istream* in = nullptr;
 };
 
 // The whole program after start-up: reads the arguments, fills the file list, runs the same

@@ -1,3 +1,4 @@
+#include "base/ProgramPaths.h"
 #include "cli/CliProgram.h"
 #include "cli/Termination.h"
 #include "platform/Console.h"
@@ -17,8 +18,13 @@ int main(int argc, char** argv) {
     // window that runs at the same time could lose files of either.
     const std::string stagingStem = platform::defaultStagingFolder() + "-cli-";
     cli::Termination::catchSignals();
+    // The build folder, an installed prefix or a portable folder: each keeps the converter in
+    // its own place.
+    const std::string programFolder = platform::programFolder();
+    const ProgramFiles files = ProgramFiles::find(
+        programFolder, [](const std::string& path) { return platform::pathExists(path); });
     const cli::CliEnvironment environment{
-        platform::programFolder(),
+        programFolder,
         platform::configFolder(),
         platform::defaultOutputFolder(),
         stagingStem,
@@ -26,6 +32,8 @@ int main(int argc, char** argv) {
         std::cerr,
         terminal ? cli::ProgressStyle::RedrawnLine : cli::ProgressStyle::OneLinePerFile,
         terminal ? platform::terminalColumns() : 80,
+        files.converterPath,
+        &std::cin,
     };
     return cli::runCli(arguments, environment);
 }

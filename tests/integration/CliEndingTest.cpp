@@ -9,9 +9,12 @@
 #include "platform/ProcessList.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <thread>
 
 namespace sonvark::test {
@@ -313,6 +316,42 @@ TEST_F(CliEndingTest, AForeignFolderAtTheWorkingPathDoesNotStopTheRun) {
     EXPECT_TRUE(fs::is_empty(runtime)) << "the private folder used instead is removed";
     fs::remove_all(taken);
     EXPECT_TRUE(fs::is_empty(temporary));
+}
+
+// With --report json a stopped run still gives every file its line on the output: the finished
+// file converted, the one in progress stopped, the one never reached not tried; the summary for
+// people is on the error stream.
+TEST_F(CliEndingTest, AStoppedRunReportsEachFileAsJson) {
+    writeWhole(fs::path(input) / "a-piece.wav", "audio");
+    writeWhole(fs::path(input) / "c-piece.wav", "audio");
+    const int out = ::open((scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t pid =
+        start(program + "/sonvark-cli", input + "/a-piece.wav", out, {},
+              {input + "/wait.wav", input + "/c-piece.wav", "--jobs", "1", "--report", "json"});
+    ::close(out);
+    ASSERT_TRUE(waitFor([&] { return fs::exists(marker) && !readWhole(marker).empty(); }));
+
+    ::kill(pid, SIGINT);
+    const int status = waitForEnd(pid);
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+    expectNothingLeft(pid);
+    std::map<std::string, nlohmann::json> byInput;
+    std::istringstream lines(readWhole(scratch + "/out"));
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json record = nlohmann::json::parse(line);
+        byInput[record.at("input")] = record;
+    }
+    ASSERT_EQ(byInput.size(), 3u) << readWhole(scratch + "/out");
+    const nlohmann::json& converted = byInput[input + "/a-piece.wav"];
+    EXPECT_EQ(converted.at("outcome"), "converted") << converted;
+    ASSERT_EQ(converted.at("pieces").size(), 1u) << converted;
+    EXPECT_EQ(converted.at("pieces")[0].at("name"), output + "/a-piece00000.mp3");
+    EXPECT_EQ(byInput[input + "/wait.wav"].at("outcome"), "stopped");
+    EXPECT_TRUE(byInput[input + "/wait.wav"].at("pieces").empty());
+    EXPECT_EQ(byInput[input + "/c-piece.wav"].at("outcome"), "not-tried");
+    EXPECT_NE(readWhole(scratch + "/err").find("Converted: 1 of 3 files"), std::string::npos)
+        << readWhole(scratch + "/err");
 }
 
 } // namespace

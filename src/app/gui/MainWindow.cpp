@@ -503,9 +503,9 @@ void MainWindow::runToolbarCommand(layout::ToolbarCommand command) {
         showOptions();
         break;
     case layout::ToolbarCommand::Help: {
-        // The manual is installed beside the program, so it opens without a network. Without
+        // The manual is installed with the program, so it opens without a network. Without
         // a program to show it, the user is told where it is.
-        const std::string manual = context_.paths.programFolder + "/sonvark.html";
+        const std::string manual = context_.paths.manualFile();
         if (!context_.host.openInShell(manual)) {
             context_.host.showMessage("The help could not be opened: no program to show it was "
                                       "found. It is the file " +
@@ -786,7 +786,7 @@ void MainWindow::runEnding(const engine::RunReport& report) {
             unopenedFolderNote_ = engine::unopenedFolderNote(outputFolder);
         }
         if (options_.soundReminder == settings::kSoundReminderOn) {
-            context_.host.playSound(context_.paths.programFolder + "/sound.wav");
+            context_.host.playSound(context_.paths.soundFile());
         }
     }
 }
