@@ -3,8 +3,8 @@
 // waitpid, and the median wall times are compared.
 #include "BenchSupport.h"
 #include "base/Host.h"
-#include "engine/ConverterCommands.h"
-#include "engine/DOSOutputs.h"
+#include "engine/ffmpeg/ConverterCommands.h"
+#include "engine/process/DOSOutputs.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>

@@ -18,14 +18,25 @@ set(allowed_base "platform")
 set(allowed_settings "base;platform")
 set(allowed_chrome "base;platform")
 set(allowed_filelist "chrome;base;platform")
-set(allowed_engine "filelist;settings;chrome;base;platform")
+# The engine is the pipeline of one file, and its folders are layers of their own from the
+# ground up: running processes, reading and writing FFmpeg's text, planning the pieces, the AMR
+# encoder, the stages of one file's job, and the run over all files. The engine's own folder
+# holds only the presentation text the front ends share, which needs nothing of the engine.
+set(below_engine "filelist;settings;chrome;base;platform")
+set(engine_layers "engine;engine/process;engine/ffmpeg;engine/plan;engine/amr;engine/job;engine/run")
+set(below "${below_engine}")
+foreach(layer IN LISTS engine_layers)
+    set(allowed_${layer} "${below}")
+    list(PREPEND below "${layer}")
+endforeach()
+set(above_engine "${below}")
 set(allowed_chrome/gui "chrome;base;platform")
 set(allowed_filelist/gui "filelist;chrome;base;platform")
-set(allowed_app/gui "app/gui;chrome/gui;filelist/gui;engine;filelist;settings;chrome;base;platform")
-set(allowed_app "app/gui;engine;filelist;settings;chrome;base;platform")
-set(allowed_cli "engine;filelist;settings;chrome;base;platform")
+set(allowed_app/gui "app/gui;chrome/gui;filelist/gui;${above_engine}")
+set(allowed_app "app/gui;${above_engine}")
+set(allowed_cli "${above_engine}")
 # Folders whose code must build without Qt.
-set(qt_free "platform;platform/posix;platform/win32;base;settings;chrome;filelist;engine;cli")
+set(qt_free "platform;platform/posix;platform/win32;base;settings;chrome;filelist;${engine_layers};cli")
 
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*.h"
      "${SOURCE_DIR}/src/*.cpp" "${SOURCE_DIR}/src/*.h.in")

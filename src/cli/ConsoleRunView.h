@@ -3,8 +3,8 @@
 #include "base/UserMessages.h"
 #include "cli/ProgressLine.h"
 #include "cli/QueuedInputs.h"
-#include "engine/RunReport.h"
-#include "engine/RunView.h"
+#include "engine/run/RunReport.h"
+#include "engine/run/RunView.h"
 #include "filelist/FileList.h"
 
 #include <chrono>

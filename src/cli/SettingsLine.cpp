@@ -1,7 +1,7 @@
 #include "cli/SettingsLine.h"
 
 #include "cli/ProgressLine.h"
-#include "engine/FormatBoxes.h"
+#include "engine/ffmpeg/FormatBoxes.h"
 #include "settings/SettingLists.h"
 #include "settings/SetupFile.h"
 #include "settings/WholeFile.h"

@@ -1,8 +1,8 @@
 // The converter commands run by the real FFmpeg behind data/conv, on a tone made for the test.
 #include "../support/NamedFakeConv.h"
 #include "../support/TestHost.h"
-#include "engine/ConverterCommands.h"
-#include "engine/DOSOutputs.h"
+#include "engine/ffmpeg/ConverterCommands.h"
+#include "engine/process/DOSOutputs.h"
 
 #include <chrono>
 #include <filesystem>

@@ -17,7 +17,7 @@
 #include "chrome/gui/ImageButton.h"
 #include "chrome/gui/WindowDragger.h"
 #include "engine/MovingBar.h"
-#include "engine/StartCommand.h"
+#include "engine/run/StartCommand.h"
 #include "filelist/AddFileByDialog.h"
 #include "filelist/DropHandling.h"
 #include "filelist/FileListOperations.h"
