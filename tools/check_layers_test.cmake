@@ -16,7 +16,8 @@ function(plant relative text)
     file(WRITE "${tree}/src/${relative}" "${text}\n")
 endfunction()
 plant(platform/Files.h "#pragma once\n#include <string>")
-plant(platform/posix/Files.cpp "#include \"platform/Files.h\"")
+plant(platform/posix/Files.cpp "#include \"platform/Files.h\"\n#include <unistd.h>\n#include <sys/stat.h>")
+plant(platform/win32/Files.cpp "#include \"platform/Files.h\"\n#ifdef _WIN32\n#include <windows.h>\n#endif")
 plant(base/Paths.h "#pragma once\n#include \"platform/Files.h\"")
 plant(engine/process/Runner.h "#pragma once\n#include \"base/Paths.h\"")
 plant(engine/ffmpeg/Commands.h "#pragma once\n#include \"engine/process/Runner.h\"")
@@ -42,7 +43,11 @@ message(STATUS "The clean tree passes.")
 # Each planted fault: the file, its text, and what the fault is.
 set(faults
     "engine/process/Wrong.h|#pragma once\n#include \"engine/run/Run.h\"|an include from a lower engine layer to a higher one"
-    "engine/ffmpeg/Wrong.cpp|#include \"engine/plan/Plan.h\"|the FFmpeg readers including the piece plan")
+    "engine/ffmpeg/Wrong.cpp|#include \"engine/plan/Plan.h\"|the FFmpeg readers including the piece plan"
+    "cli/Console.cpp|#include <unistd.h>|a POSIX header in the command line"
+    "engine/process/Console.cpp|#include <sys/wait.h>|a POSIX sys/ header in the engine"
+    "base/Paths.cpp|#include <windows.h>|the Windows header in base"
+    "cli/Signals.cpp|#ifdef _WIN32\n#endif|a question for Windows in the command line")
 foreach(fault IN LISTS faults)
     string(REPLACE "|" ";" parts "${fault}")
     list(GET parts 0 file)

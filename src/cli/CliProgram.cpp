@@ -27,7 +27,6 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
-#include <unistd.h>
 
 namespace sonvark::cli {
 
@@ -131,7 +130,7 @@ engine::ConverterLocation ownConverterName(const std::string& programFolder,
                                            const std::string& stagingFolder) {
     engine::ConverterLocation standard = engine::ConverterLocation::inProgramFolder(programFolder);
     const std::string link =
-        platform::joinPath(stagingFolder, WorkingFolders::converterLinkName(::getpid()));
+        platform::joinPath(stagingFolder, WorkingFolders::converterLinkName(platform::currentProcessId()));
     if (!platform::linkProgram(standard.programPath, link)) {
         return standard;
     }
@@ -255,7 +254,7 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     // A folder of this name that is not ours alone is left as it is, and another private
     // folder is used instead, so that nobody can keep the tool from converting.
     const platform::StagingChoice chosen =
-        platform::chooseStagingFolder(workingFolders.folderOf(::getpid()));
+        platform::chooseStagingFolder(workingFolders.folderOf(platform::currentProcessId()));
     const std::string& stagingFolder = chosen.path;
     if (chosen.state != platform::StagingState::Ready) {
         env.err << "sonvark-cli: the working folder " << stagingFolder
