@@ -1,27 +1,27 @@
 #include "engine/run/ConversionRun.h"
 
 #include "base/GetFile.h"
+#include "engine/ProgressCaption.h"
 #include "engine/amr/AmrNbEncoder.h"
 #include "engine/amr/AmrPieceEncoding.h"
 #include "engine/ffmpeg/ConverterCommands.h"
 #include "engine/ffmpeg/CopyReach.h"
-#include "engine/process/DOSOutputs.h"
 #include "engine/ffmpeg/DurationReader.h"
 #include "engine/ffmpeg/EncoderList.h"
-#include "engine/run/FilesAtOnce.h"
 #include "engine/ffmpeg/KeptAudio.h"
 #include "engine/ffmpeg/LastErrorLine.h"
-#include "engine/run/OutputFolderCheck.h"
-#include "engine/plan/PauseCuts.h"
 #include "engine/ffmpeg/PauseSearch.h"
+#include "engine/ffmpeg/ProgressReader.h"
+#include "engine/plan/PauseCuts.h"
 #include "engine/plan/PieceCheck.h"
 #include "engine/plan/PieceNames.h"
 #include "engine/plan/PiecePlan.h"
-#include "engine/process/ProcessControl.h"
-#include "engine/ProgressCaption.h"
-#include "engine/ffmpeg/ProgressReader.h"
 #include "engine/plan/SourceTitle.h"
+#include "engine/process/DOSOutputs.h"
+#include "engine/process/ProcessControl.h"
 #include "engine/process/WatchedConverter.h"
+#include "engine/run/FilesAtOnce.h"
+#include "engine/run/OutputFolderCheck.h"
 #include "platform/FileSystem.h"
 #include "platform/ProcessList.h"
 #include "platform/StagingFolder.h"
@@ -107,6 +107,7 @@ struct FileJob {
         DecodedProbe, // the decoded copy's duration is probed
         EncoderList,  // the converter is asked whether it encodes AMR itself
         PauseSearch,  // the input's pauses are searched, to cut in them
+        JoinHalves,   // a halved search's first half is over; its text waits for the second's
         Convert,      // the input is converted into pieces
         EncodeAmr,    // Sonvark encodes the converter's WAVE pieces into AMR pieces
     };
@@ -138,10 +139,12 @@ struct FileJob {
     // The title its pieces are numbered under; nothing when they keep the source's tags.
     std::optional<std::string> title;
     // A pause search made in two halves side by side: the second half's own command, where it
-    // starts in the input, when it is to be looked at next, and its text once it is over.
+    // starts in the input, when it is to be looked at next, and each half's text once it is
+    // over. The halves are joined when both results are here, whichever ends first.
     std::unique_ptr<DOSOutputs> secondHalf;
     std::int64_t secondHalfStart = 0;
     std::chrono::steady_clock::time_point secondHalfLook;
+    std::optional<CommandResult> firstHalfResult;
     std::optional<CommandResult> secondHalfResult;
     // The file the running piece command writes, so that a piece without audio can go.
     std::string pieceOutput;
@@ -202,7 +205,7 @@ struct ConversionRun::State {
     JobState pauseSearchOver(FileJob& job, const CommandResult& result);
     bool startSecondHalf(FileJob& job, std::int64_t duration);
     void lookAtSecondHalf(FileJob& job);
-    CommandResult secondHalfOver(FileJob& job);
+    JobState joinHalves(FileJob& job);
     JobState startPieces(FileJob& job);
     JobState startPiece(FileJob& job);
     void decideAmrEncoding(const std::string& encoderList);
@@ -311,8 +314,9 @@ RunStep ConversionRun::State::step() {
         if (job.secondHalf) {
             lookAtSecondHalf(job);
         }
-        const JobState state = job.phase == FileJob::Phase::EncodeAmr
-                                   ? encodeAmrPieces(job)
+        const JobState state = job.phase == FileJob::Phase::EncodeAmr ? encodeAmrPieces(job)
+                               : job.phase == FileJob::Phase::JoinHalves
+                                   ? joinHalves(job)
                                    : handle(job, job.runner.tick());
         if (state == JobState::Going) {
             if (job.secondHalf) {
@@ -507,6 +511,7 @@ JobState ConversionRun::State::commandOver(FileJob& job, const CommandResult& re
     case FileJob::Phase::Convert:
         return pieceOver(job, result);
     case FileJob::Phase::EncodeAmr:
+    case FileJob::Phase::JoinHalves:
         break;
     }
     return JobState::Done;
@@ -601,20 +606,18 @@ void ConversionRun::State::lookAtSecondHalf(FileJob& job) {
     job.secondHalfLook = now + std::chrono::milliseconds(look.nextLookMilliseconds);
 }
 
-// The second half's text, once the first half is over. Each half's command counts as running
-// while any converter of the file runs, so by now both have ended and what is left of the
-// second half's text is in its pipe.
-CommandResult ConversionRun::State::secondHalfOver(FileJob& job) {
-    while (job.secondHalf) {
-        job.secondHalfLook = {};
-        lookAtSecondHalf(job);
-        if (job.secondHalf && job.secondHalfLook > std::chrono::steady_clock::now()) {
-            std::this_thread::sleep_until(job.secondHalfLook);
-        }
+// The first half of a halved search is over and its text waits here until the second half's
+// is in as well. Each half's command counts as running while any converter of the file runs,
+// so by now the second half has ended too and what is left of its text is in its pipe; the
+// file is looked at again when that pipe is, and nothing waits in between.
+JobState ConversionRun::State::joinHalves(FileJob& job) {
+    if (job.secondHalf) {
+        job.nextLook = job.secondHalfLook;
+        return JobState::Going;
     }
-    CommandResult result = job.secondHalfResult.value_or(CommandResult{});
-    job.secondHalfResult.reset();
-    return result;
+    const CommandResult first = job.firstHalfResult.value_or(CommandResult{});
+    job.firstHalfResult.reset();
+    return pauseSearchOver(job, first);
 }
 
 // The pause search is over: the cuts move into the pauses it found. A search that did not run
@@ -622,8 +625,17 @@ CommandResult ConversionRun::State::secondHalfOver(FileJob& job) {
 JobState ConversionRun::State::pauseSearchOver(FileJob& job, const CommandResult& result) {
     const std::int64_t duration = job.durationReader.milliseconds().value_or(0);
     std::optional<std::vector<Pause>> pauses;
+    if (job.secondHalfStart > 0 && job.secondHalf) {
+        // The second half still runs: the search is over when both halves are.
+        job.firstHalfResult = result;
+        job.phase = FileJob::Phase::JoinHalves;
+        job.secondHalfLook = std::chrono::steady_clock::now();
+        job.nextLook = job.secondHalfLook;
+        return JobState::Going;
+    }
     if (job.secondHalfStart > 0) {
-        const CommandResult second = secondHalfOver(job);
+        const CommandResult second = job.secondHalfResult.value_or(CommandResult{});
+        job.secondHalfResult.reset();
         if (result.exitStatus == 0 && second.exitStatus == 0) {
             pauses = pausesIn(
                 joinedSearch(readPauseSearch(result.output, job.secondHalfStart),
@@ -967,8 +979,9 @@ void ConversionRun::State::beginStopping(RunReport::Ending ending) {
 RunStep ConversionRun::State::stoppingStep() {
     bool lookAgainAtOnce = false;
     for (const auto& job : jobs) {
-        // A file whose AMR pieces Sonvark is making has no converter left to wait for.
-        if (job->phase == FileJob::Phase::EncodeAmr) {
+        // A file whose AMR pieces Sonvark is making, or whose search waits only for its second
+        // half, has no converter of its own left to wait for.
+        if (job->phase == FileJob::Phase::EncodeAmr || job->phase == FileJob::Phase::JoinHalves) {
             job->commandOver = true;
         }
         // The second half of a pause search is waited for like any converter, so that it is
