@@ -5,8 +5,8 @@
 // memory of this program during the runs is printed as well.
 #include "BenchSupport.h"
 #include "base/Host.h"
-#include "engine/run/ConversionRun.h"
 #include "engine/ffmpeg/ConverterCommands.h"
+#include "engine/run/ConversionRun.h"
 #include "engine/run/RunView.h"
 #include "filelist/FileList.h"
 #include "platform/CodePage.h"

@@ -7,8 +7,8 @@
 // last converter gone is measured, with FFmpeg (which ends on SIGTERM) and with a converter
 // that ignores SIGTERM and has to be killed.
 #include "BenchSupport.h"
-#include "engine/run/ConversionRun.h"
 #include "engine/ffmpeg/ConverterCommands.h"
+#include "engine/run/ConversionRun.h"
 #include "engine/run/FilesAtOnce.h"
 #include "engine/run/RunView.h"
 #include "filelist/FileList.h"

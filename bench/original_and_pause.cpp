@@ -5,8 +5,8 @@
 // other work slows them alike. Goals: the original audio at least 20 times faster than MP3, and
 // the pause search's extra time at most a quarter of the MP3 conversion's.
 #include "BenchSupport.h"
-#include "engine/run/ConversionRun.h"
 #include "engine/ffmpeg/ConverterCommands.h"
+#include "engine/run/ConversionRun.h"
 #include "engine/run/RunView.h"
 #include "filelist/FileList.h"
 #include "platform/CodePage.h"

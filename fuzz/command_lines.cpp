@@ -9,8 +9,8 @@
 #include "FuzzCheck.h"
 
 #include "base/GetFile.h"
-#include "engine/process/CommandLine.h"
 #include "engine/ffmpeg/ConverterCommands.h"
+#include "engine/process/CommandLine.h"
 #include "engine/run/StartCommand.h"
 #include "settings/ConversionChoices.h"
 #include "settings/SettingLists.h"

@@ -7,11 +7,11 @@
 
 #include "FuzzCheck.h"
 
+#include "engine/MovingBar.h"
+#include "engine/ProgressCaption.h"
 #include "engine/ffmpeg/ConsoleLines.h"
 #include "engine/ffmpeg/DurationReader.h"
 #include "engine/ffmpeg/LastErrorLine.h"
-#include "engine/MovingBar.h"
-#include "engine/ProgressCaption.h"
 #include "engine/ffmpeg/ProgressReader.h"
 #include "engine/ffmpeg/TimeText.h"
 #include "settings/OptionValues.h"

@@ -129,8 +129,8 @@ void fillList(const std::vector<std::string>& names, filelist::FileList& files,
 engine::ConverterLocation ownConverterName(const std::string& programFolder,
                                            const std::string& stagingFolder) {
     engine::ConverterLocation standard = engine::ConverterLocation::inProgramFolder(programFolder);
-    const std::string link =
-        platform::joinPath(stagingFolder, WorkingFolders::converterLinkName(platform::currentProcessId()));
+    const std::string link = platform::joinPath(
+        stagingFolder, WorkingFolders::converterLinkName(platform::currentProcessId()));
     if (!platform::linkProgram(standard.programPath, link)) {
         return standard;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/process/CommandLine.h"
 #include "engine/ffmpeg/PieceSpan.h"
+#include "engine/process/CommandLine.h"
 #include "settings/ConversionChoices.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "engine/ffmpeg/ProgressReader.h"
 
-#include "engine/ffmpeg/DurationReader.h"
 #include "engine/ProgressCaption.h"
+#include "engine/ffmpeg/DurationReader.h"
 #include "engine/ffmpeg/TimeText.h"
 
 #include <algorithm>

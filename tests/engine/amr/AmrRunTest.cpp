@@ -1,5 +1,5 @@
-#include "../support/TemporaryFolder.h"
 #include "../RecordingRunView.h"
+#include "../support/TemporaryFolder.h"
 #include "engine/amr/AmrNbEncoder.h"
 #include "engine/run/ConversionRun.h"
 

@@ -1,6 +1,6 @@
+#include "engine/MovingBar.h"
 #include "engine/ffmpeg/ConsoleLines.h"
 #include "engine/ffmpeg/DurationReader.h"
-#include "engine/MovingBar.h"
 #include "engine/ffmpeg/ProgressReader.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // converter's path, never another program of the user that is merely called the same.
 #include "engine/run/ConversionRun.h"
 
+#include "../RecordingRunView.h"
 #include "../support/NamedFakeConv.h"
 #include "../support/TemporaryFolder.h"
 #include "../support/TestHost.h"
-#include "../RecordingRunView.h"
 #include "platform/ProcessList.h"
 
 #include <gtest/gtest.h>

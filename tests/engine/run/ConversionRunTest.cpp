@@ -1,6 +1,6 @@
 #include "engine/run/ConversionRun.h"
-#include "../support/TemporaryFolder.h"
 #include "../RecordingRunView.h"
+#include "../support/TemporaryFolder.h"
 #include "engine/run/FilesAtOnce.h"
 #include "platform/ProcessList.h"
 
