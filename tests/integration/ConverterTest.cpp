@@ -2,7 +2,7 @@
 #include "../support/NamedFakeConv.h"
 #include "../support/TestHost.h"
 #include "engine/ffmpeg/ConverterCommands.h"
-#include "engine/process/DOSOutputs.h"
+#include "engine/process/ConsoleRunner.h"
 
 #include <chrono>
 #include <filesystem>
@@ -135,7 +135,7 @@ protected:
     // Nothing but the runner's own child is waited for: a converter run by anybody else must
     // not hold these up.
     WatchedConverter watched;
-    DOSOutputs runner;
+    ConsoleRunner runner;
 };
 
 fs::path ConverterTest::folder_;
@@ -143,7 +143,7 @@ fs::path ConverterTest::folder_;
 TEST_F(ConverterTest, ProbePrintsTheDuration) {
     const CommandResult result =
         runner.runToEnd(probeCommand(settingsFor((folder_ / "tone.wav").string(), "")));
-    EXPECT_EQ(result.outcome, DOSOutputs::Outcome::Ended);
+    EXPECT_EQ(result.outcome, ConsoleRunner::Outcome::Ended);
     const std::string& output = result.output;
     EXPECT_NE(output.find("Duration: 00:01:35.00,"), std::string::npos) << output;
 }
@@ -193,7 +193,7 @@ TEST_F(ConverterTest, EveryFormatCutsA95SecondToneInto30SecondPieces) {
         settings.choices.formatIndex = format;
         const CommandResult result =
             runner.runToEnd(conversionCommand(settings, PieceLength().next("30", 0)));
-        ASSERT_EQ(result.outcome, DOSOutputs::Outcome::Ended);
+        ASSERT_EQ(result.outcome, ConsoleRunner::Outcome::Ended);
 
         const auto piece = [&](int n) {
             char number[8];

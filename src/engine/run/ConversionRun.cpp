@@ -17,7 +17,7 @@
 #include "engine/plan/PieceNames.h"
 #include "engine/plan/PiecePlan.h"
 #include "engine/plan/SourceTitle.h"
-#include "engine/process/DOSOutputs.h"
+#include "engine/process/ConsoleRunner.h"
 #include "engine/process/ProcessControl.h"
 #include "engine/process/WatchedConverter.h"
 #include "engine/run/FilesAtOnce.h"
@@ -124,7 +124,7 @@ struct FileJob {
     Phase phase = Phase::Probe;
     std::int32_t totalSeconds = 0;
     WatchedConverter watched;
-    DOSOutputs runner;
+    ConsoleRunner runner;
     DurationReader durationReader;
     ProgressReader progressReader;
     // The pieces being written, and the pattern reserved for them while they are.
@@ -141,7 +141,7 @@ struct FileJob {
     // A pause search made in two halves side by side: the second half's own command, where it
     // starts in the input, when it is to be looked at next, and each half's text once it is
     // over. The halves are joined when both results are here, whichever ends first.
-    std::unique_ptr<DOSOutputs> secondHalf;
+    std::unique_ptr<ConsoleRunner> secondHalf;
     std::int64_t secondHalfStart = 0;
     std::chrono::steady_clock::time_point secondHalfLook;
     std::optional<CommandResult> firstHalfResult;
@@ -580,7 +580,7 @@ bool ConversionRun::State::startSecondHalf(FileJob& job, std::int64_t duration) 
     job.secondHalfStart = duration / 2;
     CommandLine command = pauseSearchCommand(job.settings, job.secondHalfStart);
     command.arguments.front() = converter.programPath;
-    job.secondHalf = std::make_unique<DOSOutputs>(codePage, job.watched);
+    job.secondHalf = std::make_unique<ConsoleRunner>(codePage, job.watched);
     const CommandLook look = job.secondHalf->start(command);
     job.secondHalfLook = std::chrono::steady_clock::now();
     if (look.result) {

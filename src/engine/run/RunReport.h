@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/process/DOSOutputs.h"
+#include "engine/process/ConsoleRunner.h"
 
 #include <optional>
 #include <string>

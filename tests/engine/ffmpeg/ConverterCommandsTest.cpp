@@ -4,7 +4,7 @@
 #include "../support/NamedFakeConv.h"
 #include "../support/TestHost.h"
 #include "engine/plan/PiecePlan.h"
-#include "engine/process/DOSOutputs.h"
+#include "engine/process/ConsoleRunner.h"
 #include "settings/SettingLists.h"
 
 #include <functional>
@@ -331,7 +331,7 @@ TEST(ConverterCommandsTest, OnlyFormatsWithTagsGetNumbers) {
 TEST(ConverterCommandsTest, AwkwardNamesReachTheChildAsSingleArguments) {
     const auto codePage = platform::makeUtf8CodePage();
     WatchedConverter watched;
-    DOSOutputs runner(*codePage, watched);
+    ConsoleRunner runner(*codePage, watched);
 
     const std::string names[] = {
         "say \"hi\"", "$(touch /tmp/sonvark-pwned)", "a;b",      "-leading dash", "new\nline",

@@ -1,4 +1,4 @@
-#include "engine/process/DOSOutputs.h"
+#include "engine/process/ConsoleRunner.h"
 
 #include "../support/NamedFakeConv.h"
 #include "platform/ProcessList.h"
@@ -13,7 +13,7 @@
 namespace sonvark::engine {
 namespace {
 
-using Outcome = DOSOutputs::Outcome;
+using Outcome = ConsoleRunner::Outcome;
 
 CommandLine fake(std::vector<std::string> actions) {
     actions.insert(actions.begin(), SONVARK_FAKECONV);
@@ -28,9 +28,11 @@ pid_t pidIn(const std::string& text) {
 // A runner whose looks the test drives itself, as the window's timer would. The watched
 // converter path belongs to this test alone, so only the test's own processes can keep a
 // command running.
-class DOSOutputsTest : public ::testing::Test {
+class ConsoleRunnerTest : public ::testing::Test {
 protected:
-    DOSOutputsTest() : runner(*codePage, watched) { watched.programPath = watchedProgram.path(); }
+    ConsoleRunnerTest() : runner(*codePage, watched) {
+        watched.programPath = watchedProgram.path();
+    }
 
     // Starts the command and looks at it, waiting as long as each look asks, until it is over.
     // afterLook runs after every look that has not ended the command. Every piece of output is
@@ -65,12 +67,12 @@ protected:
     std::unique_ptr<platform::CodePage> codePage = platform::makeUtf8CodePage();
     test::NamedFakeConv watchedProgram;
     WatchedConverter watched;
-    DOSOutputs runner;
+    ConsoleRunner runner;
     std::vector<std::string> pieces;
     int looksWhileRunning = 0;
 };
 
-TEST_F(DOSOutputsTest, StartFailuresComeBackAtOnceWithTheirMessage) {
+TEST_F(ConsoleRunnerTest, StartFailuresComeBackAtOnceWithTheirMessage) {
     struct Case {
         CommandLine command;
         std::string message;
@@ -103,7 +105,7 @@ TEST_F(DOSOutputsTest, StartFailuresComeBackAtOnceWithTheirMessage) {
     EXPECT_FALSE(runner.tick().result.has_value());
 }
 
-TEST_F(DOSOutputsTest, ARunningCommandHandsBackControlAfterEveryLook) {
+TEST_F(ConsoleRunnerTest, ARunningCommandHandsBackControlAfterEveryLook) {
     // The child stays until the test has been handed back control a few times, however busy
     // the machine is; then the test ends it (again at every look, in case the child had not
     // yet become the program the first time).
@@ -128,7 +130,7 @@ TEST_F(DOSOutputsTest, ARunningCommandHandsBackControlAfterEveryLook) {
     }
 }
 
-TEST_F(DOSOutputsTest, OutputArrivesWhileTheCommandStillRuns) {
+TEST_F(ConsoleRunnerTest, OutputArrivesWhileTheCommandStillRuns) {
     test::NamedFakeConv talker;
     bool seenWhileRunning = false;
     const CommandResult result =
@@ -142,7 +144,7 @@ TEST_F(DOSOutputsTest, OutputArrivesWhileTheCommandStillRuns) {
     EXPECT_EQ(result.output, "first line\n");
 }
 
-TEST_F(DOSOutputsTest, OutputOfBothStreamsArrivesWholeAndBeforeTheEnd) {
+TEST_F(ConsoleRunnerTest, OutputOfBothStreamsArrivesWholeAndBeforeTheEnd) {
     const CommandResult result = drive(fake(
         {"print:first\\n", "eprint:problem\\n", "sleep:120", "print:said just before the end\\n"}));
     const std::string expected = "first\nproblem\nsaid just before the end\n";
@@ -151,7 +153,7 @@ TEST_F(DOSOutputsTest, OutputOfBothStreamsArrivesWholeAndBeforeTheEnd) {
     EXPECT_EQ(result.exitStatus, std::optional<int>(0));
 }
 
-TEST_F(DOSOutputsTest, LongOutputComesInPiecesOfAtMost1024BytesWithNothingLost) {
+TEST_F(ConsoleRunnerTest, LongOutputComesInPiecesOfAtMost1024BytesWithNothingLost) {
     std::string expected;
     for (int n = 0; n < 5000; ++n) {
         expected += static_cast<char>('0' + n % 10);
@@ -171,7 +173,7 @@ TEST_F(DOSOutputsTest, LongOutputComesInPiecesOfAtMost1024BytesWithNothingLost) 
     }
 }
 
-TEST_F(DOSOutputsTest, CharacterCutByThePieceLimitArrivesWhole) {
+TEST_F(ConsoleRunnerTest, CharacterCutByThePieceLimitArrivesWhole) {
     std::string expected;
     for (int n = 0; n < 1023; ++n) {
         expected += static_cast<char>('0' + n % 10);
@@ -181,7 +183,7 @@ TEST_F(DOSOutputsTest, CharacterCutByThePieceLimitArrivesWhole) {
     EXPECT_EQ(receivedText(), expected);
 }
 
-TEST_F(DOSOutputsTest, KeepsTheExitStatusAndCanRunAgain) {
+TEST_F(ConsoleRunnerTest, KeepsTheExitStatusAndCanRunAgain) {
     const CommandResult failing = drive(fake({"print:failing\\n", "exit:3"}));
     EXPECT_EQ(failing.exitStatus, std::optional<int>(3));
     EXPECT_EQ(failing.output, "failing\n");
@@ -191,7 +193,7 @@ TEST_F(DOSOutputsTest, KeepsTheExitStatusAndCanRunAgain) {
     EXPECT_EQ(quiet.output, "") << "the output of the command before is not carried over";
 }
 
-TEST_F(DOSOutputsTest, ChildEndedBySignalHasNoExitStatusAndLeavesNoZombie) {
+TEST_F(ConsoleRunnerTest, ChildEndedBySignalHasNoExitStatusAndLeavesNoZombie) {
     pid_t pid = -1;
     const CommandResult result = drive(fake({"pid", "sleep:60000"}), [&](const CommandLook&) {
         if (pid <= 0) {
@@ -207,7 +209,7 @@ TEST_F(DOSOutputsTest, ChildEndedBySignalHasNoExitStatusAndLeavesNoZombie) {
     EXPECT_FALSE(test::processState(pid).has_value()) << "the child must have been reaped";
 }
 
-TEST_F(DOSOutputsTest, AnotherProcessOfTheWatchedConverterKeepsTheCommandRunning) {
+TEST_F(ConsoleRunnerTest, AnotherProcessOfTheWatchedConverterKeepsTheCommandRunning) {
     // A process the runner did not start, started through the watched converter's path.
     platform::ChildProcess stranger = watchedProgram.start({"sleep:60000"});
 
@@ -229,7 +231,7 @@ TEST_F(DOSOutputsTest, AnotherProcessOfTheWatchedConverterKeepsTheCommandRunning
     (void)stranger.waitForExit(); // only reaped, so that no zombie outlives the test
 }
 
-TEST_F(DOSOutputsTest, AProgramOfTheSameNameFromAnotherFolderDoesNotHoldTheEnd) {
+TEST_F(ConsoleRunnerTest, AProgramOfTheSameNameFromAnotherFolderDoesNotHoldTheEnd) {
     // The user's own program that happens to carry the converter's name. Were it waited for,
     // the command would end only with it, a minute later, and it would no longer be running.
     test::NamedFakeConv elsewhere(watchedProgram.name());
@@ -244,9 +246,9 @@ TEST_F(DOSOutputsTest, AProgramOfTheSameNameFromAnotherFolderDoesNotHoldTheEnd) 
     EXPECT_EQ(status->value, SIGTERM);
 }
 
-TEST_F(DOSOutputsTest, CommandLineKeepsTheFormItWasHandedOverIn) {
+TEST_F(ConsoleRunnerTest, CommandLineKeepsTheFormItWasHandedOverIn) {
     const auto westernEuropean = platform::makeWindows1252CodePage();
-    DOSOutputs runner1252(*westernEuropean, watched);
+    ConsoleRunner runner1252(*westernEuropean, watched);
     const CommandResult result = runner1252.runToEnd(fake({"args", "café 歌"}));
     ASSERT_EQ(runner1252.commandLine().arguments.size(), 3u);
     EXPECT_EQ(runner1252.commandLine().arguments[2], "café ?");

@@ -1,4 +1,4 @@
-#include "engine/process/DOSOutputs.h"
+#include "engine/process/ConsoleRunner.h"
 
 #include "platform/ProcessList.h"
 
@@ -56,18 +56,18 @@ CommandLook notStarted(CommandOutcome outcome, int systemError = 0) {
 
 } // namespace
 
-DOSOutputs::DOSOutputs(const platform::CodePage& codePage, WatchedConverter& watched)
+ConsoleRunner::ConsoleRunner(const platform::CodePage& codePage, WatchedConverter& watched)
     : codePage_(codePage), watched_(watched) {}
 
-const CommandLine& DOSOutputs::commandLine() const {
+const CommandLine& ConsoleRunner::commandLine() const {
     return commandLine_;
 }
 
-bool DOSOutputs::running() const {
+bool ConsoleRunner::running() const {
     return child_.has_value();
 }
 
-CommandLook DOSOutputs::start(const CommandLine& commandLine) {
+CommandLook ConsoleRunner::start(const CommandLine& commandLine) {
     // A command still running is let go: its process is left to end on its own.
     child_.reset();
     commandLine_ = commandLine;
@@ -93,7 +93,7 @@ CommandLook DOSOutputs::start(const CommandLine& commandLine) {
     return look();
 }
 
-CommandLook DOSOutputs::tick() {
+CommandLook ConsoleRunner::tick() {
     if (!child_) {
         return {};
     }
@@ -106,13 +106,13 @@ CommandLook DOSOutputs::tick() {
     return look();
 }
 
-std::string DOSOutputs::decodeAndKeep(const std::string& bytes) {
+std::string ConsoleRunner::decodeAndKeep(const std::string& bytes) {
     std::string piece = codePage_.decode(bytes);
     outputs_ += piece;
     return piece;
 }
 
-CommandLook DOSOutputs::look() {
+CommandLook ConsoleRunner::look() {
     platform::ChildProcess& child = *child_;
     lastLook_ = std::chrono::steady_clock::now();
     CommandLook result;
@@ -167,8 +167,8 @@ CommandLook DOSOutputs::look() {
     return result;
 }
 
-CommandResult DOSOutputs::runToEnd(const CommandLine& commandLine,
-                                   const std::function<void(const std::string&)>& onOutput) {
+CommandResult ConsoleRunner::runToEnd(const CommandLine& commandLine,
+                                      const std::function<void(const std::string&)>& onOutput) {
     CommandLook step = start(commandLine);
     for (;;) {
         if (!step.output.empty() && onOutput) {
@@ -187,12 +187,13 @@ CommandResult DOSOutputs::runToEnd(const CommandLine& commandLine,
 std::optional<RunnerMessage> startFailureMessage(const CommandResult& result) {
     switch (result.outcome) {
     case CommandOutcome::EmptyCommand:
-        return RunnerMessage{"Command Line empty", DOSOutputs::kMessageTitle, MessageIcon::Error};
+        return RunnerMessage{"Command Line empty", ConsoleRunner::kMessageTitle,
+                             MessageIcon::Error};
     case CommandOutcome::PipeFailed:
         return RunnerMessage{"CreatePipe failed. Error: " + std::to_string(result.systemError),
-                             DOSOutputs::kMessageTitle, MessageIcon::Error};
+                             ConsoleRunner::kMessageTitle, MessageIcon::Error};
     case CommandOutcome::NotFound:
-        return RunnerMessage{"File or command not found", DOSOutputs::kMessageTitle,
+        return RunnerMessage{"File or command not found", ConsoleRunner::kMessageTitle,
                              MessageIcon::Error};
     case CommandOutcome::Ended:
         break;

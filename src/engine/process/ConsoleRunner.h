@@ -63,11 +63,11 @@ struct RunnerMessage {
 // The pipe is looked at every 50 ms at the latest; between two looks the owner is asked back
 // every 10 ms, and a look happens at once when output waits or the child has ended, so that a
 // command's end is never seen a whole period late.
-class DOSOutputs {
+class ConsoleRunner {
 public:
     using Outcome = CommandOutcome;
 
-    DOSOutputs(const platform::CodePage& codePage, WatchedConverter& watched);
+    ConsoleRunner(const platform::CodePage& codePage, WatchedConverter& watched);
 
     // Starts the command. When it cannot start, the look holds the result at once.
     CommandLook start(const CommandLine& commandLine);
