@@ -4,8 +4,9 @@
 // median of a series of timings.
 
 #include "base/Host.h"
-#include "engine/ConverterCommands.h"
-#include "engine/RunReport.h"
+#include "engine/ffmpeg/ConverterCommands.h"
+#include "engine/plan/PiecePlan.h"
+#include "engine/run/RunReport.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -5,10 +5,10 @@
 // what 7.4 kbit/s gives. Last, a ten-minute MP3 goes through the conversion run as AMR in
 // 60-second pieces, against the converter alone cutting the same pieces as WAVE files.
 #include "BenchSupport.h"
-#include "engine/AmrNbEncoder.h"
-#include "engine/AmrPieceEncoding.h"
-#include "engine/ConversionRun.h"
-#include "engine/RunView.h"
+#include "engine/amr/AmrNbEncoder.h"
+#include "engine/amr/AmrPieceEncoding.h"
+#include "engine/run/ConversionRun.h"
+#include "engine/run/RunView.h"
 #include "filelist/FileList.h"
 #include "platform/CodePage.h"
 

@@ -5,9 +5,9 @@
 // memory of this program during the runs is printed as well.
 #include "BenchSupport.h"
 #include "base/Host.h"
-#include "engine/ConversionRun.h"
-#include "engine/ConverterCommands.h"
-#include "engine/RunView.h"
+#include "engine/ffmpeg/ConverterCommands.h"
+#include "engine/run/ConversionRun.h"
+#include "engine/run/RunView.h"
 #include "filelist/FileList.h"
 #include "platform/CodePage.h"
 

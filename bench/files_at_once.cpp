@@ -7,10 +7,10 @@
 // last converter gone is measured, with FFmpeg (which ends on SIGTERM) and with a converter
 // that ignores SIGTERM and has to be killed.
 #include "BenchSupport.h"
-#include "engine/ConversionRun.h"
-#include "engine/ConverterCommands.h"
-#include "engine/FilesAtOnce.h"
-#include "engine/RunView.h"
+#include "engine/ffmpeg/ConverterCommands.h"
+#include "engine/run/ConversionRun.h"
+#include "engine/run/FilesAtOnce.h"
+#include "engine/run/RunView.h"
 #include "filelist/FileList.h"
 #include "platform/CodePage.h"
 #include "platform/ProcessList.h"

@@ -5,9 +5,9 @@
 // other work slows them alike. Goals: the original audio at least 20 times faster than MP3, and
 // the pause search's extra time at most a quarter of the MP3 conversion's.
 #include "BenchSupport.h"
-#include "engine/ConversionRun.h"
-#include "engine/ConverterCommands.h"
-#include "engine/RunView.h"
+#include "engine/ffmpeg/ConverterCommands.h"
+#include "engine/run/ConversionRun.h"
+#include "engine/run/RunView.h"
 #include "filelist/FileList.h"
 #include "platform/CodePage.h"
 #include "settings/SettingLists.h"

@@ -7,7 +7,7 @@
 #include "BenchSupport.h"
 #include "app/gui/MainWindow.h"
 #include "chrome/gui/ImageButton.h"
-#include "engine/ConverterCommands.h"
+#include "engine/ffmpeg/ConverterCommands.h"
 #include "platform/CodePage.h"
 
 #include <QApplication>

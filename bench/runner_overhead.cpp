@@ -1,10 +1,10 @@
 // How much the console runner adds to a converter command: the same FFmpeg commands are run
-// through DOSOutputs (looking at the pipe as the window does) and directly with posix_spawn and
+// through ConsoleRunner (looking at the pipe as the window does) and directly with posix_spawn and
 // waitpid, and the median wall times are compared.
 #include "BenchSupport.h"
 #include "base/Host.h"
-#include "engine/ConverterCommands.h"
-#include "engine/DOSOutputs.h"
+#include "engine/ffmpeg/ConverterCommands.h"
+#include "engine/process/ConsoleRunner.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ struct Comparison {
 };
 
 // Alternates the two ways so that a change in the machine's load hits both alike.
-Comparison compare(engine::DOSOutputs& runner, const engine::CommandLine& command, int rounds) {
+Comparison compare(engine::ConsoleRunner& runner, const engine::CommandLine& command, int rounds) {
     std::vector<double> throughRunner;
     std::vector<double> direct;
     for (int round = 0; round < rounds; ++round) {
@@ -64,7 +64,7 @@ int main() {
 
     const auto codePage = platform::makeUtf8CodePage();
     engine::WatchedConverter watched;
-    engine::DOSOutputs runner(*codePage, watched);
+    engine::ConsoleRunner runner(*codePage, watched);
 
     engine::ConverterSettings settings;
     settings.programFolder = SONVARK_PROGRAM_DIR;
@@ -80,11 +80,11 @@ int main() {
     const Comparison trivial = compare(runner, version, kRounds);
 
     std::printf("MP3 conversion of a 3-minute tone, 30 s pieces (median of %d):\n", kRounds);
-    std::printf("  through DOSOutputs  %8.1f ms\n", mp3.runner);
+    std::printf("  through ConsoleRunner  %8.1f ms\n", mp3.runner);
     std::printf("  direct              %8.1f ms\n", mp3.direct);
     std::printf("  ratio               %8.3f (target <= 1.05)\n", mp3.runner / mp3.direct);
     std::printf("conv -version (median of %d):\n", kRounds);
-    std::printf("  through DOSOutputs  %8.1f ms\n", trivial.runner);
+    std::printf("  through ConsoleRunner  %8.1f ms\n", trivial.runner);
     std::printf("  direct              %8.1f ms\n", trivial.direct);
     std::printf("  fixed cost          %8.1f ms per command\n", trivial.runner - trivial.direct);
 

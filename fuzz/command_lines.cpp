@@ -9,9 +9,9 @@
 #include "FuzzCheck.h"
 
 #include "base/GetFile.h"
-#include "engine/CommandLine.h"
-#include "engine/ConverterCommands.h"
-#include "engine/StartCommand.h"
+#include "engine/ffmpeg/ConverterCommands.h"
+#include "engine/process/CommandLine.h"
+#include "engine/run/StartCommand.h"
 #include "settings/ConversionChoices.h"
 #include "settings/SettingLists.h"
 

@@ -7,13 +7,13 @@
 
 #include "FuzzCheck.h"
 
-#include "engine/ConsoleLines.h"
-#include "engine/DurationReader.h"
-#include "engine/LastErrorLine.h"
 #include "engine/MovingBar.h"
 #include "engine/ProgressCaption.h"
-#include "engine/ProgressReader.h"
-#include "engine/TimeText.h"
+#include "engine/ffmpeg/ConsoleLines.h"
+#include "engine/ffmpeg/DurationReader.h"
+#include "engine/ffmpeg/LastErrorLine.h"
+#include "engine/ffmpeg/ProgressReader.h"
+#include "engine/ffmpeg/TimeText.h"
 #include "settings/OptionValues.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

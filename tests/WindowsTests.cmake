@@ -18,15 +18,15 @@ set(SONVARK_WINDOWS_CORE_TESTS
     base/GetFileTest.cpp
     base/NumberTextTest.cpp
     settings/OptionsFormTest.cpp
-    engine/CommandLineTest.cpp
-    engine/FilesAtOnceTest.cpp
-    engine/LastErrorLineTest.cpp
+    engine/process/CommandLineTest.cpp
+    engine/run/FilesAtOnceTest.cpp
+    engine/ffmpeg/LastErrorLineTest.cpp
     engine/MovingBarTest.cpp
-    engine/PiecePlanTest.cpp
+    engine/plan/PiecePlanTest.cpp
     engine/ProgressCaptionTest.cpp
-    engine/ReadersTest.cpp
-    engine/StartCommandTest.cpp
-    engine/TimeTextTest.cpp
+    engine/ffmpeg/ReadersTest.cpp
+    engine/run/StartCommandTest.cpp
+    engine/ffmpeg/TimeTextTest.cpp
     filelist/FileListOperationsTest.cpp
     filelist/RowLabelsTest.cpp
     filelist/SupportedFilesTest.cpp

@@ -10,9 +10,9 @@
 #include "cli/SettingsLine.h"
 #include "cli/Termination.h"
 #include "cli/WorkingFolders.h"
-#include "engine/ConversionRun.h"
-#include "engine/FilesAtOnce.h"
-#include "engine/RunReport.h"
+#include "engine/run/ConversionRun.h"
+#include "engine/run/FilesAtOnce.h"
+#include "engine/run/RunReport.h"
 #include "filelist/AddFolder.h"
 #include "filelist/DropHandling.h"
 #include "filelist/PathStaging.h"
@@ -31,7 +31,6 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
-#include <unistd.h>
 
 namespace sonvark::cli {
 
@@ -136,8 +135,8 @@ engine::ConverterLocation ownConverterName(const CliEnvironment& env,
     engine::ConverterLocation standard =
         env.converterPath.empty() ? engine::ConverterLocation::inProgramFolder(env.programFolder)
                                   : engine::ConverterLocation{env.converterPath};
-    const std::string link =
-        platform::joinPath(stagingFolder, WorkingFolders::converterLinkName(::getpid()));
+    const std::string link = platform::joinPath(
+        stagingFolder, WorkingFolders::converterLinkName(platform::currentProcessId()));
     if (!platform::linkProgram(standard.programPath, link)) {
         return standard;
     }
@@ -298,7 +297,7 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     // A folder of this name that is not ours alone is left as it is, and another private
     // folder is used instead, so that nobody can keep the tool from converting.
     const platform::StagingChoice chosen =
-        platform::chooseStagingFolder(workingFolders.folderOf(::getpid()));
+        platform::chooseStagingFolder(workingFolders.folderOf(platform::currentProcessId()));
     const std::string& stagingFolder = chosen.path;
     if (chosen.state != platform::StagingState::Ready) {
         env.err << "sonvark-cli: the working folder " << stagingFolder

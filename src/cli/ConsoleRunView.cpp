@@ -2,7 +2,7 @@
 
 #include "base/GetFile.h"
 #include "engine/MovingBar.h"
-#include "engine/RunReport.h"
+#include "engine/run/RunReport.h"
 
 #include <algorithm>
 #include <ostream>

@@ -4,8 +4,8 @@
 #include "cli/ProgressLine.h"
 #include "cli/QueuedInputs.h"
 #include "display/TimeLeftEstimate.h"
-#include "engine/RunReport.h"
-#include "engine/RunView.h"
+#include "engine/run/RunReport.h"
+#include "engine/run/RunView.h"
 #include "filelist/FileList.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "cli/JsonReport.h"
 
-#include "engine/DOSOutputs.h"
-#include "engine/DurationReader.h"
+#include "engine/ffmpeg/DurationReader.h"
+#include "engine/process/ConsoleRunner.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/StdPath.h"
@@ -104,7 +104,7 @@ LengthProbe converterLengthProbe(std::string converterPath) {
         const auto codePage = platform::makeSystemCodePage();
         // Only this command's own child is waited for: the run's converters may go on beside it.
         engine::WatchedConverter unwatched;
-        engine::DOSOutputs runner(*codePage, unwatched);
+        engine::ConsoleRunner runner(*codePage, unwatched);
         const engine::CommandResult result =
             runner.runToEnd(engine::CommandLine{{converterPath, "-hide_banner", "-i", path}});
         std::istringstream lines(result.output);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/QueuedInputs.h"
-#include "engine/RunReport.h"
-#include "engine/RunView.h"
+#include "engine/run/RunReport.h"
+#include "engine/run/RunView.h"
 #include "filelist/FileList.h"
 
 #include <chrono>

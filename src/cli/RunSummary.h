@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/QueuedInputs.h"
-#include "engine/RunReport.h"
+#include "engine/run/RunReport.h"
 #include "filelist/NotAdded.h"
 
 #include <string>

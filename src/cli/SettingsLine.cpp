@@ -1,9 +1,9 @@
 #include "cli/SettingsLine.h"
 
 #include "cli/ProgressLine.h"
-#include "engine/ConverterCommands.h"
-#include "engine/FilesAtOnce.h"
-#include "engine/FormatBoxes.h"
+#include "engine/ffmpeg/ConverterCommands.h"
+#include "engine/ffmpeg/FormatBoxes.h"
+#include "engine/run/FilesAtOnce.h"
 #include "settings/SettingLists.h"
 #include "settings/SetupFile.h"
 #include "settings/WholeFile.h"

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <thread>
-#include <unistd.h>
 
 namespace sonvark::cli {
 
@@ -39,7 +38,7 @@ void WorkingFolders::removeLeftBehind() const {
     const std::string parent = slash == 0 ? "/" : stem.substr(0, slash);
     const std::string prefix = stem.substr(slash + 1);
     const platform::FolderListing listing = platform::listFolder(parent);
-    const pid_t self = ::getpid();
+    const pid_t self = platform::currentProcessId();
     // Without its own name the tool cannot tell its other runs from anything else, so it
     // removes nothing rather than the folder of a run that still goes on.
     const auto toolName = platform::processImageName(self);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/ProcessList.h"
+
 #include <string>
-#include <sys/types.h>
 
 namespace sonvark::cli {
 

@@ -42,4 +42,7 @@ Done linkProgram(const std::string& programPath, const std::string& linkPath);
 // process of the current user; nothing for a process that is gone, a zombie or somebody else's.
 [[nodiscard]] std::optional<std::string> processImageName(pid_t pid);
 
+// The calling process's own id.
+[[nodiscard]] pid_t currentProcessId();
+
 } // namespace sonvark::platform

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/MovingBar.h"
-#include "engine/RunView.h"
+#include "engine/run/RunView.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "../engine/RecordingRunView.h"
 #include "../support/ConverterLink.h"
 #include "MediaCorpus.h"
-#include "engine/AmrNbEncoder.h"
-#include "engine/ConversionRun.h"
+#include "engine/amr/AmrNbEncoder.h"
+#include "engine/run/ConversionRun.h"
 
 #include <gtest/gtest.h>
 

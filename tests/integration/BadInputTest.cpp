@@ -3,7 +3,7 @@
 // converted into pieces that ffprobe reads, every bad one reported with a reason, every input
 // byte for byte unchanged, and nothing written outside the output and staging folders.
 
-#include "engine/ConversionRun.h"
+#include "engine/run/ConversionRun.h"
 #include "filelist/DropHandling.h"
 #include "filelist/PathStaging.h"
 #include "platform/DeleteFolderTree.h"

@@ -1,4 +1,4 @@
-#include "engine/ConversionRun.h"
+#include "engine/run/ConversionRun.h"
 #include "../engine/RecordingRunView.h"
 #include "../support/ConverterLink.h"
 #include "../support/ShellCapture.h"

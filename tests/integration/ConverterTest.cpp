@@ -1,8 +1,8 @@
 // The converter commands run by the real FFmpeg behind data/conv, on a tone made for the test.
 #include "../support/NamedFakeConv.h"
 #include "../support/TestHost.h"
-#include "engine/ConverterCommands.h"
-#include "engine/DOSOutputs.h"
+#include "engine/ffmpeg/ConverterCommands.h"
+#include "engine/process/ConsoleRunner.h"
 
 #include <chrono>
 #include <filesystem>
@@ -142,7 +142,7 @@ protected:
     // Nothing but the runner's own child is waited for: a converter run by anybody else must
     // not hold these up.
     WatchedConverter watched;
-    DOSOutputs runner;
+    ConsoleRunner runner;
 };
 
 fs::path ConverterTest::folder_;
@@ -150,7 +150,7 @@ fs::path ConverterTest::folder_;
 TEST_F(ConverterTest, ProbePrintsTheDuration) {
     const CommandResult result =
         runner.runToEnd(probeCommand(settingsFor((folder_ / "tone.wav").string(), "")));
-    EXPECT_EQ(result.outcome, DOSOutputs::Outcome::Ended);
+    EXPECT_EQ(result.outcome, ConsoleRunner::Outcome::Ended);
     const std::string& output = result.output;
     EXPECT_NE(output.find("Duration: 00:00:09.50,"), std::string::npos) << output;
 }
@@ -200,7 +200,7 @@ TEST_F(ConverterTest, EveryFormatCutsAToneIntoPiecesOfTheAskedLength) {
         settings.choices.formatIndex = format;
         const CommandResult result =
             runner.runToEnd(conversionCommand(settings, PieceLength().next("3", 0)));
-        ASSERT_EQ(result.outcome, DOSOutputs::Outcome::Ended);
+        ASSERT_EQ(result.outcome, ConsoleRunner::Outcome::Ended);
 
         const auto piece = [&](int n) {
             char number[8];

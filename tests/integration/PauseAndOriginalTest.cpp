@@ -1,7 +1,7 @@
 #include "../engine/RecordingRunView.h"
 #include "../support/ShellCapture.h"
 #include "../support/TestHost.h"
-#include "engine/ConversionRun.h"
+#include "engine/run/ConversionRun.h"
 #include "platform/ProcessList.h"
 #include "settings/SettingLists.h"
 

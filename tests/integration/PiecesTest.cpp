@@ -1,7 +1,7 @@
 #include "../engine/RecordingRunView.h"
 #include "../support/ConverterLink.h"
 #include "../support/ShellCapture.h"
-#include "engine/ConversionRun.h"
+#include "engine/run/ConversionRun.h"
 
 #include <gtest/gtest.h>
 

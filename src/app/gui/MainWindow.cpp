@@ -20,7 +20,7 @@
 #include "display/EndMessage.h"
 #include "display/TimeLeftEstimate.h"
 #include "engine/MovingBar.h"
-#include "engine/StartCommand.h"
+#include "engine/run/StartCommand.h"
 #include "filelist/AddFileByDialog.h"
 #include "filelist/DropHandling.h"
 #include "filelist/FileListOperations.h"

@@ -2,7 +2,7 @@
 
 #include "base/Host.h"
 #include "base/ProgramPaths.h"
-#include "engine/ConversionRun.h"
+#include "engine/run/ConversionRun.h"
 #include "platform/CodePage.h"
 
 #include <optional>

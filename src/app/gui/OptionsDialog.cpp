@@ -4,7 +4,7 @@
 #include "chrome/gui/ColourKey.h"
 #include "chrome/gui/LayoutScaler.h"
 #include "chrome/gui/WindowDragger.h"
-#include "engine/FilesAtOnce.h"
+#include "engine/run/FilesAtOnce.h"
 #include "settings/OptionsFile.h"
 #include "settings/SettingLists.h"
 

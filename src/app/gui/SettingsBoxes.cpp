@@ -1,6 +1,6 @@
 #include "app/gui/SettingsBoxes.h"
 
-#include "engine/FormatBoxes.h"
+#include "engine/ffmpeg/FormatBoxes.h"
 #include "settings/SettingLists.h"
 
 #include <QComboBox>

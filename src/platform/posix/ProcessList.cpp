@@ -230,4 +230,8 @@ std::optional<std::string> processImageName(pid_t pid) {
     return imageName(folder);
 }
 
+pid_t currentProcessId() {
+    return ::getpid();
+}
+
 } // namespace sonvark::platform

@@ -179,4 +179,8 @@ std::optional<std::string> processImageName(pid_t pid) {
     return win32::utf8(fileNameOf(path));
 }
 
+pid_t currentProcessId() {
+    return static_cast<pid_t>(GetCurrentProcessId());
+}
+
 } // namespace sonvark::platform

@@ -6,8 +6,8 @@
 #include "app/gui/OptionsDialog.h"
 #include "chrome/BrowseForFolder.h"
 #include "chrome/gui/ImageButton.h"
-#include "engine/ConverterCommands.h"
-#include "engine/StartCommand.h"
+#include "engine/ffmpeg/ConverterCommands.h"
+#include "engine/run/StartCommand.h"
 #include "platform/ProcessList.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "MainWindowTestWorld.h"
 
 #include "chrome/gui/ImageButton.h"
-#include "engine/RunReport.h"
+#include "engine/run/RunReport.h"
 #include "filelist/gui/FileListTableModel.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 #include "../../support/DecimalCommaLocale.h"
 #include "../../support/TemporaryFolder.h"
 #include "../../support/TestHost.h"
-#include "engine/FilesAtOnce.h"
+#include "engine/run/FilesAtOnce.h"
 #include "settings/OptionsFile.h"
 
 #include <QApplication>

@@ -1,0 +1,122 @@
+#include "engine/amr/AmrPieceEncoding.h"
+
+#include "engine/plan/PieceCheck.h"
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+
+namespace sonvark::engine {
+
+namespace {
+
+constexpr const char* kWaveExtension = "wav";
+constexpr const char* kAmrExtension = "amr";
+
+std::string amrNameOf(const std::string& waveName) {
+    return waveName.substr(0, waveName.size() - std::string(kWaveExtension).size()) + kAmrExtension;
+}
+
+// The frames a WAVE piece gives, read from its header; 0 when it cannot be read, so that an
+// unreadable piece weighs nothing in the progress and fails when its turn comes.
+std::uint64_t framesOf(const std::string& path) {
+    auto wave = WaveReader::open(path);
+    if (const auto* reader = std::get_if<WaveReader>(&wave)) {
+        return (reader->blockCount() + AmrNbEncoder::kSamplesPerFrame - 1) /
+               AmrNbEncoder::kSamplesPerFrame;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string AmrPieceEncoding::waveFolderIn(const std::string& stagingFolder, int workingSlot) {
+    return platform::joinPath(stagingFolder,
+                              workingSlot <= 0 ? "amr" : "amr" + std::to_string(workingSlot + 1));
+}
+
+AmrPieceEncoding::AmrPieceEncoding(std::string waveFolder, std::string outputFolder,
+                                   std::string baseName)
+    : waveFolder_(std::move(waveFolder)), outputFolder_(std::move(outputFolder)),
+      baseName_(std::move(baseName)) {
+    // A folder that cannot be made shows as the converter's own error when it cannot write.
+    (void)platform::createFolder(waveFolder_);
+    removeWavePieces();
+}
+
+AmrPieceEncoding::~AmrPieceEncoding() {
+    // The encoder goes first: it removes its unfinished file in the output folder. The WAVE
+    // pieces go whether they were collected or not, so that a conversion that was ended early
+    // leaves none behind.
+    encoder_.reset();
+    removeWavePieces();
+}
+
+void AmrPieceEncoding::removeWavePieces() {
+    const platform::FolderListing listing = platform::listFolder(waveFolder_);
+    for (const platform::FolderEntry& entry : listing.entries) {
+        if (entry.kind != platform::EntryKind::Folder &&
+            isPieceName(entry.name, baseName_, kWaveExtension)) {
+            (void)platform::deleteFile(platform::joinPath(waveFolder_, entry.name));
+        }
+    }
+}
+
+void AmrPieceEncoding::removeStagedFrom(std::size_t index) {
+    for (std::size_t i = index; i < staged_.size(); ++i) {
+        (void)platform::deleteFile(platform::joinPath(waveFolder_, staged_[i]));
+    }
+    next_ = std::max(next_, staged_.size());
+}
+
+void AmrPieceEncoding::collect() {
+    staged_.clear();
+    totalFrames_ = 0;
+    const platform::FolderListing listing = platform::listFolder(waveFolder_);
+    for (const platform::FolderEntry& entry : listing.entries) {
+        if (entry.isRegularFileOrLinkToOne && isPieceName(entry.name, baseName_, kWaveExtension)) {
+            staged_.push_back(entry.name);
+        }
+    }
+    std::sort(staged_.begin(), staged_.end());
+    for (const std::string& name : staged_) {
+        totalFrames_ += framesOf(platform::joinPath(waveFolder_, name));
+    }
+}
+
+AmrPiecesStep AmrPieceEncoding::step() {
+    if (failure_) {
+        return {true, 0, failure_};
+    }
+    if (!encoder_ && next_ < staged_.size()) {
+        const std::string& name = staged_[next_];
+        auto opened = AmrNbEncoder::open(platform::joinPath(waveFolder_, name),
+                                         platform::joinPath(outputFolder_, amrNameOf(name)));
+        if (const auto* error = std::get_if<AmrError>(&opened)) {
+            failure_ = amrNameOf(name) + ": " + amrErrorText(*error);
+            removeStagedFrom(next_);
+            return {true, 0, failure_};
+        }
+        encoder_.emplace(std::move(std::get<AmrNbEncoder>(opened)));
+    }
+    if (encoder_) {
+        const AmrEncodeStep encoded = encoder_->encode(kFramesPerStep);
+        if (encoded.error) {
+            failure_ = amrNameOf(staged_[next_]) + ": " + amrErrorText(*encoded.error);
+            encoder_.reset();
+            removeStagedFrom(next_);
+            return {true, 0, failure_};
+        }
+        if (encoded.finished) {
+            framesBefore_ += encoder_->frameCount();
+            encoder_.reset();
+            (void)platform::deleteFile(platform::joinPath(waveFolder_, staged_[next_]));
+            ++next_;
+        }
+    }
+    const std::uint64_t done = framesBefore_ + (encoder_ ? encoder_->framesDone() : 0);
+    const double fraction =
+        totalFrames_ == 0 ? 1.0 : std::min(1.0, double(done) / double(totalFrames_));
+    return {next_ >= staged_.size(), fraction, std::nullopt};
+}
+
+} // namespace sonvark::engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/amr/AmrNbEncoder.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sonvark::engine {
+
+// What one step of encoding a file's pieces gave.
+struct [[nodiscard]] AmrPiecesStep {
+    bool finished = false;              // every piece is encoded, or the encoding failed
+    double fraction = 0;                // the share of the samples encoded so far, 0 to 1
+    std::optional<std::string> failure; // why a piece could not be made; the rest are dropped
+};
+
+// Makes one file's AMR pieces when the converter cannot encode AMR: the converter writes the
+// pieces as WAVE files into a folder of Sonvark's staging folder, under the names the pieces
+// get, and this encodes them one after another into the output folder, each under its piece's
+// name with ".amr", removing each WAVE file once its piece is done. Whatever is left in the
+// staging folder when the object ends (a run that was ended early) is removed then.
+class AmrPieceEncoding {
+public:
+    // How much is encoded in one step: one second of sound, a few milliseconds of work, so that
+    // the window answers between two steps.
+    static constexpr int kFramesPerStep = 50;
+
+    // The folder of the staging folder that receives the converter's WAVE pieces. Each of the
+    // run's side-by-side conversions has its own, so that one file's start, which clears away
+    // WAVE pieces of its base name, never touches another file's.
+    static std::string waveFolderIn(const std::string& stagingFolder, int workingSlot = 0);
+
+    // Makes the wave folder and removes WAVE pieces of this base name that an earlier run left
+    // there, so that only what this conversion writes is encoded.
+    AmrPieceEncoding(std::string waveFolder, std::string outputFolder, std::string baseName);
+    ~AmrPieceEncoding();
+    AmrPieceEncoding(const AmrPieceEncoding&) = delete;
+    AmrPieceEncoding& operator=(const AmrPieceEncoding&) = delete;
+
+    const std::string& waveFolder() const { return waveFolder_; }
+
+    // The converter has ended: notes the WAVE pieces it wrote, in name order.
+    void collect();
+
+    // Encodes at most kFramesPerStep frames of the pieces.
+    AmrPiecesStep step();
+
+private:
+    void removeStagedFrom(std::size_t index);
+    void removeWavePieces();
+
+    std::string waveFolder_;
+    std::string outputFolder_;
+    std::string baseName_;
+    std::vector<std::string> staged_; // names of the WAVE pieces, in name order
+    std::uint64_t totalFrames_ = 0;
+    std::uint64_t framesBefore_ = 0; // frames of the pieces already encoded
+    std::size_t next_ = 0;           // the piece being encoded, or the next one
+    std::optional<AmrNbEncoder> encoder_;
+    std::optional<std::string> failure_;
+};
+
+} // namespace sonvark::engine

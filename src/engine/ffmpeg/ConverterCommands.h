@@ -1,0 +1,174 @@
+#pragma once
+
+#include "engine/ffmpeg/PieceSpan.h"
+#include "engine/process/CommandLine.h"
+#include "settings/ConversionChoices.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The converter's three commands, built from the window's settings as argument vectors.
+namespace sonvark::engine {
+
+// Everything one file's commands are built from, read afresh for every file.
+struct ConverterSettings {
+    settings::ConversionChoices choices;
+    std::string programFolder; // holds data/conv
+    std::string stagingFolder; // receives tmp.wav for FLAC inputs
+    std::string input;         // the head of the queue, a full path
+    // The base name of the pieces; empty means the input's own base name. A run gives a file
+    // another one when its pieces would replace pieces of the same run or one of its inputs.
+    std::string pieceBaseName;
+    // Which of the run's side-by-side conversions this file has; each one decodes into a
+    // working file of its own, so that two files at once never share one.
+    int workingSlot = 0;
+    // When AMR is chosen and the converter cannot encode it, the folder in Sonvark's staging
+    // folder where the converter writes the pieces as 16-bit PCM mono 8000 Hz WAVE files, which
+    // Sonvark then encodes; empty means the converter writes the pieces itself.
+    std::string amrWaveFolder = {};
+    // When the original audio is to be kept: the extension of the input's own kind ("mp3",
+    // "flac", "m4a", ...), whose audio stream the pieces take as it is. Empty when the input's
+    // audio cannot be kept, and its pieces are MP3.
+    std::string keptExtension = {};
+    // The input's audio codec then: a lossy one is copied packet by packet, a lossless one
+    // (FLAC, PCM) is decoded and encoded again with the same codec, which gives the same
+    // samples, cut to the sample and with headers that state the piece's own length.
+    std::string keptCodec = {};
+};
+
+// The piece length in whole seconds. A text that is not a number, or a length beyond the
+// 32-bit range, keeps the length of the previous file of the run, so a run keeps one of these
+// from file to file and starts with the default (0 seconds).
+class PieceLength {
+public:
+    PieceLength() = default;
+
+    // The length for the next file: the text rounded to a whole number (halves to the even
+    // neighbour), then times 1, 60 or 3600 by the unit's index (0 seconds, 1 minutes, any
+    // other hours).
+    PieceLength next(std::string_view splitText, int unitIndex) const;
+
+    std::int32_t seconds() const { return seconds_; }
+
+private:
+    explicit PieceLength(std::int32_t seconds) : seconds_(seconds) {}
+    std::int32_t seconds_ = 0;
+};
+
+// The converter program: programFolder + "/data/conv".
+std::string converterPath(const std::string& programFolder);
+
+// The decoded copy of a FLAC input in the staging folder: tmp.wav for the first of the
+// conversions that run side by side, tmp2.wav, tmp3.wav, ... for the others.
+std::string decodedWavePath(const std::string& stagingFolder, int workingSlot = 0);
+
+// Whether the input is decoded first: its last four characters, upper-cased, are "FLAC".
+bool isFlacInput(const std::string& path);
+
+// conv -threads 1 -i <input> <staging>/tmp.wav (or the slot's own decoded copy)
+CommandLine decodeCommand(const ConverterSettings& settings);
+
+// conv -i <input>: the probe that tells the input's duration.
+CommandLine probeCommand(const ConverterSettings& settings);
+
+// conv -i <staging>/tmp.wav: the probe of a decoded FLAC input, for a FLAC file whose own probe
+// gives no duration.
+CommandLine decodedProbeCommand(const ConverterSettings& settings);
+
+// conv -hide_banner -encoders: the list that tells whether the converter encodes AMR itself.
+CommandLine encoderListCommand(const ConverterSettings& settings);
+
+// The extension of the pieces for the chosen format ("mp3", "wma", ...). For the original
+// audio, that of an input whose audio cannot be kept ("mp3").
+std::string pieceExtension(const settings::ConversionChoices& choices);
+
+// The extension of this file's pieces, the input's own for its original audio.
+std::string pieceExtension(const ConverterSettings& settings);
+
+// Whether the pieces keep the input's audio stream as it is.
+bool keepsOriginalAudio(const ConverterSettings& settings);
+
+// conv -hide_banner -i <input> -vn -sn -dn -map 0:a:0 -af <detectors>,ebur128 -f null -: one
+// pass over the input's audio that measures its loudness and finds the quiet stretches of at
+// least kShortestPauseMilliseconds at every level of kPauseThresholds. Each level has a
+// silencedetect followed by the printers "ametadata@sN" and "ametadata@eN" (N the level's dB
+// below full scale) of its starts and ends.
+// A part of the input alone is searched with -ss <start> and, unless it runs to the end,
+// -t <length> before the input: its times then count from the part's start.
+CommandLine pauseSearchCommand(const ConverterSettings& settings, std::int64_t startMs = 0,
+                               std::optional<std::int64_t> lengthMs = std::nullopt);
+
+// The base name the pieces of this conversion get.
+std::string pieceBaseName(const ConverterSettings& settings);
+
+// conv -i <input> -f segment -segment_time <N> -reset_timestamps 1 <format options>
+// <folder>/<base>%05d.<ext>: the whole file in one go, for an input whose duration is not
+// known, so that no cut times can be worked out.
+// With an AMR wave folder and AMR chosen, the pieces are 16-bit PCM mono 8000 Hz WAVE files in
+// that folder instead: ... -acodec pcm_s16le -ar 8000 -ac 1 <wave folder>/<base>%05d.wav
+CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pieceLength);
+
+// The tags that tell the pieces of one file apart.
+struct PieceTags {
+    std::string title; // "Title (n/N)"
+    std::string track; // "n/N"
+
+    bool operator==(const PieceTags&) const = default;
+};
+
+// The tags of piece `number` (counted from 1) of `count`, from the source's title.
+PieceTags numberedTags(const std::string& title, int number, int count);
+
+// Whether the chosen format's pieces carry tags: MP3 (ID3v2.3), WMA, OGG (Vorbis comments) and
+// FLAC do; raw AAC, AC3, AMR and MPG streams have no place for them, and WAV is left as it is.
+// Original stands for MP3 there, the format of an input whose audio cannot be kept.
+bool formatCarriesTags(const settings::ConversionChoices& choices);
+
+// The same for this file's pieces: kept audio carries tags in MP3, WMA, OGG, FLAC and MP4.
+bool formatCarriesTags(const ConverterSettings& settings);
+
+// The full path of the piece with the index (counted from 0): <folder>/<base>NNNNN.<ext>.
+std::string piecePath(const ConverterSettings& settings, int index);
+
+// One piece encoded on its own, so that its header tells its own length and it starts at zero:
+// conv [-ss <lead-in start>] -i <input> [-ss <lead-in>] [-t <length>] <format options>
+// [-metadata title=... -metadata track=n/N] <piece path>. The input is opened a little before
+// the piece and the lead-in is decoded and dropped, since a decoder that starts cold at the cut
+// (MP3's bit reservoir) would spoil the piece's first frames.
+// With an AMR wave folder and AMR chosen, the piece is a 16-bit PCM mono 8000 Hz WAVE file in
+// that folder, as for the whole-file command.
+CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& piece, int index,
+                         const std::optional<PieceTags>& tags);
+
+// The pieces that one command copies from the input, and the command itself.
+struct CopiedPieces {
+    CommandLine command;
+    size_t count = 0;
+};
+
+// The most pieces one copying command writes: the converter holds every piece it writes open
+// until it ends, and a command line on Windows holds at most 32767 characters.
+inline constexpr size_t kMostPiecesPerCopy = 24;
+inline constexpr size_t kLongestCopyCommand = 16000;
+
+// Pieces that keep the input's audio are written by one command for many pieces, which reads
+// the input once: conv [-ss <first start>] -i <input> -map 0:a:0 -c:a copy [-t <span>] -f null -
+// and then for each piece <format options> [-ss <start in the span>] [-t <length>]
+// [-metadata title=... -metadata track=n/N] <piece path>. Starting the converter costs far more
+// than copying a piece's packets. The first output, which writes nothing, spans all of the
+// pieces, so that the converter's progress counts through the whole span rather than through
+// one piece; its "time=" at the end tells how far the input reached. The pieces follow from
+// `first` as long as the command stays within kMostPiecesPerCopy pieces and about
+// kLongestCopyCommand characters, and always take at least one.
+CopiedPieces copiedPiecesCommand(const ConverterSettings& settings,
+                                 const std::vector<PieceSpan>& plan, size_t first,
+                                 const std::optional<std::string>& title);
+
+// The output pattern's folder part: the folder with exactly one "/" at its end, every "%"
+// doubled so that the converter does not read it as part of the pattern.
+std::string outputFolderPattern(const std::string& outputFolder);
+
+} // namespace sonvark::engine

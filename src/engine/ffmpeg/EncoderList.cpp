@@ -1,0 +1,66 @@
+#include "engine/ffmpeg/EncoderList.h"
+
+#include <vector>
+
+namespace sonvark::engine {
+
+namespace {
+
+constexpr std::string_view kSpace = " \t\r\n";
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> found;
+    size_t start = line.find_first_not_of(kSpace);
+    while (start != std::string_view::npos) {
+        const size_t end = line.find_first_of(kSpace, start);
+        found.push_back(line.substr(start, end - start));
+        start = end == std::string_view::npos ? end : line.find_first_not_of(kSpace, end);
+    }
+    return found;
+}
+
+// The flags column has six places, each a letter or a dot; the first tells the kind of
+// encoder, "A" for audio.
+bool isAudioFlags(std::string_view flags) {
+    if (flags.size() != 6 || flags.front() != 'A') {
+        return false;
+    }
+    for (const char c : flags.substr(1)) {
+        if (c != '.' && (c < 'A' || c > 'Z')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isAmrNbEncoderLine(std::string_view line) {
+    const std::vector<std::string_view> parts = words(line);
+    // A legend line ("A..... = Audio") has "=" where an encoder line has its name.
+    if (parts.size() < 2 || !isAudioFlags(parts[0]) || parts[1] == "=") {
+        return false;
+    }
+    if (parts[1] == "libopencore_amrnb" || parts[1] == "amr_nb") {
+        return true;
+    }
+    std::string_view rest = line.substr(0, line.find_last_not_of(kSpace) + 1);
+    return rest.ends_with("(codec amr_nb)");
+}
+
+} // namespace
+
+bool listsAmrNbEncoder(std::string_view encoderList) {
+    size_t start = 0;
+    while (start < encoderList.size()) {
+        size_t end = encoderList.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            end = encoderList.size();
+        }
+        if (isAmrNbEncoderLine(encoderList.substr(start, end - start))) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace sonvark::engine

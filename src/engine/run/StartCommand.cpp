@@ -1,0 +1,39 @@
+#include "engine/run/StartCommand.h"
+
+#include "base/NumberText.h"
+
+#include <limits>
+
+namespace sonvark::engine {
+
+std::optional<PieceLength> usablePieceLength(const settings::ConversionChoices& choices) {
+    const PieceLength length = PieceLength().next(choices.splitText, choices.unitIndex);
+    if (length.seconds() < 1) {
+        return std::nullopt;
+    }
+    return length;
+}
+
+std::string pieceLengthRefusalText(const settings::ConversionChoices& choices) {
+    const auto number = parseNumber(choices.splitText);
+    const double factor = choices.unitIndex == 0 ? 1 : choices.unitIndex == 1 ? 60 : 3600;
+    if (number && *number * factor >= double(std::numeric_limits<std::int32_t>::max()) + 0.5) {
+        return "The split length is too long: it must be at most " +
+               std::to_string(std::numeric_limits<std::int32_t>::max()) + " seconds.";
+    }
+    return "The split length must be a whole number of seconds, at least 1.";
+}
+
+StartResult startCommand(RunView& view, const filelist::FileList& files) {
+    if (files.empty()) {
+        return StartResult::EmptyList;
+    }
+    if (!usablePieceLength(view.currentChoices())) {
+        return StartResult::InvalidPieceLength;
+    }
+    view.setCommands(Commands::Disabled);
+    view.armStart();
+    return StartResult::Armed;
+}
+
+} // namespace sonvark::engine

@@ -1,0 +1,254 @@
+#include "../RecordingRunView.h"
+#include "../support/TemporaryFolder.h"
+#include "engine/amr/AmrNbEncoder.h"
+#include "engine/run/ConversionRun.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace sonvark::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A converter that answers "-encoders" with the list in encoders.txt beside it, probes every
+// input as five seconds long, and converts by copying the file "piece" beside it: to three
+// pieces of an output pattern, or to the one output file of a piece's own command. Every call
+// is logged beside it.
+constexpr const char* kFakeConverter = R"sh(#!/bin/sh
+here="$(dirname "$0")"
+echo "$*" >> "$here/calls.log"
+if [ "$2" = "-encoders" ]; then
+    cat "$here/encoders.txt"
+    exit 0
+fi
+echo "Input #0, wav, from '$2':"
+echo "  Duration: 00:00:05.00, start: 0.000000, bitrate: 128 kb/s"
+if [ $# -eq 2 ]; then
+    echo "At least one output file must be specified"
+    exit 1
+fi
+for pattern; do :; done
+printf 'size=N/A time=00:00:01.00 bitrate=N/A\r'
+case "$pattern" in
+*%05d*)
+    for i in 0 1 2; do
+        cp "$here/piece" "$(printf "$pattern" $i)" || exit 1
+    done ;;
+*) cp "$here/piece" "$pattern" || exit 1 ;;
+esac
+printf 'size=N/A time=00:00:05.00 bitrate=N/A\n'
+exit 0
+)sh";
+
+constexpr const char* kDebianList = "Encoders:\n"
+                                    " A....D aac    AAC (Advanced Audio Coding)\n"
+                                    " A....D flac   FLAC (Free Lossless Audio Codec)\n";
+constexpr const char* kFullList = "Encoders:\n"
+                                  " A....D aac    AAC (Advanced Audio Coding)\n"
+                                  " A....D libopencore_amrnb OpenCORE AMR-NB (codec amr_nb)\n";
+
+std::string little(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) {
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    return out;
+}
+
+// A 16-bit PCM mono 8000 Hz WAVE file of `samples` samples of a square wave, as the converter
+// writes the pieces when Sonvark encodes them.
+std::string monoWave(std::uint32_t samples) {
+    std::string data;
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        data += little((i / 20) % 2 == 0 ? 3000 : 0xFFFF - 3000, 2);
+    }
+    const std::string format = little(1, 2) + little(1, 2) + little(8000, 4) + little(16000, 4) +
+                               little(2, 2) + little(16, 2);
+    const std::string body = "WAVEfmt " + little(16, 4) + format + "data" +
+                             little(static_cast<std::uint32_t>(data.size()), 4) + data;
+    return "RIFF" + little(static_cast<std::uint32_t>(body.size()), 4) + body;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    if (fs::exists(folder)) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        found.push_back(line);
+    }
+    return found;
+}
+
+class AmrRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = temporary.root();
+        fs::create_directories(root / "bin");
+        fs::create_directories(root / "program");
+        fs::create_directories(root / "in");
+        static int counter = 0;
+        converter = {
+            (root / "bin" / ("fam" + std::to_string(getpid()) + "_" + std::to_string(++counter)))
+                .string()};
+        std::ofstream(converter.programPath) << kFakeConverter;
+        fs::permissions(converter.programPath, fs::perms::owner_all);
+        staging = (root / "staging").string();
+        view.choices.outputFolder = (root / "out").string();
+        view.choices.splitText = "2";
+        view.choices.formatIndex = 7; // AMR
+        for (const char* name : {"a.mp3", "b.mp3"}) {
+            std::ofstream(root / "in" / name) << "sound\n";
+            files.append({(root / "in" / name).string(), name, "X"});
+        }
+    }
+
+    void converterAnswers(const std::string& encoderList, const std::string& piece) {
+        std::ofstream(root / "bin" / "encoders.txt") << encoderList;
+        std::ofstream(root / "bin" / "piece", std::ios::binary) << piece;
+    }
+
+    // The conversions the converter was asked for (one for each piece), and how often it was
+    // asked for its list.
+    std::vector<std::string> conversions() const {
+        std::vector<std::string> found;
+        for (const std::string& line : lines(readFile(root / "bin" / "calls.log"))) {
+            if (line.find(" -y ") != std::string::npos) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+    long encoderQuestions() const {
+        const auto log = lines(readFile(root / "bin" / "calls.log"));
+        return std::count(log.begin(), log.end(), "-hide_banner -encoders");
+    }
+
+    void run() {
+        ConversionRun conversion(view, files, options, *codePage,
+                                 RunFolders{(root / "program").string(), staging}, converter);
+        ASSERT_EQ(conversion.start(), StartResult::Armed);
+        conversion.runToEnd();
+        report = conversion.lastReport();
+    }
+
+    const std::vector<std::string> kPieces = {"a00000.amr", "a00001.amr", "a00002.amr",
+                                              "b00000.amr", "b00001.amr", "b00002.amr"};
+    test::TemporaryFolder temporary{"amr"};
+    fs::path root;
+    std::string staging;
+    ConverterLocation converter;
+    test::RecordingRunView view;
+    filelist::FileList files;
+    settings::OptionValues options;
+    std::unique_ptr<platform::CodePage> codePage = platform::makeUtf8CodePage();
+    RunReport report;
+};
+
+TEST_F(AmrRunTest, AConverterWithAnAmrEncoderWritesThePiecesItself) {
+    converterAnswers(kFullList, "the converter's AMR piece");
+    run();
+
+    EXPECT_EQ(report.converted, 2);
+    EXPECT_EQ(namesIn(root / "out"), kPieces);
+    EXPECT_EQ(readFile(root / "out" / "b00002.amr"), "the converter's AMR piece");
+    EXPECT_EQ(encoderQuestions(), 1);
+    const auto asked = conversions();
+    ASSERT_EQ(asked.size(), 6u);
+    EXPECT_NE(
+        asked[0].find("-y -vn -ar 8000 -ab 7.4k -ac 1 " + (root / "out").string() + "/a00000.amr"),
+        std::string::npos)
+        << asked[0];
+    EXPECT_FALSE(fs::exists(fs::path(staging) / "amr"));
+    EXPECT_EQ(view.amrEncoderMissingTold, 0);
+}
+
+TEST_F(AmrRunTest, WithoutTheConvertersEncoderSonvarkEncodesTheWavePieces) {
+    if (!AmrNbEncoder::available()) {
+        GTEST_SKIP() << "this build has no AMR encoder library";
+    }
+    converterAnswers(kDebianList, monoWave(16000)); // two seconds: 100 frames
+    run();
+
+    EXPECT_EQ(view.amrEncoderMissingTold, 0);
+    EXPECT_EQ(report.converted, 2);
+    EXPECT_TRUE(report.failed.empty());
+    EXPECT_EQ(namesIn(root / "out"), kPieces);
+    EXPECT_EQ(report.pieces.size(), 6u);
+    for (const std::string& name : kPieces) {
+        const std::string bytes = readFile(root / "out" / name);
+        EXPECT_TRUE(bytes.starts_with("#!AMR\n")) << name;
+        EXPECT_EQ(bytes.size(), 6u + 100 * 20) << name;
+    }
+    // The list was asked for once in the run, and the converter wrote WAVE pieces into the
+    // staging folder, which are gone now that their AMR pieces are made.
+    EXPECT_EQ(encoderQuestions(), 1);
+    const auto asked = conversions();
+    ASSERT_EQ(asked.size(), 6u);
+    EXPECT_NE(
+        asked[3].find("-y -vn -acodec pcm_s16le -ar 8000 -ac 1 " + staging + "/amr/b00000.wav"),
+        std::string::npos)
+        << asked[3];
+    EXPECT_TRUE(namesIn(fs::path(staging) / "amr").empty());
+
+    // The converter's part fills the first 30% of the bar, the encoding the rest.
+    const auto& fractions = view.fractions;
+    const auto converted = std::find(fractions.begin(), fractions.end(), 0.3);
+    ASSERT_NE(converted, fractions.end());
+    EXPECT_TRUE(std::all_of(fractions.begin(), converted, [](double f) { return f <= 0.3; }));
+    EXPECT_NE(std::find(converted, fractions.end(), 1.0), fractions.end());
+    EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), "30%"), view.captions.end());
+    EXPECT_EQ(view.caption, "Done.");
+}
+
+TEST_F(AmrRunTest, APieceThatCannotBeEncodedFailsItsFileAndLeavesNothing) {
+    converterAnswers(kDebianList, "not a wave file\n");
+    run();
+
+    EXPECT_EQ(report.converted, 0);
+    ASSERT_EQ(report.failed.size(), 2u);
+    if (AmrNbEncoder::available()) {
+        EXPECT_EQ(view.amrEncoderMissingTold, 0);
+        EXPECT_EQ(report.failed[0].reason, "a00000.amr: The file is not a readable WAVE file.");
+        EXPECT_EQ(conversions().size(), 6u) << "every piece is cut before any is encoded";
+    } else {
+        // Without an encoder anywhere the user is told once, at the first AMR file, and no
+        // conversion is started.
+        EXPECT_EQ(view.amrEncoderMissingTold, 1);
+        EXPECT_EQ(report.failed[0].reason,
+                  "AMR cannot be encoded: neither the converter nor this Sonvark has an AMR-NB "
+                  "encoder.");
+        EXPECT_TRUE(conversions().empty());
+    }
+    EXPECT_EQ(encoderQuestions(), 1);
+    EXPECT_TRUE(namesIn(root / "out").empty());
+    EXPECT_TRUE(namesIn(fs::path(staging) / "amr").empty());
+    EXPECT_EQ(view.caption, "Done. 2 of 2 files failed.");
+}
+
+} // namespace
+} // namespace sonvark::engine
