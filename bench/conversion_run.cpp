@@ -146,7 +146,12 @@ int main() {
     for (int i = 0; i < kFiles; ++i) {
         const std::string& input = inputs[static_cast<size_t>(i)];
         auto rawFile = [&] {
-            const engine::ConverterSettings settings{choices, root.string(), staging, input, {}};
+            const engine::ConverterSettings settings{settings::typedChoices(choices),
+                                                     choices.outputFolder,
+                                                     root.string(),
+                                                     staging,
+                                                     input,
+                                                     {}};
             const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
             const auto start = Clock::now();
             bench::runProbeAndConversionDirect(settings, converter.programPath);

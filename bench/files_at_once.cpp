@@ -102,7 +102,12 @@ struct Bench {
     double rawAll(const std::string& converterPath) {
         const auto start = Clock::now();
         for (const std::string& input : inputs) {
-            const engine::ConverterSettings settings{choices, root.string(), staging, input, {}};
+            const engine::ConverterSettings settings{settings::typedChoices(choices),
+                                                     choices.outputFolder,
+                                                     root.string(),
+                                                     staging,
+                                                     input,
+                                                     {}};
             bench::runProbeAndConversionDirect(settings, converterPath);
         }
         return secondsBetween(start, Clock::now());

@@ -137,8 +137,12 @@ int main(int argc, char** argv) {
 
     settings::ConversionChoices rawChoices = window.currentChoices();
     rawChoices.outputFolder = (root / "raw").string();
-    const engine::ConverterSettings rawSettings{
-        rawChoices, (root / "program").string(), (root / "staging").string(), input, {}};
+    const engine::ConverterSettings rawSettings{settings::typedChoices(rawChoices),
+                                                rawChoices.outputFolder,
+                                                (root / "program").string(),
+                                                (root / "staging").string(),
+                                                input,
+                                                {}};
 
     std::vector<double> raw;
     std::vector<double> viaWindow;

@@ -70,7 +70,7 @@ int main() {
     settings.programFolder = SONVARK_PROGRAM_DIR;
     settings.stagingFolder = folder.string();
     settings.input = tone;
-    settings.choices.outputFolder = (folder / "out").string();
+    settings.outputFolder = (folder / "out").string();
     const engine::CommandLine conversion =
         engine::conversionCommand(settings, engine::PieceLength().next("30", 0));
     const engine::CommandLine version{{engine::converterPath(SONVARK_PROGRAM_DIR), "-version"}};

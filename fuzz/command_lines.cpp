@@ -74,17 +74,18 @@ std::optional<std::string> undoubled(std::string_view text) {
     return out;
 }
 
-void checkOutputPattern(const engine::ConverterSettings& settings, const std::string& pattern) {
+void checkOutputPattern(const settings::ConversionChoices& choices,
+                        const engine::ConverterSettings& settings, const std::string& pattern) {
     static constexpr std::array<std::string_view, 9> kExtensions = {
         "mp3", "wma", "ogg", "wav", "flac", "ac3", "aac", "amr", "mpg"};
-    const std::string extension = itemOr(kExtensions, settings.choices.formatIndex, "mp3");
+    const std::string extension = itemOr(kExtensions, choices.formatIndex, "mp3");
     const std::string ending = "%05d." + extension;
     FUZZ_CHECK(pattern.ends_with(ending), pattern);
     const std::string_view named =
         std::string_view(pattern).substr(0, pattern.size() - ending.size());
     const auto plain = undoubled(named);
     FUZZ_CHECK(plain.has_value(), pattern);
-    const std::string& folder = settings.choices.outputFolder;
+    const std::string& folder = settings.outputFolder;
     const std::string expected =
         folder + (folder.ends_with('/') ? "" : "/") + getBaseName(settings.input);
     FUZZ_CHECK(*plain == expected, pattern);
@@ -173,20 +174,25 @@ void checkPieceLength(const settings::ConversionChoices& choices, std::int32_t p
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FuzzedDataProvider provider(data, size);
+    // The boxes' indices as a settings file may hold them; the commands receive their values
+    // through the one conversion, which the checks below hold against the lists.
+    settings::ConversionChoices choices;
     ConverterSettings settings;
-    settings.choices.bitrateIndex = fuzzedIndex(provider);
-    settings.choices.rateIndex = fuzzedIndex(provider);
-    settings.choices.channelIndex = fuzzedIndex(provider);
-    settings.choices.formatIndex = fuzzedIndex(provider);
-    settings.choices.unitIndex = fuzzedIndex(provider);
+    choices.bitrateIndex = fuzzedIndex(provider);
+    choices.rateIndex = fuzzedIndex(provider);
+    choices.channelIndex = fuzzedIndex(provider);
+    choices.formatIndex = fuzzedIndex(provider);
+    choices.unitIndex = fuzzedIndex(provider);
     const std::int32_t previousSeconds = provider.ConsumeIntegralInRange(1, 100000);
-    settings.choices.splitText = provider.ConsumeRandomLengthString(24);
-    settings.choices.outputFolder = provider.ConsumeRandomLengthString(200);
+    choices.splitText = provider.ConsumeRandomLengthString(24);
+    choices.outputFolder = provider.ConsumeRandomLengthString(200);
+    settings.audio = settings::typedChoices(choices);
+    settings.outputFolder = choices.outputFolder;
     settings.programFolder = provider.ConsumeRandomLengthString(100);
     settings.stagingFolder = provider.ConsumeRandomLengthString(100);
     settings.input = provider.ConsumeRemainingBytesAsString();
 
-    checkPieceLength(settings.choices, previousSeconds);
+    checkPieceLength(choices, previousSeconds);
 
     const std::string converter = converterPath(settings.programFolder);
     FUZZ_CHECK(converter.ends_with("/data/conv"), converter);
@@ -208,8 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FUZZ_CHECK((decodedProbe.arguments == std::vector<std::string>{converter, "-i", decoded}),
                joined(decodedProbe.arguments));
 
-    const PieceLength length =
-        PieceLength().next(settings.choices.splitText, settings.choices.unitIndex);
+    const PieceLength length = PieceLength().next(choices.splitText, choices.unitIndex);
     const CommandLine conversion = conversionCommand(settings, length);
     const std::vector<std::string>& arguments = conversion.arguments;
     FUZZ_CHECK(arguments.size() >= 11, joined(arguments));
@@ -218,9 +223,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
          std::vector<std::string>{converter, "-i", settings.input, "-f", "segment", "-segment_time",
                                   std::to_string(length.seconds()), "-reset_timestamps", "1"}),
         joined(arguments));
-    checkFormatOptions(settings.choices,
+    checkFormatOptions(choices,
                        std::vector<std::string>(arguments.begin() + 9, arguments.end() - 1));
-    checkOutputPattern(settings, arguments.back());
+    checkOutputPattern(choices, settings, arguments.back());
     checkRendering(conversion);
     return 0;
 }

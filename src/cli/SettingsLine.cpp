@@ -110,7 +110,7 @@ std::string pieceLengthText(const std::string& splitText, int unitIndex) {
 
 std::string settingsText(const settings::ConversionChoices& choices,
                          const settings::OptionValues& runOptions, const SettingOrigins& origins) {
-    const engine::FormatBoxes used = engine::boxesUsedBy(choices.formatIndex);
+    const engine::FormatBoxes used = engine::boxesUsedBy(settings::formatAt(choices.formatIndex));
     const std::string format = item(settings::kFormats, choices.formatIndex);
     const bool pauses = runOptions.cutInPause != 0;
     const int filesAtOnce =

@@ -127,7 +127,7 @@ protected:
         settings.programFolder = (folder_ / "program").string();
         settings.stagingFolder = folder_.string();
         settings.input = input;
-        settings.choices.outputFolder = outputFolder;
+        settings.outputFolder = outputFolder;
         return settings;
     }
 
@@ -197,7 +197,7 @@ TEST_F(ConverterTest, EveryFormatCutsAToneIntoPiecesOfTheAskedLength) {
         SCOPED_TRACE(extensions[format]);
         const std::string output = makeFolder("pieces-" + extensions[format]);
         ConverterSettings settings = settingsFor(input, output);
-        settings.choices.formatIndex = format;
+        settings.audio.format = static_cast<settings::Format>(format);
         const CommandResult result =
             runner.runToEnd(conversionCommand(settings, PieceLength().next("3", 0)));
         ASSERT_EQ(result.outcome, ConsoleRunner::Outcome::Ended);

@@ -50,7 +50,8 @@ void SettingsBoxes::show(const settings::ConversionChoices& choices) const {
 }
 
 void SettingsBoxes::enableForFormat() const {
-    const engine::FormatBoxes used = engine::boxesUsedBy(formatBox->currentIndex());
+    const engine::FormatBoxes used =
+        engine::boxesUsedBy(settings::formatAt(formatBox->currentIndex()));
     bitrateBox->setEnabled(used.bitrate);
     rateBox->setEnabled(used.sampleRate);
     channelBox->setEnabled(used.channels);

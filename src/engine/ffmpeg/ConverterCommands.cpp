@@ -4,7 +4,6 @@
 #include "base/NumberText.h"
 #include "engine/ffmpeg/KeptAudio.h"
 #include "engine/ffmpeg/PauseSearch.h"
-#include "settings/SettingLists.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,25 +13,6 @@
 namespace sonvark::engine {
 
 namespace {
-
-// A box without a selection (index -1), or an index a settings file made up, falls back to
-// the item the window selects at start-up, so that a command is always well-formed.
-template <typename List> std::string itemOrDefault(const List& items, int index, int defaultIndex) {
-    if (index < 0 || static_cast<size_t>(index) >= items.size()) {
-        index = defaultIndex;
-    }
-    return std::string(items[static_cast<size_t>(index)]);
-}
-
-constexpr int kDefaultBitrate = 7; // "128"
-constexpr int kDefaultRate = 1;    // "44100"
-constexpr int kDefaultChannel = 1; // "Stereo"
-constexpr int kDefaultFormat = 0;  // "MP3"
-
-int formatIndex(const settings::ConversionChoices& choices) {
-    const int format = choices.formatIndex;
-    return format < 0 || format >= int(settings::kFormats.size()) ? kDefaultFormat : format;
-}
 
 std::string doublePercents(const std::string& text) {
     std::string out;
@@ -64,20 +44,16 @@ FormatOptions keptOptions(const std::string& extension, const std::string& codec
     return kept;
 }
 
-FormatOptions formatOptions(const settings::ConversionChoices& choices,
+FormatOptions formatOptions(const settings::TypedChoices& audio,
                             const std::string& keptExtension = {},
                             const std::string& keptCodec = {}) {
-    const std::string bitrate =
-        itemOrDefault(settings::kBitrates, choices.bitrateIndex, kDefaultBitrate) + "k";
-    const std::string rate = itemOrDefault(settings::kSampleRates, choices.rateIndex, kDefaultRate);
-    const int channelIndex =
-        choices.channelIndex >= 0 && choices.channelIndex < int(settings::kChannels.size())
-            ? choices.channelIndex
-            : kDefaultChannel;
-    const std::string channels = std::to_string(channelIndex + 1);
+    const std::string bitrate = std::to_string(audio.bitrateKbps) + "k";
+    const std::string rate = std::to_string(audio.rateHz);
+    const std::string channels = std::to_string(audio.channels);
 
-    const int format = formatIndex(choices);
-    if (format == settings::kOriginalFormat) {
+    using settings::Format;
+    switch (audio.format) {
+    case Format::original:
         if (!keptExtension.empty()) {
             return keptOptions(keptExtension, keptCodec);
         }
@@ -85,31 +61,30 @@ FormatOptions formatOptions(const settings::ConversionChoices& choices,
         // boxes are disabled while Original is chosen, so none is read: the sample rate and
         // the channels stay the input's where MP3 allows them, and the nearest ones otherwise.
         return {{"-y", "-map_metadata", "0", "-id3v2_version", "3", "-vn", "-ab",
-                 std::string(settings::kBitrates[kDefaultBitrate]) + "k"},
+                 std::to_string(settings::TypedChoices{}.bitrateKbps) + "k"},
                 "mp3"};
-    }
-    switch (format) {
-    case 0:
+    case Format::mp3:
         return {{"-y", "-map_metadata", "0", "-id3v2_version", "3", "-vn", "-ab", bitrate, "-ar",
                  rate, "-ac", channels},
                 "mp3"};
-    case 1:
+    case Format::wma:
         return {{"-y", "-vn", "-acodec", "wmav1"}, "wma"};
-    case 2:
+    case Format::ogg:
         return {{"-y", "-vn", "-ac", "2"}, "ogg"};
-    case 3:
+    case Format::wav:
         return {{"-y", "-vn", "-acodec", "pcm_s16le"}, "wav"};
-    case 4:
+    case Format::flac:
         return {{"-y", "-vn"}, "flac"};
-    case 5:
+    case Format::ac3:
         return {{"-y", "-vn"}, "ac3"};
-    case 6:
+    case Format::aac:
         return {{"-y", "-vn", "-ab", bitrate}, "aac"};
-    case 7:
+    case Format::amr:
         return {{"-y", "-vn", "-ar", "8000", "-ab", "7.4k", "-ac", "1"}, "amr"};
-    default:
-        return {{"-y", "-vn", "-ab", bitrate, "-ar", rate, "-ac", channels}, "mpg"};
+    case Format::mpg:
+        break;
     }
+    return {{"-y", "-vn", "-ab", bitrate, "-ar", rate, "-ac", channels}, "mpg"};
 }
 
 // How much of the input before a piece is decoded and dropped. A second covers the frames an
@@ -204,17 +179,16 @@ CommandLine encoderListCommand(const ConverterSettings& settings) {
     return {{converterPath(settings.programFolder), "-hide_banner", "-encoders"}};
 }
 
-std::string pieceExtension(const settings::ConversionChoices& choices) {
-    return formatOptions(choices).extension;
+std::string pieceExtension(settings::Format format) {
+    return formatOptions(settings::TypedChoices{format}).extension;
 }
 
 std::string pieceExtension(const ConverterSettings& settings) {
-    return formatOptions(settings.choices, settings.keptExtension, settings.keptCodec).extension;
+    return formatOptions(settings.audio, settings.keptExtension, settings.keptCodec).extension;
 }
 
 bool keepsOriginalAudio(const ConverterSettings& settings) {
-    return formatIndex(settings.choices) == settings::kOriginalFormat &&
-           !settings.keptExtension.empty();
+    return settings.audio.format == settings::Format::original && !settings.keptExtension.empty();
 }
 
 std::string pieceBaseName(const ConverterSettings& settings) {
@@ -266,7 +240,7 @@ CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pie
                          "segment", "-segment_time", std::to_string(pieceLength.seconds()),
                          "-reset_timestamps", "1"}};
     FormatOptions format =
-        formatOptions(settings.choices, settings.keptExtension, settings.keptCodec);
+        formatOptions(settings.audio, settings.keptExtension, settings.keptCodec);
     const bool amrAsWave = !settings.amrWaveFolder.empty() && format.extension == kAmrExtension &&
                            !keepsOriginalAudio(settings);
     if (amrAsWave) {
@@ -276,7 +250,7 @@ CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pie
         command.arguments.push_back(std::move(option));
     }
     command.arguments.push_back(
-        outputFolderPattern(amrAsWave ? settings.amrWaveFolder : settings.choices.outputFolder) +
+        outputFolderPattern(amrAsWave ? settings.amrWaveFolder : settings.outputFolder) +
         doublePercents(pieceBaseName(settings)) + "%05d." + format.extension);
     return command;
 }
@@ -286,22 +260,28 @@ PieceTags numberedTags(const std::string& title, int number, int count) {
     return {title + " (" + place + ")", place};
 }
 
-bool formatCarriesTags(const settings::ConversionChoices& choices) {
-    switch (formatIndex(choices)) {
-    case 0:                         // MP3
-    case 1:                         // WMA
-    case 2:                         // OGG
-    case 4:                         // FLAC
-    case settings::kOriginalFormat: // MP3 for an input whose audio cannot be kept
+bool formatCarriesTags(settings::Format format) {
+    using settings::Format;
+    switch (format) {
+    case Format::mp3:
+    case Format::wma:
+    case Format::ogg:
+    case Format::flac:
+    case Format::original: // MP3 for an input whose audio cannot be kept
         return true;
-    default:
-        return false;
+    case Format::wav:
+    case Format::ac3:
+    case Format::aac:
+    case Format::amr:
+    case Format::mpg:
+        break;
     }
+    return false;
 }
 
 bool formatCarriesTags(const ConverterSettings& settings) {
     if (!keepsOriginalAudio(settings)) {
-        return formatCarriesTags(settings.choices);
+        return formatCarriesTags(settings.audio.format);
     }
     // An MP4 file (.m4a) has tags of its own as well.
     const std::string& kept = settings.keptExtension;
@@ -320,7 +300,7 @@ std::string numberedPath(const std::string& folder, const std::string& baseName,
 } // namespace
 
 std::string piecePath(const ConverterSettings& settings, int index) {
-    return numberedPath(settings.choices.outputFolder, pieceBaseName(settings), index,
+    return numberedPath(settings.outputFolder, pieceBaseName(settings), index,
                         pieceExtension(settings));
 }
 
@@ -343,7 +323,7 @@ CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& pie
         arguments.insert(arguments.end(), {"-t", secondsText(*piece.lengthMilliseconds)});
     }
     FormatOptions format =
-        formatOptions(settings.choices, settings.keptExtension, settings.keptCodec);
+        formatOptions(settings.audio, settings.keptExtension, settings.keptCodec);
     const bool amrAsWave = !settings.amrWaveFolder.empty() && format.extension == kAmrExtension &&
                            !keepsOriginalAudio(settings);
     if (amrAsWave) {
@@ -387,7 +367,7 @@ CopiedPieces copiedPiecesCommand(const ConverterSettings& settings,
     for (; index < plan.size() && index - first < kMostPiecesPerCopy; ++index) {
         const PieceSpan& piece = plan[index];
         std::vector<std::string> output =
-            formatOptions(settings.choices, settings.keptExtension, settings.keptCodec).options;
+            formatOptions(settings.audio, settings.keptExtension, settings.keptCodec).options;
         if (piece.startMilliseconds > spanStart) {
             output.insert(output.end(), {"-ss", secondsText(piece.startMilliseconds - spanStart)});
         }

@@ -2,7 +2,7 @@
 
 #include "engine/ffmpeg/PieceSpan.h"
 #include "engine/process/CommandLine.h"
-#include "settings/ConversionChoices.h"
+#include "settings/TypedChoices.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +15,9 @@ namespace sonvark::engine {
 
 // Everything one file's commands are built from, read afresh for every file.
 struct ConverterSettings {
-    settings::ConversionChoices choices;
+    // The format, bitrate, sample rate and channels, as values rather than list indices.
+    settings::TypedChoices audio;
+    std::string outputFolder;  // receives the pieces
     std::string programFolder; // holds data/conv
     std::string stagingFolder; // receives tmp.wav for FLAC inputs
     std::string input;         // the head of the queue, a full path
@@ -83,7 +85,7 @@ CommandLine encoderListCommand(const ConverterSettings& settings);
 
 // The extension of the pieces for the chosen format ("mp3", "wma", ...). For the original
 // audio, that of an input whose audio cannot be kept ("mp3").
-std::string pieceExtension(const settings::ConversionChoices& choices);
+std::string pieceExtension(settings::Format format);
 
 // The extension of this file's pieces, the input's own for its original audio.
 std::string pieceExtension(const ConverterSettings& settings);
@@ -125,7 +127,7 @@ PieceTags numberedTags(const std::string& title, int number, int count);
 // Whether the chosen format's pieces carry tags: MP3 (ID3v2.3), WMA, OGG (Vorbis comments) and
 // FLAC do; raw AAC, AC3, AMR and MPG streams have no place for them, and WAV is left as it is.
 // Original stands for MP3 there, the format of an input whose audio cannot be kept.
-bool formatCarriesTags(const settings::ConversionChoices& choices);
+bool formatCarriesTags(settings::Format format);
 
 // The same for this file's pieces: kept audio carries tags in MP3, WMA, OGG, FLAC and MP4.
 bool formatCarriesTags(const ConverterSettings& settings);

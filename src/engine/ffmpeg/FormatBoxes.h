@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/TypedChoices.h"
+
 namespace sonvark::engine {
 
 // Which of the window's bitrate, sample rate and channel boxes a format's command line reads.
@@ -15,8 +17,8 @@ struct FormatBoxes {
     bool operator==(const FormatBoxes&) const = default;
 };
 
-// The boxes the format at this index of the format list reads. An index outside the list (no
-// selection) stands for the format the command line then falls back to, MP3, which reads all.
-[[nodiscard]] FormatBoxes boxesUsedBy(int formatIndex);
+// The boxes the format reads. A front end passes the format of its list's index
+// (settings::formatAt), so that no selection stands for MP3, which reads all, as in the commands.
+[[nodiscard]] FormatBoxes boxesUsedBy(settings::Format format);
 
 } // namespace sonvark::engine

@@ -3,6 +3,7 @@
 #include "engine/ProgressCaption.h"
 #include "engine/ffmpeg/DurationReader.h"
 #include "engine/ffmpeg/TimeText.h"
+#include "settings/TypedChoices.h"
 
 #include <algorithm>
 
@@ -61,7 +62,7 @@ std::optional<Progress> ProgressReader::latest() const {
 
 void ProgressReader::readLine(std::string_view line) {
     if (totalSeconds_ == 0) {
-        if (options_.musicCutter != 0) {
+        if (settings::isOn(options_.musicCutter)) {
             totalSeconds_ = options_.cutterDuration;
         } else if (const auto seconds = durationInLine(line)) {
             totalSeconds_ = *seconds;

@@ -25,7 +25,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ProcessList.h"
 #include "platform/StagingFolder.h"
-#include "settings/SettingLists.h"
+#include "settings/TypedChoices.h"
 
 #include <algorithm>
 #include <chrono>
@@ -374,9 +374,13 @@ RunStep ConversionRun::State::startFile(int index) {
     // others, so each waits for its own converter alone.
     auto job =
         std::make_unique<FileJob>(codePage, options, parallel() ? "" : converter.programPath);
-    job->settings =
-        ConverterSettings{choices, folders.programFolder, folders.stagingFolder, entry.queuePath,
-                          {},      freeWorkingSlot()};
+    job->settings = ConverterSettings{settings::typedChoices(choices),
+                                      choices.outputFolder,
+                                      folders.programFolder,
+                                      folders.stagingFolder,
+                                      entry.queuePath,
+                                      {},
+                                      freeWorkingSlot()};
     job->pieceLength = *pieceLength;
     protectInputs();
 
@@ -479,7 +483,7 @@ JobState ConversionRun::State::commandOver(FileJob& job, const CommandResult& re
     switch (job.phase) {
     case FileJob::Phase::Probe:
         job.durationReader.finish();
-        if (job.settings.choices.formatIndex == settings::kOriginalFormat) {
+        if (job.settings.audio.format == settings::Format::original) {
             if (const auto kept = keptAudio(result.output)) {
                 job.settings.keptExtension = kept->extension;
                 job.settings.keptCodec = kept->codec;
@@ -518,8 +522,7 @@ JobState ConversionRun::State::commandOver(FileJob& job, const CommandResult& re
 }
 
 JobState ConversionRun::State::startConversion(FileJob& job) {
-    const settings::ConversionChoices& choices = job.settings.choices;
-    job.pieceFolder = withSlash(choices.outputFolder);
+    job.pieceFolder = withSlash(job.settings.outputFolder);
     job.extension = pieceExtension(job.settings);
     // AMR pieces that keep an AMR input's audio need no encoder at all.
     const bool encodesAmr = job.extension == kAmrExtension && !keepsOriginalAudio(job.settings);
@@ -554,7 +557,7 @@ JobState ConversionRun::State::startConversion(FileJob& job) {
                             conversionCommand(job.settings, job.pieceLength));
     }
     // A file of one piece has no cut to move.
-    if (options.cutInPause != 0 && job.plan.size() > 1) {
+    if (settings::isOn(options.cutInPause) && job.plan.size() > 1) {
         job.stageShare = pauseSearchShare(job.settings);
         job.progressReader.begin();
         const std::int64_t duration = job.durationReader.milliseconds().value_or(0);
@@ -660,7 +663,7 @@ JobState ConversionRun::State::pauseSearchOver(FileJob& job, const CommandResult
 // The pieces of the plan follow one another, numbered in their tags when they carry tags.
 JobState ConversionRun::State::startPieces(FileJob& job) {
     job.pieceIndex = 0;
-    if (options.numberPieces != 0 && formatCarriesTags(job.settings)) {
+    if (settings::isOn(options.numberPieces) && formatCarriesTags(job.settings)) {
         job.title = sourceTitle(job.input());
     }
     return startPiece(job);

@@ -239,8 +239,10 @@ TEST(MainWindowCommands, PieceLengthWithAPointReachesTheConverterUnderADecimalCo
     settings.programFolder = world.programFolder;
     settings.stagingFolder = world.stagingFolder;
     settings.input = world.path("song.mp3");
-    settings.choices = window->currentChoices();
-    const auto pieceLength = engine::usablePieceLength(settings.choices);
+    const settings::ConversionChoices choices = window->currentChoices();
+    settings.audio = settings::typedChoices(choices);
+    settings.outputFolder = choices.outputFolder;
+    const auto pieceLength = engine::usablePieceLength(choices);
     ASSERT_TRUE(pieceLength.has_value());
     EXPECT_EQ(pieceLength->seconds(), 240);
     const auto arguments = engine::conversionCommand(settings, *pieceLength).arguments;

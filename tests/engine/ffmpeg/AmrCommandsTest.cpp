@@ -67,27 +67,27 @@ TEST(EncoderListTest, FindsAnAmrNarrowbandEncoderOnlyInTheTable) {
 TEST(AmrCommandsTest, WithoutTheConvertersEncoderAmrPiecesAreCutAsWaveIntoTheWaveFolder) {
     struct Case {
         std::string what;
-        int formatIndex;
+        settings::Format format;
         std::string waveFolder;
         std::vector<std::string> tail; // after the segment length
     };
     const Case cases[] = {
         {"AMR, the converter encodes",
-         7,
+         settings::Format::amr,
          "",
          {"-y", "-vn", "-ar", "8000", "-ab", "7.4k", "-ac", "1", "/out/a b%05d.amr"}},
         {"AMR, Sonvark encodes",
-         7,
+         settings::Format::amr,
          "/tmp/sonvark-1000/amr",
          {"-y", "-vn", "-acodec", "pcm_s16le", "-ar", "8000", "-ac", "1",
           "/tmp/sonvark-1000/amr/a b%05d.wav"}},
         {"a % in the wave folder is doubled",
-         7,
+         settings::Format::amr,
          "/tmp/100%/amr/",
          {"-y", "-vn", "-acodec", "pcm_s16le", "-ar", "8000", "-ac", "1",
           "/tmp/100%%/amr/a b%05d.wav"}},
         {"the wave folder changes no other format",
-         3,
+         settings::Format::wav,
          "/tmp/sonvark-1000/amr",
          {"-y", "-vn", "-acodec", "pcm_s16le", "/out/a b%05d.wav"}},
     };
@@ -95,8 +95,8 @@ TEST(AmrCommandsTest, WithoutTheConvertersEncoderAmrPiecesAreCutAsWaveIntoTheWav
         ConverterSettings settings;
         settings.programFolder = "/opt/sonvark";
         settings.input = "/music/a b.mp3";
-        settings.choices.outputFolder = "/out";
-        settings.choices.formatIndex = c.formatIndex;
+        settings.outputFolder = "/out";
+        settings.audio.format = c.format;
         settings.amrWaveFolder = c.waveFolder;
         std::vector<std::string> expected = {
             "/opt/sonvark/data/conv", "-i", "/music/a b.mp3",    "-f", "segment",
@@ -111,8 +111,8 @@ TEST(AmrCommandsTest, WithoutTheConvertersEncoderAmrPiecesAreCutAsWaveIntoTheWav
         ConverterSettings settings;
         settings.programFolder = "/opt/sonvark";
         settings.input = "/music/a b.mp3";
-        settings.choices.outputFolder = "/out";
-        settings.choices.formatIndex = 7;
+        settings.outputFolder = "/out";
+        settings.audio.format = settings::Format::amr;
         settings.amrWaveFolder = "/tmp/100%/amr";
         EXPECT_EQ(pieceCommand(settings, {0, 30000}, 1, std::nullopt).arguments,
                   (std::vector<std::string>{"/opt/sonvark/data/conv", "-i", "/music/a b.mp3", "-t",

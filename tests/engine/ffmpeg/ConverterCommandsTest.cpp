@@ -21,7 +21,7 @@ ConverterSettings settingsFor(const std::string& input) {
     settings.programFolder = "/opt/sonvark";
     settings.stagingFolder = "/tmp/sonvark-1000";
     settings.input = input;
-    settings.choices.outputFolder = "/home/u/output";
+    settings.outputFolder = "/home/u/output";
     return settings;
 }
 
@@ -42,79 +42,87 @@ Arguments joined(Arguments first, const Arguments& rest) {
 TEST(ConverterCommandsTest, ConversionOfEveryFormatAndChannelChoice) {
     struct Case {
         std::string what;
-        std::function<void(settings::ConversionChoices&)> choose;
+        std::function<void(ConverterSettings&)> choose;
         Arguments options; // between the segment length and the output pattern
         std::string pattern;
     };
-    const auto format = [](int index) {
-        return [index](settings::ConversionChoices& c) { c.formatIndex = index; };
+    const auto format = [](settings::Format format) {
+        return [format](ConverterSettings& c) { c.audio.format = format; };
     };
     const Case cases[] = {
         {"MP3 with the start-up choices",
-         format(0),
+         format(settings::Format::mp3),
          {"-y", "-map_metadata", "0", "-id3v2_version", "3", "-vn", "-ab", "128k", "-ar", "44100",
           "-ac", "2"},
          "/home/u/output/a b%05d.mp3"},
         {"MP3 mono, 320k, 12000 Hz",
-         [](settings::ConversionChoices& c) {
-             c.formatIndex = 0;
-             c.channelIndex = 0;
-             c.bitrateIndex = 11;
-             c.rateIndex = 6;
+         [](ConverterSettings& c) {
+             c.audio.format = settings::Format::mp3;
+             c.audio.channels = 1;
+             c.audio.bitrateKbps = 320;
+             c.audio.rateHz = 12000;
          },
          {"-y", "-map_metadata", "0", "-id3v2_version", "3", "-vn", "-ab", "320k", "-ar", "12000",
           "-ac", "1"},
          "/home/u/output/a b%05d.mp3"},
-        {"WMA", format(1), {"-y", "-vn", "-acodec", "wmav1"}, "/home/u/output/a b%05d.wma"},
+        {"WMA",
+         format(settings::Format::wma),
+         {"-y", "-vn", "-acodec", "wmav1"},
+         "/home/u/output/a b%05d.wma"},
         {"OGG is two channels even for Mono",
-         [](settings::ConversionChoices& c) {
-             c.formatIndex = 2;
-             c.channelIndex = 0;
+         [](ConverterSettings& c) {
+             c.audio.format = settings::Format::ogg;
+             c.audio.channels = 1;
          },
          {"-y", "-vn", "-ac", "2"},
          "/home/u/output/a b%05d.ogg"},
-        {"WAV", format(3), {"-y", "-vn", "-acodec", "pcm_s16le"}, "/home/u/output/a b%05d.wav"},
-        {"FLAC", format(4), {"-y", "-vn"}, "/home/u/output/a b%05d.flac"},
-        {"AC3", format(5), {"-y", "-vn"}, "/home/u/output/a b%05d.ac3"},
+        {"WAV",
+         format(settings::Format::wav),
+         {"-y", "-vn", "-acodec", "pcm_s16le"},
+         "/home/u/output/a b%05d.wav"},
+        {"FLAC", format(settings::Format::flac), {"-y", "-vn"}, "/home/u/output/a b%05d.flac"},
+        {"AC3", format(settings::Format::ac3), {"-y", "-vn"}, "/home/u/output/a b%05d.ac3"},
         {"AAC takes the bitrate only",
-         [](settings::ConversionChoices& c) {
-             c.formatIndex = 6;
-             c.bitrateIndex = 0;
-             c.rateIndex = 7;
-             c.channelIndex = 0;
+         [](ConverterSettings& c) {
+             c.audio.format = settings::Format::aac;
+             c.audio.bitrateKbps = 32;
+             c.audio.rateHz = 8000;
+             c.audio.channels = 1;
          },
          {"-y", "-vn", "-ab", "32k"},
          "/home/u/output/a b%05d.aac"},
         {"AMR is fixed",
-         [](settings::ConversionChoices& c) {
-             c.formatIndex = 7;
-             c.bitrateIndex = 11;
-             c.rateIndex = 0;
+         [](ConverterSettings& c) {
+             c.audio.format = settings::Format::amr;
+             c.audio.bitrateKbps = 320;
+             c.audio.rateHz = 48000;
          },
          {"-y", "-vn", "-ar", "8000", "-ab", "7.4k", "-ac", "1"},
          "/home/u/output/a b%05d.amr"},
         {"MPG mono",
-         [](settings::ConversionChoices& c) {
-             c.formatIndex = 8;
-             c.channelIndex = 0;
-             c.bitrateIndex = 8;
-             c.rateIndex = 0;
+         [](ConverterSettings& c) {
+             c.audio.format = settings::Format::mpg;
+             c.audio.channels = 1;
+             c.audio.bitrateKbps = 192;
+             c.audio.rateHz = 48000;
          },
          {"-y", "-vn", "-ab", "192k", "-ar", "48000", "-ac", "1"},
          "/home/u/output/a b%05d.mpg"},
         {"boxes without a selection fall back to the start-up items",
-         [](settings::ConversionChoices& c) {
-             c.formatIndex = -1;
-             c.bitrateIndex = -1;
-             c.rateIndex = -1;
-             c.channelIndex = -1;
+         [](ConverterSettings& c) {
+             settings::ConversionChoices noSelection;
+             noSelection.formatIndex = -1;
+             noSelection.bitrateIndex = -1;
+             noSelection.rateIndex = -1;
+             noSelection.channelIndex = -1;
+             c.audio = settings::typedChoices(noSelection);
          },
          {"-y", "-map_metadata", "0", "-id3v2_version", "3", "-vn", "-ab", "128k", "-ar", "44100",
           "-ac", "2"},
          "/home/u/output/a b%05d.mp3"},
         {"a folder ending in / keeps one",
-         [](settings::ConversionChoices& c) {
-             c.formatIndex = 3;
+         [](ConverterSettings& c) {
+             c.audio.format = settings::Format::wav;
              c.outputFolder = "/home/u/output/";
          },
          {"-y", "-vn", "-acodec", "pcm_s16le"},
@@ -122,7 +130,7 @@ TEST(ConverterCommandsTest, ConversionOfEveryFormatAndChannelChoice) {
     };
     for (const Case& c : cases) {
         ConverterSettings settings = settingsFor("/music/a b.mp3");
-        c.choose(settings.choices);
+        c.choose(settings);
         Arguments expected = joined(head("/music/a b.mp3"), c.options);
         expected.push_back(c.pattern);
         EXPECT_EQ(conversionCommand(settings, thirtySeconds()).arguments, expected) << c.what;
@@ -222,7 +230,7 @@ TEST(ConverterCommandsTest, FlacIsTheLastFourLettersInAnyCase) {
 
 TEST(ConverterCommandsTest, PercentInFolderOrNameIsWrittenTwice) {
     ConverterSettings settings = settingsFor("/music/100% Hits.mp3");
-    settings.choices.outputFolder = "/home/u/50%off";
+    settings.outputFolder = "/home/u/50%off";
     EXPECT_EQ(conversionCommand(settings, thirtySeconds()).arguments.back(),
               "/home/u/50%%off/100%% Hits%05d.mp3");
     EXPECT_EQ(outputFolderPattern("/a%b/"), "/a%%b/");
@@ -307,8 +315,8 @@ TEST(ConverterCommandsTest, PieceSecondsKeepTheirPointUnderADecimalCommaLocale) 
 
 TEST(ConverterCommandsTest, APiecePathIsAFileNameNotAPattern) {
     ConverterSettings settings = settingsFor("/music/100% Hits.mp3");
-    settings.choices.outputFolder = "/home/u/50%off/";
-    settings.choices.formatIndex = 4;
+    settings.outputFolder = "/home/u/50%off/";
+    settings.audio.format = settings::Format::flac;
     EXPECT_EQ(pieceCommand(settings, {0, std::nullopt}, 0, std::nullopt).arguments.back(),
               "/home/u/50%off/100% Hits00000.flac");
     settings.pieceBaseName = "x (2)";
@@ -319,9 +327,8 @@ TEST(ConverterCommandsTest, OnlyFormatsWithTagsGetNumbers) {
     // MP3, WMA, OGG, WAV, FLAC, AC3, AAC, AMR, MPG
     const bool carries[] = {true, true, true, false, true, false, false, false, false};
     for (int format = 0; format < 9; ++format) {
-        settings::ConversionChoices choices;
-        choices.formatIndex = format;
-        EXPECT_EQ(formatCarriesTags(choices), carries[format]) << format;
+        EXPECT_EQ(formatCarriesTags(static_cast<settings::Format>(format)), carries[format])
+            << format;
     }
     EXPECT_EQ(numberedTags("Talk", 2, 4), (PieceTags{"Talk (2/4)", "2/4"}));
     EXPECT_EQ(numberedTags("A (live)", 10, 12), (PieceTags{"A (live) (10/12)", "10/12"}));
@@ -339,7 +346,7 @@ TEST(ConverterCommandsTest, AwkwardNamesReachTheChildAsSingleArguments) {
     };
     for (const std::string& name : names) {
         ConverterSettings settings = settingsFor("/music/" + name + ".mp3");
-        settings.choices.outputFolder = "/out/" + name;
+        settings.outputFolder = "/out/" + name;
         CommandLine command = conversionCommand(settings, thirtySeconds());
         command.arguments[0] = SONVARK_FAKECONV;
         command.arguments.push_back("args");
@@ -409,8 +416,8 @@ TEST(ConverterCommandsTest, OriginalAudioIsCopiedInTheInputsOwnKind) {
     };
     for (const Case& c : cases) {
         ConverterSettings settings = settingsFor("/music/a b.x");
-        settings.choices.formatIndex = settings::kOriginalFormat;
-        settings.choices.bitrateIndex = 0; // disabled while Original is chosen: never read
+        settings.audio.format = settings::Format::original;
+        settings.audio.bitrateKbps = 32; // disabled while Original is chosen: never read
         settings.keptExtension = c.kept;
         settings.keptCodec = c.codec;
         const int index = static_cast<int>(c.piece.startMilliseconds / 30000);
@@ -423,7 +430,7 @@ TEST(ConverterCommandsTest, OriginalAudioIsCopiedInTheInputsOwnKind) {
     }
     // A whole-file cut of an input of unknown length copies as well.
     ConverterSettings settings = settingsFor("/music/a b.x");
-    settings.choices.formatIndex = settings::kOriginalFormat;
+    settings.audio.format = settings::Format::original;
     settings.keptExtension = "ogg";
     settings.keptCodec = "vorbis";
     EXPECT_EQ(conversionCommand(settings, thirtySeconds()).arguments,
@@ -449,7 +456,7 @@ TEST(ConverterCommandsTest, APauseSearchOfAPartSeeksAndStopsBeforeTheInput) {
 // its numbered tags.
 TEST(ConverterCommandsTest, CopiedPiecesShareOneCommandThatReadsTheInputOnce) {
     ConverterSettings settings = settingsFor("/music/a b.x");
-    settings.choices.formatIndex = settings::kOriginalFormat;
+    settings.audio.format = settings::Format::original;
     settings.keptExtension = "mp3";
     settings.keptCodec = "mp3";
     const Arguments mp3 = {"-y", "-map", "0:a:0", "-c:a", "copy", "-id3v2_version", "3"};
@@ -494,7 +501,7 @@ TEST(ConverterCommandsTest, CopiedPiecesShareOneCommandThatReadsTheInputOnce) {
 // many characters, and each command takes at least one piece.
 TEST(ConverterCommandsTest, CopyingCommandsStayWithinTheirPiecesAndLength) {
     ConverterSettings settings = settingsFor("/music/a b.x");
-    settings.choices.formatIndex = settings::kOriginalFormat;
+    settings.audio.format = settings::Format::original;
     settings.keptExtension = "ogg";
     settings.keptCodec = "vorbis";
     const std::vector<PieceSpan> plan = planPieces(3600 * 1000, 60);

@@ -12,16 +12,20 @@ namespace {
 using Choose = std::function<void(settings::ConversionChoices&)>;
 
 // Whether the format's command line changes when the start-up choices are changed as given.
+// The boxes' indices go through the one conversion to typed values, as a run's do.
 bool commandChanges(int formatIndex, const Choose& change) {
+    settings::ConversionChoices choices;
+    choices.formatIndex = formatIndex;
     ConverterSettings settings;
     settings.programFolder = "/opt/sonvark";
     settings.stagingFolder = "/tmp/sonvark-1000";
     settings.input = "/music/a.wav";
-    settings.choices.outputFolder = "/home/u/output";
-    settings.choices.formatIndex = formatIndex;
+    settings.outputFolder = "/home/u/output";
+    settings.audio = settings::typedChoices(choices);
     const PieceLength length = PieceLength().next("30", 0);
     ConverterSettings changed = settings;
-    change(changed.choices);
+    change(choices);
+    changed.audio = settings::typedChoices(choices);
     return conversionCommand(changed, length).arguments !=
            conversionCommand(settings, length).arguments;
 }
@@ -50,7 +54,7 @@ TEST(FormatBoxesTest, TheBoxesAFormatUsesAreTheOnesItsCommandLineReads) {
             someIndexChanges(format, settings::kChannels.size(),
                              [](int i) { return [i](auto& c) { c.channelIndex = i; }; }),
         };
-        const FormatBoxes used = boxesUsedBy(format);
+        const FormatBoxes used = boxesUsedBy(settings::formatAt(format));
         EXPECT_EQ(used.bitrate, read.bitrate);
         EXPECT_EQ(used.sampleRate, read.sampleRate);
         EXPECT_EQ(used.channels, read.channels);
@@ -78,7 +82,7 @@ TEST(FormatBoxesTest, FormatsThatIgnoreTheBoxesAsUsersMeetThem) {
         while (settings::kFormats[static_cast<size_t>(index)] != c.format) {
             ++index;
         }
-        EXPECT_EQ(boxesUsedBy(index), c.used) << c.format;
+        EXPECT_EQ(boxesUsedBy(settings::formatAt(index)), c.used) << c.format;
     }
 }
 
