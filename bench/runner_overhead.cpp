@@ -71,8 +71,8 @@ int main() {
     settings.stagingFolder = folder.string();
     settings.input = tone;
     settings.outputFolder = (folder / "out").string();
-    const engine::CommandLine conversion =
-        engine::conversionCommand(settings, engine::PieceLength().next("30", 0));
+    const engine::CommandLine conversion = engine::conversionCommand(
+        settings, engine::PieceLength().next("30", settings::Unit::seconds));
     const engine::CommandLine version{{engine::converterPath(SONVARK_PROGRAM_DIR), "-version"}};
 
     constexpr int kRounds = 10;

@@ -145,9 +145,11 @@ void checkFormatOptions(const settings::ConversionChoices& choices,
 
 // A split text of plain digits gives exactly that many seconds, minutes or hours.
 void checkPieceLength(const settings::ConversionChoices& choices, std::int32_t previousSeconds) {
-    const PieceLength previous = PieceLength().next(std::to_string(previousSeconds), 0);
+    const PieceLength previous =
+        PieceLength().next(std::to_string(previousSeconds), settings::Unit::seconds);
     FUZZ_CHECK(previous.seconds() == previousSeconds);
-    const PieceLength length = previous.next(choices.splitText, choices.unitIndex);
+    const PieceLength length =
+        previous.next(choices.splitText, settings::unitAt(choices.unitIndex));
     const std::int64_t factor = choices.unitIndex == 0 ? 1 : choices.unitIndex == 1 ? 60 : 3600;
     const std::string& text = choices.splitText;
     const bool plainDigits = !text.empty() && text.size() <= 6 &&
@@ -162,7 +164,8 @@ void checkPieceLength(const settings::ConversionChoices& choices, std::int32_t p
     }
 
     const auto usable = usablePieceLength(choices);
-    const PieceLength fresh = PieceLength().next(choices.splitText, choices.unitIndex);
+    const PieceLength fresh =
+        PieceLength().next(choices.splitText, settings::unitAt(choices.unitIndex));
     if (usable) {
         FUZZ_CHECK(usable->seconds() >= 1 && usable->seconds() == fresh.seconds(), text);
     } else {
@@ -214,7 +217,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FUZZ_CHECK((decodedProbe.arguments == std::vector<std::string>{converter, "-i", decoded}),
                joined(decodedProbe.arguments));
 
-    const PieceLength length = PieceLength().next(choices.splitText, choices.unitIndex);
+    const PieceLength length =
+        PieceLength().next(choices.splitText, settings::unitAt(choices.unitIndex));
     const CommandLine conversion = conversionCommand(settings, length);
     const std::vector<std::string>& arguments = conversion.arguments;
     FUZZ_CHECK(arguments.size() >= 11, joined(arguments));

@@ -94,7 +94,8 @@ std::string pieceLengthText(const std::string& splitText, int unitIndex) {
     static constexpr const char* kOne[] = {"second", "minute", "hour"};
     static constexpr const char* kSeveral[] = {"seconds", "minutes", "hours"};
     const size_t unit = unitIndex == 0 ? 0 : unitIndex == 1 ? 1 : 2;
-    const std::int32_t seconds = engine::PieceLength().next(splitText, unitIndex).seconds();
+    const std::int32_t seconds =
+        engine::PieceLength().next(splitText, settings::unitAt(unitIndex)).seconds();
     static constexpr std::int32_t kUnitSeconds[] = {1, 60, 3600};
     const std::int32_t count = seconds / kUnitSeconds[unit];
     const std::string shown = ProgressLine::printable(splitText);

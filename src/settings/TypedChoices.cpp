@@ -47,6 +47,10 @@ int channelsAt(int index) {
     return static_cast<int>(placeOrDefault(kChannels, index, kDefaultChannel)) + 1;
 }
 
+Unit unitAt(int index) {
+    return index == 0 ? Unit::seconds : index == 1 ? Unit::minutes : Unit::hours;
+}
+
 TypedChoices typedChoices(const ConversionChoices& choices) {
     return {formatAt(choices.formatIndex), bitrateAt(choices.bitrateIndex),
             rateAt(choices.rateIndex), channelsAt(choices.channelIndex)};

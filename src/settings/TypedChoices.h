@@ -39,6 +39,13 @@ struct TypedChoices {
 // The channel count at this index of the channel list (Mono 1, Stereo 2); 2 outside it.
 [[nodiscard]] int channelsAt(int index);
 
+// The units of the piece length, each worth its number of seconds.
+enum class Unit { seconds = 1, minutes = 60, hours = 3600 };
+
+// The unit at this index of the unit list: 0 seconds, 1 minutes, and any other index hours, as
+// the piece length has always been read.
+[[nodiscard]] Unit unitAt(int index);
+
 // A stored on/off option: any value but 0 is on, as the converter has always read it.
 [[nodiscard]] constexpr bool isOn(int stored) {
     return stored != 0;

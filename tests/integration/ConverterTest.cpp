@@ -180,8 +180,8 @@ TEST_F(ConverterTest, PercentInTheNameReachesThePiecesOnce) {
     const std::string input = (folder_ / "100% Hits.wav").string();
     fs::copy_file(folder_ / "tone.wav", input, fs::copy_options::overwrite_existing);
     const std::string output = makeFolder("50% off");
-    const CommandResult result =
-        runner.runToEnd(conversionCommand(settingsFor(input, output), PieceLength().next("6", 0)));
+    const CommandResult result = runner.runToEnd(conversionCommand(
+        settingsFor(input, output), PieceLength().next("6", settings::Unit::seconds)));
     EXPECT_EQ(result.exitStatus, std::optional<int>(0)) << result.output;
     EXPECT_TRUE(playingTime(output + "/100% Hits00000.mp3").has_value());
     EXPECT_TRUE(playingTime(output + "/100% Hits00001.mp3").has_value());
@@ -198,8 +198,8 @@ TEST_F(ConverterTest, EveryFormatCutsAToneIntoPiecesOfTheAskedLength) {
         const std::string output = makeFolder("pieces-" + extensions[format]);
         ConverterSettings settings = settingsFor(input, output);
         settings.audio.format = static_cast<settings::Format>(format);
-        const CommandResult result =
-            runner.runToEnd(conversionCommand(settings, PieceLength().next("3", 0)));
+        const CommandResult result = runner.runToEnd(
+            conversionCommand(settings, PieceLength().next("3", settings::Unit::seconds)));
         ASSERT_EQ(result.outcome, ConsoleRunner::Outcome::Ended);
 
         const auto piece = [&](int n) {

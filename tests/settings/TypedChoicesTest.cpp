@@ -40,6 +40,18 @@ TEST(TypedChoices, EveryIndexOfEveryListGivesTheValueItsItemNames) {
         EXPECT_EQ(channelsAt(int(i)), channels[i].second);
     }
 
+    constexpr std::array<std::pair<std::string_view, Unit>, 3> units = {
+        {{"Seconds", Unit::seconds}, {"Minutes", Unit::minutes}, {"Hours", Unit::hours}}};
+    static_assert(units.size() == kUnits.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kUnits[i], units[i].first);
+        EXPECT_EQ(unitAt(int(i)), units[i].second);
+    }
+    EXPECT_EQ(static_cast<int>(Unit::seconds), 1);
+    EXPECT_EQ(static_cast<int>(Unit::minutes), 60);
+    EXPECT_EQ(static_cast<int>(Unit::hours), 3600);
+
     constexpr std::array<std::pair<std::string_view, Format>, 10> formats = {{
         {"MP3", Format::mp3},
         {"WMA", Format::wma},
@@ -74,6 +86,15 @@ TEST(TypedChoices, AnIndexOutsideItsListGivesTheStartUpItem) {
     EXPECT_EQ(rateAt(int(kSampleRates.size())), 44100);
     EXPECT_EQ(channelsAt(int(kChannels.size())), 2);
     EXPECT_EQ(formatAt(int(kFormats.size())), Format::mp3);
+}
+
+// The piece length's unit has always been read as seconds for 0, minutes for 1 and hours for
+// any other index, no selection included; the typed unit keeps that.
+TEST(TypedChoices, AUnitIndexOutsideItsListGivesHours) {
+    for (const int index : {-1, 3, 99}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(unitAt(index), Unit::hours);
+    }
 }
 
 TEST(TypedChoices, TheChoicesOfTheBoxesBecomeOneTypedSet) {

@@ -116,7 +116,7 @@ FormatOptions amrWaveOptions() {
 
 } // namespace
 
-PieceLength PieceLength::next(std::string_view splitText, int unitIndex) const {
+PieceLength PieceLength::next(std::string_view splitText, settings::Unit unit) const {
     const auto number = parseNumber(splitText);
     if (!number) {
         return *this;
@@ -128,7 +128,7 @@ PieceLength PieceLength::next(std::string_view splitText, int unitIndex) const {
     if (!whole) {
         return *this;
     }
-    const std::int64_t factor = unitIndex == 0 ? 1 : unitIndex == 1 ? 60 : 3600;
+    const auto factor = static_cast<std::int64_t>(unit);
     const std::int64_t product = *whole * factor;
     if (product < kMin || product > kMax) {
         return *this;

@@ -51,7 +51,7 @@ public:
     // The length for the next file: the text rounded to a whole number (halves to the even
     // neighbour), then times 1, 60 or 3600 by the unit's index (0 seconds, 1 minutes, any
     // other hours).
-    PieceLength next(std::string_view splitText, int unitIndex) const;
+    PieceLength next(std::string_view splitText, settings::Unit unit) const;
 
     std::int32_t seconds() const { return seconds_; }
 

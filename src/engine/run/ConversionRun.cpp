@@ -364,7 +364,8 @@ RunStep ConversionRun::State::startFile(int index) {
     // Only a usable length replaces the last one: a split box changed to 0 during the run
     // must not make the converter write one piece per audio frame.
     const settings::ConversionChoices choices = view.currentChoices();
-    const PieceLength next = pieceLength->next(choices.splitText, choices.unitIndex);
+    const PieceLength next =
+        pieceLength->next(choices.splitText, settings::unitAt(choices.unitIndex));
     if (next.seconds() >= 1) {
         pieceLength = next;
     }

@@ -7,7 +7,8 @@
 namespace sonvark::engine {
 
 std::optional<PieceLength> usablePieceLength(const settings::ConversionChoices& choices) {
-    const PieceLength length = PieceLength().next(choices.splitText, choices.unitIndex);
+    const PieceLength length =
+        PieceLength().next(choices.splitText, settings::unitAt(choices.unitIndex));
     if (length.seconds() < 1) {
         return std::nullopt;
     }
@@ -16,7 +17,7 @@ std::optional<PieceLength> usablePieceLength(const settings::ConversionChoices& 
 
 std::string pieceLengthRefusalText(const settings::ConversionChoices& choices) {
     const auto number = parseNumber(choices.splitText);
-    const double factor = choices.unitIndex == 0 ? 1 : choices.unitIndex == 1 ? 60 : 3600;
+    const auto factor = static_cast<double>(settings::unitAt(choices.unitIndex));
     if (number && *number * factor >= double(std::numeric_limits<std::int32_t>::max()) + 0.5) {
         return "The split length is too long: it must be at most " +
                std::to_string(std::numeric_limits<std::int32_t>::max()) + " seconds.";

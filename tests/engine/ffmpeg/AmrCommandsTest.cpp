@@ -102,7 +102,9 @@ TEST(AmrCommandsTest, WithoutTheConvertersEncoderAmrPiecesAreCutAsWaveIntoTheWav
             "/opt/sonvark/data/conv", "-i", "/music/a b.mp3",    "-f", "segment",
             "-segment_time",          "30", "-reset_timestamps", "1"};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
-        EXPECT_EQ(conversionCommand(settings, PieceLength().next("30", 0)).arguments, expected)
+        EXPECT_EQ(conversionCommand(settings, PieceLength().next("30", settings::Unit::seconds))
+                      .arguments,
+                  expected)
             << c.what;
     }
     // A piece's own command writes the WAVE piece into the wave folder under its own name; it

@@ -26,7 +26,7 @@ ConverterSettings settingsFor(const std::string& input) {
 }
 
 PieceLength thirtySeconds() {
-    return PieceLength().next("30", 0);
+    return PieceLength().next("30", settings::Unit::seconds);
 }
 
 Arguments head(const std::string& input, const std::string& seconds = "30") {
@@ -169,16 +169,18 @@ void expectPieceLengthsRoundHalvesToEvenThenApplyTheUnit() {
     };
     for (const Case& c : cases) {
         const PieceLength previous =
-            c.previous == 0 ? PieceLength() : PieceLength().next(std::to_string(c.previous), 0);
+            c.previous == 0
+                ? PieceLength()
+                : PieceLength().next(std::to_string(c.previous), settings::Unit::seconds);
         ASSERT_EQ(previous.seconds(), c.previous);
-        EXPECT_EQ(previous.next(c.text, c.unitIndex).seconds(), c.expected)
+        EXPECT_EQ(previous.next(c.text, settings::unitAt(c.unitIndex)).seconds(), c.expected)
             << c.text << " unit " << c.unitIndex;
     }
 }
 
 TEST(ConverterCommandsTest, PieceLengthRoundsHalvesToEvenThenAppliesTheUnit) {
     expectPieceLengthsRoundHalvesToEvenThenApplyTheUnit();
-    const PieceLength seventy = PieceLength().next("70", 0);
+    const PieceLength seventy = PieceLength().next("70", settings::Unit::seconds);
     EXPECT_EQ(conversionCommand(settingsFor("/m/x.mp3"), seventy).arguments[6], "70");
 }
 
@@ -189,7 +191,9 @@ TEST(ConverterCommandsTest, PieceLengthReadsAPointUnderADecimalCommaLocale) {
     ASSERT_NO_FATAL_FAILURE(locale.expectActive());
     expectPieceLengthsRoundHalvesToEvenThenApplyTheUnit();
     const Arguments arguments =
-        conversionCommand(settingsFor("/m/x.mp3"), PieceLength().next("3.5", 1)).arguments;
+        conversionCommand(settingsFor("/m/x.mp3"),
+                          PieceLength().next("3.5", settings::Unit::minutes))
+            .arguments;
     EXPECT_EQ(Arguments(arguments.begin(), arguments.begin() + 9), head("/m/x.mp3", "240"));
 }
 

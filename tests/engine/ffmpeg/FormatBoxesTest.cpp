@@ -22,7 +22,7 @@ bool commandChanges(int formatIndex, const Choose& change) {
     settings.input = "/music/a.wav";
     settings.outputFolder = "/home/u/output";
     settings.audio = settings::typedChoices(choices);
-    const PieceLength length = PieceLength().next("30", 0);
+    const PieceLength length = PieceLength().next("30", settings::Unit::seconds);
     ConverterSettings changed = settings;
     change(choices);
     changed.audio = settings::typedChoices(choices);
