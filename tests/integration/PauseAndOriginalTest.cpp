@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::capture;
+using test::valueIn;
 
 std::string quoted(const fs::path& path) {
     return "'" + path.string() + "'";
@@ -67,18 +68,6 @@ std::string lookAt(const fs::path& file) {
                    "stream=codec_name,sample_rate,channels,bit_rate,nb_read_packets:format="
                    "duration -of default=nw=1 " +
                    quoted(file));
-}
-
-// The value of the key in such lines, "" when there is none.
-std::string valueIn(const std::string& text, const std::string& key) {
-    const std::string line = "\n" + key + "=";
-    const std::string lines = "\n" + text;
-    const size_t found = lines.find(line);
-    if (found == std::string::npos) {
-        return "";
-    }
-    const size_t start = found + line.size();
-    return lines.substr(start, lines.find('\n', start) - start);
 }
 
 // A stretch of the fixture, in seconds.

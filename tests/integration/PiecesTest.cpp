@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::capture;
+using test::valueIn;
 
 std::string quoted(const fs::path& path) {
     return "'" + path.string() + "'";
@@ -56,18 +57,6 @@ std::string probed(const fs::path& piece, const std::string& entries) {
     std::string text = capture(std::string(SONVARK_FFPROBE) + " -v error -show_entries " + entries +
                                " -of default=nw=1:nk=1 " + quoted(piece));
     return text.substr(0, text.find('\n'));
-}
-
-// The value of the key in what ffprobe prints as "key=value" lines, "" when it prints none.
-std::string valueIn(const std::string& text, const std::string& key) {
-    const std::string line = "\n" + key + "=";
-    const std::string lines = "\n" + text;
-    const size_t found = lines.find(line);
-    if (found == std::string::npos) {
-        return "";
-    }
-    const size_t start = found + line.size();
-    return lines.substr(start, lines.find('\n', start) - start);
 }
 
 // The sample count and the MD5 sum that a FLAC file's STREAMINFO block states.

@@ -19,4 +19,18 @@ inline std::string capture(const std::string& command) {
     return out;
 }
 
+// The value of the key in what ffprobe prints as "key=value" lines ("-of default=nw=1"), "" when
+// it prints none: several entries are read in one look, since every process started costs more
+// than the reading.
+inline std::string valueIn(const std::string& text, const std::string& key) {
+    const std::string line = "\n" + key + "=";
+    const std::string lines = "\n" + text;
+    const size_t found = lines.find(line);
+    if (found == std::string::npos) {
+        return "";
+    }
+    const size_t start = found + line.size();
+    return lines.substr(start, lines.find('\n', start) - start);
+}
+
 } // namespace sonvark::test
