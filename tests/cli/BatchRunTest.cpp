@@ -244,8 +244,10 @@ TEST_F(BatchRunTest, ANulListFromStandardInputIsReportedAsJsonOnTheOutputAlone) 
 
 TEST_F(BatchRunTest, AListFileFollowsTheNamesGivenAndAnUnreadableListIsAUsageError) {
     writeFile(root / "list.txt", root / "in/ leading space.wav" + "\r\n\n" + root / "nowhere.mp3");
-    const int status = run({"-f", "ogg", "-o", root / "out", root / "in/plain.wav", "--files-from",
-                            root / "list.txt"});
+    // One file at a time, so that the files are told of in the order of the queue and not in
+    // the order in which two converters side by side happen to end.
+    const int status = run({"-f", "ogg", "-o", root / "out", "--jobs", "1", root / "in/plain.wav",
+                            "--files-from", root / "list.txt"});
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(err.str().empty() || err.str().find("Settings:") == std::string::npos)
         << "without --report the text stays on the output";
