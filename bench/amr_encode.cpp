@@ -79,7 +79,7 @@ int main() {
     std::vector<double> speeds;
     for (int round = 0; round < 3; ++round) {
         const auto started = Clock::now();
-        if (engine::encodeAmrFile(wave, amr)) {
+        if (!engine::encodeAmrFile(wave, amr)) {
             std::fprintf(stderr, "the encode failed\n");
             return 1;
         }
@@ -101,7 +101,7 @@ int main() {
         auto opened = engine::AmrNbEncoder::open(wave, amr);
         auto& encoder = std::get<engine::AmrNbEncoder>(opened);
         std::vector<double> steps;
-        for (engine::AmrEncodeStep step{}; !step.finished;) {
+        for (engine::AmrEncodeStep step{}; !step.finished && step.outcome;) {
             const auto started = Clock::now();
             step = encoder.encode(engine::AmrPieceEncoding::kFramesPerStep);
             steps.push_back(secondsSince(started) * 1000);

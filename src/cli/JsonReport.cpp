@@ -107,7 +107,7 @@ LengthProbe converterLengthProbe(std::string converterPath) {
         engine::ConsoleRunner runner(*codePage, unwatched);
         const engine::CommandResult result =
             runner.runToEnd(engine::CommandLine{{converterPath, "-hide_banner", "-i", path}});
-        std::istringstream lines(result.output);
+        std::istringstream lines(result ? result->output : std::string());
         std::string line;
         while (std::getline(lines, line)) {
             if (const auto milliseconds = engine::durationMillisecondsInLine(line)) {

@@ -192,7 +192,7 @@ TEST_F(ConsoleRunViewTest, AFileTheRunCouldNotFinishIsShownAsStopped) {
     // The converter could not be started: the run says why as it ends.
     engine::RunReport report;
     report.ending = engine::RunReport::Ending::Stopped;
-    report.startFailure = engine::CommandResult{engine::CommandOutcome::NotFound, {}, {}, 0};
+    report.startFailure = engine::commandStartFailure(engine::Failure::Kind::ConverterNotFound);
     view.runEnding(report);
     EXPECT_EQ(messages.str(), "sonvark-cli: File or command not found\n");
     view.setMovingBar(engine::BarAnimation::Off);

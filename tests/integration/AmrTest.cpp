@@ -88,7 +88,7 @@ TEST_F(AmrIntegration, TheEncodedToneIsAmrNbThatTheConverterPlaysBack) {
     const fs::path wave = tone("tone.wav", "3.3", {"-ar", "8000", "-ac", "1", "-c:a", "pcm_s16le"});
     const fs::path amr = tree.root() / "tone.amr";
 
-    ASSERT_EQ(encodeAmrFile(wave.string(), amr.string()), std::nullopt);
+    ASSERT_EQ(encodeAmrFile(wave.string(), amr.string()), AmrDone{});
 
     EXPECT_TRUE(test::readWhole(amr).starts_with("#!AMR\n"));
     const auto found = probe(amr, tree.root());

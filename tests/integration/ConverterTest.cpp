@@ -150,8 +150,8 @@ fs::path ConverterTest::folder_;
 TEST_F(ConverterTest, ProbePrintsTheDuration) {
     const CommandResult result =
         runner.runToEnd(probeCommand(settingsFor((folder_ / "tone.wav").string(), "")));
-    EXPECT_EQ(result.outcome, ConsoleRunner::Outcome::Ended);
-    const std::string& output = result.output;
+    ASSERT_TRUE(result.has_value());
+    const std::string& output = result->output;
     EXPECT_NE(output.find("Duration: 00:00:09.50,"), std::string::npos) << output;
 }
 
@@ -164,14 +164,14 @@ TEST_F(ConverterTest, FlacInputTellsItsDurationAndCanBeDecodedAndItsCopyProbed) 
     const ConverterSettings settings = settingsFor(flac, makeFolder("flac-out"));
     fs::remove(decodedWavePath(settings.stagingFolder));
 
-    const std::string own = runner.runToEnd(probeCommand(settings)).output;
+    const std::string own = runner.runToEnd(probeCommand(settings))->output;
     EXPECT_NE(own.find("\n  Duration: 00:00:09.5"), std::string::npos) << own;
 
     const CommandResult decode = runner.runToEnd(decodeCommand(settings));
-    EXPECT_EQ(decode.exitStatus, std::optional<int>(0)) << decode.output;
+    EXPECT_EQ(decode->exitStatus, std::optional<int>(0)) << decode->output;
     EXPECT_TRUE(fs::exists(decodedWavePath(settings.stagingFolder)));
 
-    const std::string probe = runner.runToEnd(decodedProbeCommand(settings)).output;
+    const std::string probe = runner.runToEnd(decodedProbeCommand(settings))->output;
     EXPECT_NE(probe.find("tmp.wav"), std::string::npos);
     EXPECT_NE(probe.find("Duration: 00:00:09.5"), std::string::npos) << probe;
 }
@@ -182,7 +182,7 @@ TEST_F(ConverterTest, PercentInTheNameReachesThePiecesOnce) {
     const std::string output = makeFolder("50% off");
     const CommandResult result = runner.runToEnd(conversionCommand(
         settingsFor(input, output), PieceLength().next("6", settings::Unit::seconds)));
-    EXPECT_EQ(result.exitStatus, std::optional<int>(0)) << result.output;
+    EXPECT_EQ(result->exitStatus, std::optional<int>(0)) << result->output;
     EXPECT_TRUE(playingTime(output + "/100% Hits00000.mp3").has_value());
     EXPECT_TRUE(playingTime(output + "/100% Hits00001.mp3").has_value());
     EXPECT_FALSE(fs::exists(output + "/100% Hits00002.mp3"));
@@ -200,7 +200,7 @@ TEST_F(ConverterTest, EveryFormatCutsAToneIntoPiecesOfTheAskedLength) {
         settings.audio.format = static_cast<settings::Format>(format);
         const CommandResult result = runner.runToEnd(
             conversionCommand(settings, PieceLength().next("3", settings::Unit::seconds)));
-        ASSERT_EQ(result.outcome, ConsoleRunner::Outcome::Ended);
+        ASSERT_TRUE(result.has_value());
 
         const auto piece = [&](int n) {
             char number[8];
@@ -210,15 +210,15 @@ TEST_F(ConverterTest, EveryFormatCutsAToneIntoPiecesOfTheAskedLength) {
         if (format == kAmr) {
             // This FFmpeg has no AMR-NB encoder: the converter fails and writes nothing. The
             // failure must show as a non-zero exit status so that the run can report it.
-            EXPECT_NE(result.exitStatus, std::optional<int>(0));
+            EXPECT_NE(result->exitStatus, std::optional<int>(0));
             EXPECT_TRUE(fs::is_empty(output));
             std::cout << "[ AMR     ] exit "
-                      << (result.exitStatus ? std::to_string(*result.exitStatus)
-                                            : std::string("none"))
-                      << ", last error line: " << lastErrorLine(result.output) << "\n";
+                      << (result->exitStatus ? std::to_string(*result->exitStatus)
+                                             : std::string("none"))
+                      << ", last error line: " << lastErrorLine(result->output) << "\n";
             continue;
         }
-        EXPECT_EQ(result.exitStatus, std::optional<int>(0)) << result.output;
+        EXPECT_EQ(result->exitStatus, std::optional<int>(0)) << result->output;
         double total = 0;
         for (int n = 0; n < 4; ++n) {
             const auto seconds = playingTime(piece(n));

@@ -5,7 +5,6 @@
 namespace sonvark::test {
 
 using engine::CommandLook;
-using engine::CommandOutcome;
 using engine::CommandResult;
 
 // One started command's state, shared between its process object and the converters, so that
@@ -51,7 +50,7 @@ public:
         }
         if (const auto failure = command_->script.startFailure) {
             CommandLook look;
-            look.result = CommandResult{*failure, std::nullopt, {}, 2};
+            look.result = CommandResult{engine::commandStartFailure(*failure, 2)};
             command_.reset();
             return look;
         }
@@ -82,9 +81,8 @@ public:
             return look;
         }
         command.over = true;
-        look.result = CommandResult{CommandOutcome::Ended,
-                                    command.endedAs ? *command.endedAs : script.exitStatus,
-                                    command.output, 0};
+        look.result = CommandResult{engine::CommandEnd{
+            command.endedAs ? *command.endedAs : script.exitStatus, command.output}};
         command_.reset();
         return look;
     }

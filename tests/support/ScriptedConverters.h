@@ -2,6 +2,7 @@
 
 #include "engine/process/ConverterProcess.h"
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,7 +27,7 @@ struct ConverterScript {
     // How it ends when asked to: FFmpeg closes its output and ends with status 255.
     std::optional<int> statusWhenAsked = 255;
     // The command cannot start at all.
-    std::optional<engine::CommandOutcome> startFailure = {};
+    std::optional<engine::Failure::Kind> startFailure = {};
     // Decides the script from the command line, for commands whose output depends on it
     // (the piece it writes). Runs when the command starts; what it gives replaces the rest of
     // this script, except the writes when it names none.
@@ -72,5 +73,27 @@ private:
     int requestsToEnd_ = 0;
     int kills_ = 0;
 };
+
+// A script step that writes the files a converter command names in the folder: a numbered
+// pattern as three pieces, any other path as one.
+inline std::function<void(const engine::CommandLine&)> writesPiecesIn(std::string folder) {
+    return [folder](const engine::CommandLine& command) {
+        for (const std::string& argument : command.arguments) {
+            if (!argument.starts_with(folder)) {
+                continue;
+            }
+            const auto at = argument.find("%05d");
+            if (at == std::string::npos) {
+                std::ofstream(argument) << "piece";
+                continue;
+            }
+            for (int i = 0; i < 3; ++i) {
+                std::string number = std::to_string(i);
+                number.insert(0, 5 - number.size(), '0');
+                std::ofstream(argument.substr(0, at) + number + argument.substr(at + 4)) << "piece";
+            }
+        }
+    };
+}
 
 } // namespace sonvark::test

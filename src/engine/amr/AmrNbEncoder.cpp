@@ -181,12 +181,15 @@ AmrEncodeStep AmrNbEncoder::complete() {
         return fail({AmrError::Kind::RenameFailed, {}, error.value()});
     }
     finished_ = true;
-    return {true, std::nullopt};
+    return {true, {}};
 }
 
 AmrEncodeStep AmrNbEncoder::encode(int maxFrames) {
     if (finished_) {
-        return {!failure_, failure_};
+        if (failure_) {
+            return {false, *failure_};
+        }
+        return {true, {}};
     }
     std::array<short, kSamplesPerFrame> samples{};
     std::array<unsigned char, kLargestFrame> frame{};
@@ -212,12 +215,12 @@ AmrEncodeStep AmrNbEncoder::encode(int maxFrames) {
         ++framesDone_;
     }
     if (framesDone_ < frameCount_) {
-        return {false, std::nullopt};
+        return {false, {}};
     }
     return complete();
 }
 
-std::optional<AmrError> encodeAmrFile(const std::string& wavePath, const std::string& amrPath) {
+AmrDone encodeAmrFile(const std::string& wavePath, const std::string& amrPath) {
     auto opened = AmrNbEncoder::open(wavePath, amrPath);
     if (const auto* error = std::get_if<AmrError>(&opened)) {
         return *error;
@@ -226,11 +229,8 @@ std::optional<AmrError> encodeAmrFile(const std::string& wavePath, const std::st
     constexpr int kFramesPerStep = 500;
     for (;;) {
         const AmrEncodeStep step = encoder.encode(kFramesPerStep);
-        if (step.error) {
-            return step.error;
-        }
-        if (step.finished) {
-            return std::nullopt;
+        if (!step.outcome || step.finished) {
+            return step.outcome;
         }
     }
 }

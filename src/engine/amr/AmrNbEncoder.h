@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/amr/WaveReader.h"
+#include "platform/Result.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -32,10 +33,14 @@ struct [[nodiscard]] AmrError {
 // One sentence that tells the user what went wrong.
 std::string amrErrorText(const AmrError& error);
 
+// An encode that worked, or why it failed.
+using AmrDone = platform::Result<void, AmrError>;
+
 // What one step of an encode gave.
 struct [[nodiscard]] AmrEncodeStep {
-    bool finished = false;         // the AMR file is complete under its own name
-    std::optional<AmrError> error; // the encode failed and left nothing under the name
+    bool finished = false; // the AMR file is complete under its own name
+    // A failed encode left nothing under the name.
+    AmrDone outcome;
 };
 
 // Encodes a 16-bit PCM mono 8000 Hz WAVE file into an AMR-NB file at 7.4 kbit/s (mode MR74) in
@@ -89,7 +94,6 @@ private:
 };
 
 // Encodes a whole file at once, for tools and tests that have no window to keep answering.
-[[nodiscard]] std::optional<AmrError> encodeAmrFile(const std::string& wavePath,
-                                                    const std::string& amrPath);
+[[nodiscard]] AmrDone encodeAmrFile(const std::string& wavePath, const std::string& amrPath);
 
 } // namespace sonvark::engine

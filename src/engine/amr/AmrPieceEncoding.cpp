@@ -85,26 +85,29 @@ void AmrPieceEncoding::collect() {
 
 AmrPiecesStep AmrPieceEncoding::step() {
     if (failure_) {
-        return {true, 0, failure_};
+        return {true, 0, *failure_};
     }
     if (!encoder_ && next_ < staged_.size()) {
         const std::string& name = staged_[next_];
         auto opened = AmrNbEncoder::open(platform::joinPath(waveFolder_, name),
                                          platform::joinPath(outputFolder_, amrNameOf(name)));
         if (const auto* error = std::get_if<AmrError>(&opened)) {
-            failure_ = amrNameOf(name) + ": " + amrErrorText(*error);
+            failure_ =
+                Failure{Failure::Kind::AmrEncoding, amrNameOf(name) + ": " + amrErrorText(*error)};
             removeStagedFrom(next_);
-            return {true, 0, failure_};
+            return {true, 0, *failure_};
         }
         encoder_.emplace(std::move(std::get<AmrNbEncoder>(opened)));
     }
     if (encoder_) {
         const AmrEncodeStep encoded = encoder_->encode(kFramesPerStep);
-        if (encoded.error) {
-            failure_ = amrNameOf(staged_[next_]) + ": " + amrErrorText(*encoded.error);
+        if (!encoded.outcome) {
+            failure_ =
+                Failure{Failure::Kind::AmrEncoding,
+                        amrNameOf(staged_[next_]) + ": " + amrErrorText(encoded.outcome.error())};
             encoder_.reset();
             removeStagedFrom(next_);
-            return {true, 0, failure_};
+            return {true, 0, *failure_};
         }
         if (encoded.finished) {
             framesBefore_ += encoder_->frameCount();
@@ -116,7 +119,7 @@ AmrPiecesStep AmrPieceEncoding::step() {
     const std::uint64_t done = framesBefore_ + (encoder_ ? encoder_->framesDone() : 0);
     const double fraction =
         totalFrames_ == 0 ? 1.0 : std::min(1.0, double(done) / double(totalFrames_));
-    return {next_ >= staged_.size(), fraction, std::nullopt};
+    return {next_ >= staged_.size(), fraction, {}};
 }
 
 } // namespace sonvark::engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/amr/AmrNbEncoder.h"
+#include "engine/process/Failure.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,9 +12,10 @@ namespace sonvark::engine {
 
 // What one step of encoding a file's pieces gave.
 struct [[nodiscard]] AmrPiecesStep {
-    bool finished = false;              // every piece is encoded, or the encoding failed
-    double fraction = 0;                // the share of the samples encoded so far, 0 to 1
-    std::optional<std::string> failure; // why a piece could not be made; the rest are dropped
+    bool finished = false; // every piece is encoded, or the encoding failed
+    double fraction = 0;   // the share of the samples encoded so far, 0 to 1
+    // Why a piece could not be made, with the piece's name; the rest are dropped.
+    EngineDone outcome;
 };
 
 // Makes one file's AMR pieces when the converter cannot encode AMR: the converter writes the
@@ -59,7 +61,7 @@ private:
     std::uint64_t framesBefore_ = 0; // frames of the pieces already encoded
     std::size_t next_ = 0;           // the piece being encoded, or the next one
     std::optional<AmrNbEncoder> encoder_;
-    std::optional<std::string> failure_;
+    std::optional<Failure> failure_;
 };
 
 } // namespace sonvark::engine

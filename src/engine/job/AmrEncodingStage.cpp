@@ -18,7 +18,7 @@ StageResult AmrEncodingStage::step(JobFile& file, JobContext& context) {
     if (!step.finished) {
         return StageGoes{std::chrono::steady_clock::now()};
     }
-    conversion_.failure = step.failure;
+    conversion_.afterwards = step.outcome;
     // The encoding removes what is left of the WAVE pieces before the file is told of.
     encoding_.reset();
     return std::move(conversion_);

@@ -14,7 +14,7 @@ StageResult EncoderQuestionStage::handle(JobContext& context, const CommandLook&
     if (auto waiting = notEndedYet(look, command_)) {
         return std::move(*waiting);
     }
-    context.decideAmrEncoder(look.result->output);
+    context.decideAmrEncoder((*look.result)->output);
     return ToConversion{};
 }
 

@@ -47,7 +47,8 @@ StageResult PauseSearchStage::step(JobFile& file, JobContext& context) {
     if (second_.running() && second_.nextLook() <= RunningCommand::Clock::now()) {
         CommandLook look = second_.look();
         if (look.result) {
-            secondResult_ = std::move(look.result);
+            // A half that was started has run; a failure would leave no text to join.
+            secondResult_ = look.result->has_value() ? **look.result : CommandEnd{};
         }
     }
     if (!firstResult_) {
@@ -69,7 +70,7 @@ StageResult PauseSearchStage::handleFirst(JobFile& file, JobContext& context,
         }
         return std::move(*waiting);
     }
-    firstResult_ = *look.result;
+    firstResult_ = **look.result;
     return join(file, context);
 }
 
@@ -79,11 +80,11 @@ StageResult PauseSearchStage::join(JobFile& file, JobContext& context) {
     if (second_.running()) {
         return StageGoes{second_.nextLook()};
     }
-    const CommandResult& first = *firstResult_;
+    const CommandEnd& first = *firstResult_;
     const std::int64_t duration = file.durationReader.milliseconds().value_or(0);
     std::optional<std::vector<Pause>> pauses;
     if (secondHalfStart_ > 0) {
-        const CommandResult second = secondResult_.value_or(CommandResult{});
+        const CommandEnd second = secondResult_.value_or(CommandEnd{});
         if (first.exitStatus == 0 && second.exitStatus == 0) {
             pauses =
                 pausesIn(joinedSearch(readPauseSearch(first.output, secondHalfStart_),

@@ -36,10 +36,10 @@ private:
     std::optional<ProgressShares> shares_;
     // The whole input's search, or its first half's.
     RunningCommand first_;
-    std::optional<CommandResult> firstResult_;
+    std::optional<CommandEnd> firstResult_;
     // The second half's search and where it starts in the input; 0 when the search is whole.
     RunningCommand second_;
-    std::optional<CommandResult> secondResult_;
+    std::optional<CommandEnd> secondResult_;
     std::int64_t secondHalfStart_ = 0;
     // The input's length over the first half's: the bar follows the first half alone.
     double stretch_ = 1;

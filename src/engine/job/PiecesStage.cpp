@@ -105,11 +105,11 @@ StageResult PiecesStage::handle(JobFile& file, JobContext& context, const Comman
     if (auto waiting = notEndedYet(look, command_)) {
         return std::move(*waiting);
     }
-    return commandOver(file, context, *look.result);
+    return commandOver(file, context, **look.result);
 }
 
 // A command is over: the next piece follows, or the converter's part of the file is done.
-StageResult PiecesStage::commandOver(JobFile& file, JobContext& context, CommandResult result) {
+StageResult PiecesStage::commandOver(JobFile& file, JobContext& context, CommandEnd result) {
     const bool byPlan = way_ != Way::CutAsItGoes;
     // The converter ends with status 0 even when it could not finish writing its one output
     // file (a full disk); its own error lines are then the only sign, and the piece is cut
@@ -151,11 +151,11 @@ StageResult PiecesStage::commandOver(JobFile& file, JobContext& context, Command
 // The converter's part of the file is over. Its AMR pieces, when Sonvark makes them, follow in
 // a stage of their own; otherwise the file is done.
 StageResult PiecesStage::conversionOver(JobFile& file, JobContext& context,
-                                        const CommandResult& result) {
+                                        const CommandEnd& result) {
     if (const auto shown = file.progressReader.finish()) {
         context.show(file, shares_->ofPieces(*shown));
     }
-    FileOver over{result, std::nullopt, std::nullopt};
+    FileOver over{result, std::nullopt, {}};
     if (way_ != Way::CutAsItGoes) {
         over.lastCommandPieces = std::pair{pieceIndex_, pieceCount_};
     }

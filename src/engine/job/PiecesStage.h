@@ -43,8 +43,8 @@ public:
 private:
     StageResult startPiece(JobFile& file, JobContext& context);
     StageResult handle(JobFile& file, JobContext& context, const CommandLook& look);
-    StageResult commandOver(JobFile& file, JobContext& context, CommandResult result);
-    StageResult conversionOver(JobFile& file, JobContext& context, const CommandResult& result);
+    StageResult commandOver(JobFile& file, JobContext& context, CommandEnd result);
+    StageResult conversionOver(JobFile& file, JobContext& context, const CommandEnd& result);
 
     std::vector<PieceSpan> plan_;
     bool searchedPauses_;

@@ -30,7 +30,7 @@ StageResult ProbeStage::handle(JobFile& file, const CommandLook& look) {
     }
     file.durationReader.finish();
     if (file.settings.audio.format == settings::Format::original) {
-        if (const auto kept = keptAudio(look.result->output)) {
+        if (const auto kept = keptAudio((*look.result)->output)) {
             file.settings.keptExtension = kept->extension;
             file.settings.keptCodec = kept->codec;
         } else {

@@ -32,9 +32,9 @@ std::optional<StageResult> notEndedYet(const CommandLook& look, const RunningCom
     if (!look.result) {
         return StageGoes{command.nextLook()};
     }
-    if (look.result->outcome != CommandOutcome::Ended) {
+    if (!look.result->has_value()) {
         // Trying the same file again would only fail the same way.
-        return ConverterMissing{*look.result};
+        return ConverterMissing{look.result->error()};
     }
     return std::nullopt;
 }

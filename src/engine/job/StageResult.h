@@ -40,13 +40,14 @@ struct ToPieces {
 
 // How the converter's part of a file ended.
 struct FileOver {
-    CommandResult conversion;
+    CommandEnd conversion;
     // The pieces of the plan that the last command was writing, from and how many; nothing
     // when one command cut the whole file as it went. A command that failed left them cut
     // short.
     std::optional<std::pair<std::size_t, std::size_t>> lastCommandPieces;
-    // Why a piece could not be made after the converter ended well; the rest were dropped.
-    std::optional<std::string> failure;
+    // Sonvark's own work on the pieces after the converter's: an AMR piece that could not be
+    // made, and the rest were dropped.
+    EngineDone afterwards;
 };
 
 // Sonvark encodes the converter's WAVE pieces into AMR pieces.
@@ -62,7 +63,7 @@ struct FileRefused {
 
 // The converter could not be started at all; the run cannot go on.
 struct ConverterMissing {
-    CommandResult result;
+    Failure failure;
 };
 
 // What a stage's start or step gave: it goes on, the stage that follows with what it needs,

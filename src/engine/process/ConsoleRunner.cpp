@@ -48,9 +48,9 @@ size_t unfinishedUtf8Tail(const std::string& bytes) {
     return 0;
 }
 
-CommandLook notStarted(CommandOutcome outcome, int systemError = 0) {
+CommandLook notStarted(Failure::Kind kind, int systemError = 0) {
     CommandLook look;
-    look.result = CommandResult{outcome, std::nullopt, {}, systemError};
+    look.result = CommandResult{commandStartFailure(kind, systemError)};
     return look;
 }
 
@@ -72,7 +72,7 @@ CommandLook ConsoleRunner::start(const CommandLine& commandLine) {
     child_.reset();
     commandLine_ = commandLine;
     if (commandLine_.empty()) {
-        return notStarted(CommandOutcome::EmptyCommand);
+        return notStarted(Failure::Kind::EmptyCommand);
     }
     // The command line is handed over in the code page, and keeps the form it was handed over
     // in, so that what is shown afterwards is what the child really got.
@@ -83,8 +83,8 @@ CommandLook ConsoleRunner::start(const CommandLine& commandLine) {
     if (!started) {
         const platform::StartError& error = started.error();
         return error.kind == platform::StartError::Kind::PipeFailed
-                   ? notStarted(CommandOutcome::PipeFailed, error.cause.code)
-                   : notStarted(CommandOutcome::NotFound, error.cause.code);
+                   ? notStarted(Failure::Kind::PipeFailed, error.cause.code)
+                   : notStarted(Failure::Kind::ConverterNotFound, error.cause.code);
     }
     child_.emplace(*std::move(started));
     outputs_.clear();
@@ -155,7 +155,7 @@ CommandLook ConsoleRunner::look() {
         result.output += decodeAndKeep(heldBack_);
         heldBack_.clear();
     }
-    CommandResult ended{CommandOutcome::Ended, std::nullopt, std::move(outputs_), 0};
+    CommandEnd ended{std::nullopt, std::move(outputs_)};
     outputs_.clear();
     if (const auto& status = child.exitStatus();
         status && status->kind == platform::ExitStatus::Kind::Exited) {
@@ -163,7 +163,7 @@ CommandLook ConsoleRunner::look() {
     }
     // The pipe is closed before the owner hears of the end.
     child_.reset();
-    result.result = std::move(ended);
+    result.result = CommandResult{std::move(ended)};
     return result;
 }
 
@@ -184,18 +184,26 @@ CommandResult ConsoleRunner::runToEnd(const CommandLine& commandLine,
     }
 }
 
-std::optional<RunnerMessage> startFailureMessage(const CommandResult& result) {
-    switch (result.outcome) {
-    case CommandOutcome::EmptyCommand:
-        return RunnerMessage{"Command Line empty", ConsoleRunner::kMessageTitle,
-                             MessageIcon::Error};
-    case CommandOutcome::PipeFailed:
-        return RunnerMessage{"CreatePipe failed. Error: " + std::to_string(result.systemError),
-                             ConsoleRunner::kMessageTitle, MessageIcon::Error};
-    case CommandOutcome::NotFound:
-        return RunnerMessage{"File or command not found", ConsoleRunner::kMessageTitle,
-                             MessageIcon::Error};
-    case CommandOutcome::Ended:
+Failure commandStartFailure(Failure::Kind kind, int systemError) {
+    switch (kind) {
+    case Failure::Kind::EmptyCommand:
+        return {kind, "Command Line empty"};
+    case Failure::Kind::PipeFailed:
+        return {kind, "CreatePipe failed. Error: " + std::to_string(systemError)};
+    case Failure::Kind::ConverterNotFound:
+    case Failure::Kind::AmrEncoding:
+        break;
+    }
+    return {Failure::Kind::ConverterNotFound, "File or command not found"};
+}
+
+std::optional<RunnerMessage> startFailureMessage(const Failure& failure) {
+    switch (failure.kind) {
+    case Failure::Kind::EmptyCommand:
+    case Failure::Kind::PipeFailed:
+    case Failure::Kind::ConverterNotFound:
+        return RunnerMessage{failure.text, ConsoleRunner::kMessageTitle, MessageIcon::Error};
+    case Failure::Kind::AmrEncoding:
         break;
     }
     return std::nullopt;

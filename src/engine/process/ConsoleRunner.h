@@ -36,8 +36,6 @@ struct RunnerMessage {
 // command's end is never seen a whole period late.
 class ConsoleRunner final : public ConverterProcess {
 public:
-    using Outcome = CommandOutcome;
-
     ConsoleRunner(const platform::CodePage& codePage, WatchedConverter& watched);
 
     // Starts the command. When it cannot start, the look holds the result at once.
@@ -73,9 +71,8 @@ private:
     std::chrono::steady_clock::time_point lastLook_;
 };
 
-// The message that tells the user why a command could not start: "Command Line empty",
-// "CreatePipe failed. Error: " with the code, or "File or command not found". Nothing for a
-// command that ran.
-[[nodiscard]] std::optional<RunnerMessage> startFailureMessage(const CommandResult& result);
+// The message box that tells the user why a command could not start, with the failure's own
+// text. Nothing for a failure of another kind.
+[[nodiscard]] std::optional<RunnerMessage> startFailureMessage(const Failure& failure);
 
 } // namespace sonvark::engine

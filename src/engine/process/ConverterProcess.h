@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/process/CommandLine.h"
+#include "engine/process/Failure.h"
 
 #include <memory>
 #include <optional>
@@ -8,25 +9,24 @@
 
 namespace sonvark::engine {
 
-// How a command ended, or why it never began.
-enum class CommandOutcome {
-    EmptyCommand, // the command line was empty; nothing was started
-    PipeFailed,   // the output pipe could not be made; systemError holds the code
-    NotFound,     // the program is missing or cannot be executed
-    Ended,        // the command ran and has ended
-};
-
-// All that is known of a command once it is over.
-struct [[nodiscard]] CommandResult {
-    CommandOutcome outcome = CommandOutcome::Ended;
+// How a command that ran has ended.
+struct CommandEnd {
     // The child's exit status when it ended normally; nothing when it was killed by a signal,
-    // or could not be reaped, or was never started.
+    // or could not be reaped.
     std::optional<int> exitStatus;
     // Everything the command printed, decoded from the code page.
     std::string output;
-    // The system's error code of a start that failed.
-    int systemError = 0;
+
+    bool operator==(const CommandEnd&) const = default;
 };
+
+// All that is known of a command once it is over: how it ended, or why it never began.
+using CommandResult = EngineResult<CommandEnd>;
+
+// The failure of a command that could not start, with the sentence the user reads: "Command
+// Line empty", "CreatePipe failed. Error: " with the system's code, or "File or command not
+// found".
+[[nodiscard]] Failure commandStartFailure(Failure::Kind kind, int systemError = 0);
 
 // What one look at a command gave.
 struct [[nodiscard]] CommandLook {

@@ -234,7 +234,7 @@ JobState ConversionRun::State::settle(FileJob& job, JobStep given) {
     // The converter cannot be started; trying the same file again would only fail the same
     // way, so the run stops, the list stays as it is, and the front end is told why at its end.
     if (!report.startFailure) {
-        report.startFailure = std::get<ConverterMissing>(given).result;
+        report.startFailure = std::get<ConverterMissing>(given).failure;
     }
     return JobState::StartFailed;
 }
@@ -450,7 +450,7 @@ void ConversionRun::State::finishFile(FileJob& job, const FileOver& over) {
     }
     report.pieces.insert(report.pieces.end(), written.begin(), written.end());
     FileOutcome outcome{FileOutcome::Kind::Converted, job.input(), {}, written, file.note};
-    if (status == 0 && !written.empty() && !over.failure) {
+    if (status == 0 && !written.empty() && over.afterwards) {
         ++report.converted;
         if (!file.note.empty()) {
             report.notes.push_back({job.input(), file.note});
@@ -460,8 +460,8 @@ void ConversionRun::State::finishFile(FileJob& job, const FileOver& over) {
         // A converter that ended well has printed no error, so its last line would not say
         // why nothing was written.
         std::string reason;
-        if (over.failure) {
-            reason = *over.failure;
+        if (!over.afterwards) {
+            reason = over.afterwards.error().text;
         } else if (!status) {
             reason = "The converter was ended before it finished.";
         } else if (*status == 0) {

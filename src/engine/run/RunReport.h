@@ -40,12 +40,12 @@ struct RunReport {
     };
 
     Ending ending = Ending::NotRun;
-    int converted = 0;                         // files that wrote at least one piece and ended well
-    std::vector<FileFailure> failed;           // in the order they were tried
-    std::vector<std::string> pieces;           // full paths of the pieces written, in order
-    std::vector<std::string> stopped;          // queue paths of the files a stop left unfinished
-    std::optional<RunRefusal> refusal;         // why a Refused run started nothing
-    std::optional<CommandResult> startFailure; // the command of a Stopped run that never began
+    int converted = 0;                   // files that wrote at least one piece and ended well
+    std::vector<FileFailure> failed;     // in the order they were tried
+    std::vector<std::string> pieces;     // full paths of the pieces written, in order
+    std::vector<std::string> stopped;    // queue paths of the files a stop left unfinished
+    std::optional<RunRefusal> refusal;   // why a Refused run started nothing
+    std::optional<Failure> startFailure; // why a Stopped run's command never began
     // Files converted otherwise than asked, with what was done instead (the reason field).
     std::vector<FileFailure> notes;
 

@@ -153,7 +153,7 @@ TEST_F(AmrNbEncoderTest, EveryHeaderLayoutOfMono8000PcmGivesWholeMr74Frames) {
         writeFile(wave, waveBytes(layout, samples));
         fs::remove(amr);
 
-        ASSERT_EQ(encodeAmrFile(wave, amr), std::nullopt);
+        ASSERT_EQ(encodeAmrFile(wave, amr), AmrDone{});
 
         const std::string bytes = readFile(amr);
         ASSERT_EQ(bytes.size(), sizeof kMagic - 1 + kFrames * kMr74FrameBytes);
@@ -213,20 +213,20 @@ TEST_F(AmrNbEncoderTest, RefusesWhatIsNotMono8000PcmAndLeavesNothing) {
         c.change(layout);
         writeFile(wave, waveBytes(layout, toneSamples(800)));
 
-        EXPECT_EQ(encodeAmrFile(wave, amr), std::optional<AmrError>(c.expected));
+        EXPECT_EQ(encodeAmrFile(wave, amr), AmrDone(c.expected));
         EXPECT_TRUE(fs::is_empty(folder / "out"));
     }
 
     writeFile(wave, "piece 0\n");
-    EXPECT_EQ(encodeAmrFile(wave, amr), std::optional<AmrError>({Kind::Wave, WaveError::NotWave}));
+    EXPECT_EQ(encodeAmrFile(wave, amr), AmrDone(AmrError{Kind::Wave, WaveError::NotWave}));
     EXPECT_EQ(encodeAmrFile(folder / "missing.wav", amr),
-              std::optional<AmrError>({Kind::Wave, WaveError::CannotOpen}));
+              AmrDone(AmrError{Kind::Wave, WaveError::CannotOpen}));
     EXPECT_TRUE(fs::is_empty(folder / "out"));
 
     // The WAVE file is fine, but the folder for the AMR file is not there.
     writeFile(wave, waveBytes({}, toneSamples(800)));
     EXPECT_EQ(encodeAmrFile(wave, folder / "gone" + "/piece00000.amr"),
-              std::optional<AmrError>({Kind::CannotCreate, {}, ENOENT}));
+              AmrDone(AmrError{Kind::CannotCreate, {}, ENOENT}));
 }
 
 TEST_F(AmrNbEncoderTest, TheTargetKeepsItsOldBytesUntilTheLastStep) {
@@ -242,7 +242,7 @@ TEST_F(AmrNbEncoderTest, TheTargetKeepsItsOldBytesUntilTheLastStep) {
         AmrNbEncoder& encoder = std::get<AmrNbEncoder>(opened);
         const AmrEncodeStep step = encoder.encode(3);
         EXPECT_FALSE(step.finished);
-        EXPECT_EQ(step.error, std::nullopt);
+        EXPECT_EQ(step.outcome, AmrDone{});
         EXPECT_EQ(encoder.framesDone(), 3u);
         EXPECT_EQ(readFile(amr), "an older piece");
         EXPECT_EQ(namesIn(folder / "out").size(), 3u); // the piece, the user's file, the work
@@ -259,7 +259,7 @@ TEST_F(AmrNbEncoderTest, TheTargetKeepsItsOldBytesUntilTheLastStep) {
     int steps = 0;
     for (AmrEncodeStep step{}; !step.finished; ++steps) {
         step = encoder.encode(2);
-        ASSERT_EQ(step.error, std::nullopt);
+        ASSERT_EQ(step.outcome, AmrDone{});
         if (!step.finished) {
             EXPECT_EQ(readFile(amr), "an older piece");
         }

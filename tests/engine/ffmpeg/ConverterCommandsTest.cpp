@@ -359,7 +359,7 @@ TEST(ConverterCommandsTest, AwkwardNamesReachTheChildAsSingleArguments) {
         for (const std::string& argument : command.arguments) {
             expected += "[" + argument + "]\n";
         }
-        EXPECT_EQ(runner.runToEnd(command).output, expected) << name;
+        EXPECT_EQ(runner.runToEnd(command)->output, expected) << name;
     }
 }
 

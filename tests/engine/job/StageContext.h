@@ -5,7 +5,6 @@
 #include "engine/job/JobFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,27 +43,5 @@ public:
     int conversionsBegun = 0;
     std::vector<double> shown;
 };
-
-// A script step that writes the files a converter command names in the folder: a numbered
-// pattern as three pieces, any other path as one.
-inline std::function<void(const engine::CommandLine&)> writesPiecesIn(std::string folder) {
-    return [folder](const engine::CommandLine& command) {
-        for (const std::string& argument : command.arguments) {
-            if (!argument.starts_with(folder)) {
-                continue;
-            }
-            const auto at = argument.find("%05d");
-            if (at == std::string::npos) {
-                std::ofstream(argument) << "piece";
-                continue;
-            }
-            for (int i = 0; i < 3; ++i) {
-                std::string number = std::to_string(i);
-                number.insert(0, 5 - number.size(), '0');
-                std::ofstream(argument.substr(0, at) + number + argument.substr(at + 4)) << "piece";
-            }
-        }
-    };
-}
 
 } // namespace sonvark::test

@@ -1,4 +1,4 @@
-#include "../support/TemporaryFolder.h"
+#include "ScratchFolder.h"
 #include "StageContext.h"
 #include "engine/ffmpeg/PauseSearch.h"
 #include "engine/job/DecodeStage.h"
@@ -94,7 +94,7 @@ protected:
         return names;
     }
 
-    test::TemporaryFolder folder{"stages"};
+    test::ScratchFolder folder{"stages"};
     test::StageContext context;
 };
 
@@ -124,13 +124,13 @@ TEST_F(StagesTest, TheProbeNamesWhatFollowsFromTheDurationItFound) {
 }
 
 TEST_F(StagesTest, AProbeThatCannotStartEndsTheRunAndAStoppedOneIsOverWhenItsConverterIs) {
-    context.scripted.when("gone.mp3", {.startFailure = CommandOutcome::NotFound});
+    context.scripted.when("gone.mp3", {.startFailure = Failure::Kind::ConverterNotFound});
     context.scripted.when("held.mp3", {.prints = {kFiveSeconds}, .holds = true});
     auto gone = fileFor("gone.mp3");
     ProbeStage failing;
     const StageResult result = drive(failing, *gone);
     ASSERT_TRUE(std::holds_alternative<ConverterMissing>(result));
-    EXPECT_EQ(std::get<ConverterMissing>(result).result.outcome, CommandOutcome::NotFound);
+    EXPECT_EQ(std::get<ConverterMissing>(result).failure.kind, Failure::Kind::ConverterNotFound);
 
     auto held = fileFor("held.mp3");
     ProbeStage holding;

@@ -13,8 +13,6 @@
 namespace sonvark::engine {
 namespace {
 
-using Outcome = ConsoleRunner::Outcome;
-
 CommandLine fake(std::vector<std::string> actions) {
     actions.insert(actions.begin(), SONVARK_FAKECONV);
     return CommandLine{std::move(actions)};
@@ -76,31 +74,34 @@ TEST_F(ConsoleRunnerTest, StartFailuresComeBackAtOnceWithTheirMessage) {
     struct Case {
         CommandLine command;
         std::string message;
-        Outcome outcome;
+        Failure::Kind kind;
     };
     const Case cases[] = {
-        {CommandLine{}, "Command Line empty", Outcome::EmptyCommand},
-        {CommandLine{{"", "-i"}}, "Command Line empty", Outcome::EmptyCommand},
+        {CommandLine{}, "Command Line empty", Failure::Kind::EmptyCommand},
+        {CommandLine{{"", "-i"}}, "Command Line empty", Failure::Kind::EmptyCommand},
         {CommandLine{{"/nonexistent/data/conv", "-i", "x"}}, "File or command not found",
-         Outcome::NotFound},
+         Failure::Kind::ConverterNotFound},
     };
     for (const Case& c : cases) {
         const CommandLook look = runner.start(c.command);
         ASSERT_TRUE(look.result.has_value()) << c.message;
-        EXPECT_EQ(look.result->outcome, c.outcome);
-        EXPECT_FALSE(look.result->exitStatus.has_value());
-        EXPECT_EQ(look.result->output, "");
+        ASSERT_FALSE(look.result->has_value()) << "nothing ran, so nothing ended";
+        EXPECT_EQ(look.result->error().kind, c.kind);
+        EXPECT_EQ(look.output, "");
         EXPECT_FALSE(runner.running());
-        const auto message = startFailureMessage(*look.result);
+        const auto message = startFailureMessage(look.result->error());
         ASSERT_TRUE(message.has_value()) << c.message;
         EXPECT_EQ(message->text, c.message);
         EXPECT_EQ(message->title, "Sonvark");
         EXPECT_EQ(message->icon, MessageIcon::Error);
     }
-    const auto pipe = startFailureMessage({Outcome::PipeFailed, std::nullopt, {}, 24});
+    const auto pipe = startFailureMessage(commandStartFailure(Failure::Kind::PipeFailed, 24));
     ASSERT_TRUE(pipe.has_value());
     EXPECT_EQ(pipe->text, "CreatePipe failed. Error: 24");
-    EXPECT_FALSE(startFailureMessage({Outcome::Ended, 0, {}, 0}).has_value());
+    // A failure of another kind than a start has no start message.
+    EXPECT_FALSE(
+        startFailureMessage({Failure::Kind::AmrEncoding, "x.amr: the encoder gave no frame."})
+            .has_value());
     // A runner that never ran looks at nothing.
     EXPECT_FALSE(runner.tick().result.has_value());
 }
@@ -119,9 +120,9 @@ TEST_F(ConsoleRunnerTest, ARunningCommandHandsBackControlAfterEveryLook) {
         }
     });
     EXPECT_EQ(runner.commandLine().arguments, command.arguments);
-    EXPECT_EQ(result.outcome, Outcome::Ended);
-    EXPECT_FALSE(result.exitStatus.has_value()) << "ended by a signal";
-    EXPECT_EQ(result.output, "");
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->exitStatus.has_value()) << "ended by a signal";
+    EXPECT_EQ(result->output, "");
     EXPECT_FALSE(runner.running());
     // While nothing arrives the runner asks to be called again in slices of 10 ms.
     ASSERT_GE(asked.size(), 12u);
@@ -141,16 +142,16 @@ TEST_F(ConsoleRunnerTest, OutputArrivesWhileTheCommandStillRuns) {
             }
         });
     EXPECT_TRUE(seenWhileRunning);
-    EXPECT_EQ(result.output, "first line\n");
+    EXPECT_EQ(result->output, "first line\n");
 }
 
 TEST_F(ConsoleRunnerTest, OutputOfBothStreamsArrivesWholeAndBeforeTheEnd) {
     const CommandResult result = drive(fake(
         {"print:first\\n", "eprint:problem\\n", "sleep:120", "print:said just before the end\\n"}));
     const std::string expected = "first\nproblem\nsaid just before the end\n";
-    EXPECT_EQ(result.output, expected);
+    EXPECT_EQ(result->output, expected);
     EXPECT_EQ(receivedText(), expected);
-    EXPECT_EQ(result.exitStatus, std::optional<int>(0));
+    EXPECT_EQ(result->exitStatus, std::optional<int>(0));
 }
 
 TEST_F(ConsoleRunnerTest, LongOutputComesInPiecesOfAtMost1024BytesWithNothingLost) {
@@ -165,7 +166,7 @@ TEST_F(ConsoleRunnerTest, LongOutputComesInPiecesOfAtMost1024BytesWithNothingLos
             passedOn += piece;
             pieces.push_back(piece);
         });
-    EXPECT_EQ(result.output, expected);
+    EXPECT_EQ(result->output, expected);
     EXPECT_EQ(passedOn, expected);
     EXPECT_GE(pieces.size(), 5u);
     for (const std::string& piece : pieces) {
@@ -179,18 +180,18 @@ TEST_F(ConsoleRunnerTest, CharacterCutByThePieceLimitArrivesWhole) {
         expected += static_cast<char>('0' + n % 10);
     }
     expected += "éé歌\n";
-    EXPECT_EQ(drive(fake({"fill:1023", "print:éé歌\\n"})).output, expected);
+    EXPECT_EQ(drive(fake({"fill:1023", "print:éé歌\\n"}))->output, expected);
     EXPECT_EQ(receivedText(), expected);
 }
 
 TEST_F(ConsoleRunnerTest, KeepsTheExitStatusAndCanRunAgain) {
     const CommandResult failing = drive(fake({"print:failing\\n", "exit:3"}));
-    EXPECT_EQ(failing.exitStatus, std::optional<int>(3));
-    EXPECT_EQ(failing.output, "failing\n");
+    EXPECT_EQ(failing->exitStatus, std::optional<int>(3));
+    EXPECT_EQ(failing->output, "failing\n");
 
     const CommandResult quiet = drive(fake({"exit:0"}));
-    EXPECT_EQ(quiet.exitStatus, std::optional<int>(0));
-    EXPECT_EQ(quiet.output, "") << "the output of the command before is not carried over";
+    EXPECT_EQ(quiet->exitStatus, std::optional<int>(0));
+    EXPECT_EQ(quiet->output, "") << "the output of the command before is not carried over";
 }
 
 TEST_F(ConsoleRunnerTest, ChildEndedBySignalHasNoExitStatusAndLeavesNoZombie) {
@@ -204,8 +205,8 @@ TEST_F(ConsoleRunnerTest, ChildEndedBySignalHasNoExitStatusAndLeavesNoZombie) {
         }
     });
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(result.outcome, Outcome::Ended);
-    EXPECT_FALSE(result.exitStatus.has_value());
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->exitStatus.has_value());
     EXPECT_FALSE(test::processState(pid).has_value()) << "the child must have been reaped";
 }
 
@@ -225,7 +226,7 @@ TEST_F(ConsoleRunnerTest, AnotherProcessOfTheWatchedConverterKeepsTheCommandRunn
         }
     });
     // The end came only after the stranger had been ended.
-    EXPECT_EQ(result.exitStatus, std::optional<int>(0));
+    EXPECT_EQ(result->exitStatus, std::optional<int>(0));
     EXPECT_TRUE(strangerEnded);
     EXPECT_GE(looksAfterOurChildSpoke, 8);
     (void)stranger.waitForExit(); // only reaped, so that no zombie outlives the test
@@ -237,7 +238,7 @@ TEST_F(ConsoleRunnerTest, AProgramOfTheSameNameFromAnotherFolderDoesNotHoldTheEn
     test::NamedFakeConv elsewhere(watchedProgram.name());
     platform::ChildProcess stranger = elsewhere.start({"sleep:60000"});
 
-    EXPECT_EQ(drive(fake({"print:done\\n"})).outcome, Outcome::Ended);
+    EXPECT_TRUE(drive(fake({"print:done\\n"})).has_value());
 
     kill(stranger.pid(), SIGTERM);
     const auto status = stranger.waitForExit();
@@ -252,7 +253,7 @@ TEST_F(ConsoleRunnerTest, CommandLineKeepsTheFormItWasHandedOverIn) {
     const CommandResult result = runner1252.runToEnd(fake({"args", "café 歌"}));
     ASSERT_EQ(runner1252.commandLine().arguments.size(), 3u);
     EXPECT_EQ(runner1252.commandLine().arguments[2], "café ?");
-    EXPECT_EQ(result.outcome, Outcome::Ended);
+    ASSERT_TRUE(result.has_value());
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace sonvark::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it when the
+// object ends. Made with the standard library alone, so that tests which start no process run
+// alike on every system, Wine included.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& purpose) {
+        std::random_device random;
+        do {
+            root_ = std::filesystem::temp_directory_path() /
+                    ("sonvark-" + purpose + "-" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(root_));
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+} // namespace sonvark::test
