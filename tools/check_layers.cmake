@@ -32,13 +32,16 @@ foreach(layer IN LISTS engine_layers)
 endforeach()
 set(above_engine "${below}")
 set(allowed_chrome/gui "chrome;base;platform")
-set(allowed_filelist/gui "filelist;chrome;base;platform")
 set(allowed_display "${above_engine}")
-set(allowed_app/gui "app/gui;chrome/gui;filelist/gui;display;${above_engine}")
-set(allowed_app "app/gui;display;${above_engine}")
+# The window model, above what both front ends show alike and below every window.
+set(allowed_window "display;${above_engine}")
+# The list view's model shows the rows' marks that the window model keeps.
+set(allowed_filelist/gui "window;filelist;chrome;base;platform")
+set(allowed_app/gui "app/gui;chrome/gui;filelist/gui;window;display;${above_engine}")
+set(allowed_app "app/gui;window;display;${above_engine}")
 set(allowed_cli "display;${above_engine}")
 # Folders whose code must build without Qt.
-set(qt_free "platform;platform/posix;platform/win32;base;settings;chrome;filelist;${engine_layers};display;cli")
+set(qt_free "platform;platform/posix;platform/win32;base;settings;chrome;filelist;${engine_layers};display;window;cli")
 
 # System headers that only the platform layer may include, and the preprocessor's names for a
 # system, which only it may ask for: everything above speaks to the system through
