@@ -3,6 +3,7 @@
 #include "app/gui/MainWindowLayout.h"
 #include "app/gui/SkinCaptions.h"
 #include "app/win32/Resources.h"
+#include "app/win32/SettingDialog.h"
 #include "base/ProgramVersion.h"
 #include "chrome/BrowseForFolder.h"
 #include "chrome/OutputFolderSelection.h"
@@ -785,9 +786,7 @@ void MainFrame::carryOut(window::Effect effect) {
         popUpRemoveMenu();
         break;
     case window::Effect::Settings:
-        host_.showMessage("The Setting dialog is not in the Windows window yet; the settings in "
-                          "options.ini apply.",
-                          "Setting", MessageIcon::Information);
+        SettingDialog(host_, options_, settingsFolders()).show(instance_, window_);
         break;
     case window::Effect::SaveAndExit:
         saveSettingsAndExit();
