@@ -172,6 +172,23 @@ bool readKey(const char* keys, ACCEL& accel) {
     return true;
 }
 
+// The density of the window's screen: the window's own where the system tells it (Windows 10
+// and later), otherwise the system's.
+UINT screenDpi(HWND window) {
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (window != nullptr && dpiForWindow != nullptr) {
+        if (const UINT dpi = dpiForWindow(window); dpi != 0) {
+            return dpi;
+        }
+    }
+    HDC screen = GetDC(nullptr);
+    const UINT dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSX));
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
 std::wstring windowText(HWND control) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
     text.resize(
@@ -230,9 +247,7 @@ bool MainFrame::open(int show) {
     windowClass.hIcon = icon.makeIcon();
     RegisterClassExW(&windowClass);
 
-    HDC screen = GetDC(nullptr);
-    dpi_ = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSX));
-    ReleaseDC(nullptr, screen);
+    dpi_ = screenDpi(nullptr);
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_LAYERED | WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT;
@@ -246,6 +261,14 @@ bool MainFrame::open(int show) {
         return false;
     }
     host_.setOwner(window_);
+    // Made on a screen of another density than the system's, the window takes that screen's.
+    if (const UINT own = screenDpi(window_); own != dpi_) {
+        dpi_ = own;
+        outer = pixels({0, 0, layout::kClientWidth, layout::kClientHeight});
+        AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+        SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
+    }
     // The skin's key colour is see-through, as the old window's shape was.
     SetLayeredWindowAttributes(window_, kColourKey, 0, LWA_COLORKEY);
     build();
@@ -290,6 +313,7 @@ HWND MainFrame::makeControl(const wchar_t* kind, const std::wstring& text, DWORD
         place.top, place.right - place.left, place.bottom - place.top, window_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    placed_.emplace_back(control, twips);
     if (accessibleName != nullptr) {
         nameForScreenReaders(control, accessibleName);
     }
@@ -325,7 +349,13 @@ void MainFrame::makeCaption(const char* text, bool heading, int control) {
     }
 }
 
-void MainFrame::build() {
+// The window's faces at the screen's density.
+void MainFrame::makeFonts() {
+    for (HFONT font : {font_, headingFont_, captionFont_, barFont_}) {
+        if (font != nullptr) {
+            DeleteObject(font);
+        }
+    }
     const auto face = [this](int pixels, int weight) {
         return CreateFontW(-scaled(pixels), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
@@ -335,6 +365,34 @@ void MainFrame::build() {
     headingFont_ = face(layout::kHeadingPixels, FW_BOLD);
     captionFont_ = face(layout::kCaptionPixels, FW_NORMAL);
     barFont_ = face(10, FW_BOLD);
+}
+
+// The window moved to a screen of another density: every control goes back onto its pixel of
+// the background picture at the new density, in faces of the new size.
+void MainFrame::applyDpi(UINT dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    makeFonts();
+    for (const auto& [control, twips] : placed_) {
+        const RECT place = pixels(twips);
+        SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        const bool caption = GetDlgCtrlID(control) == kCaptionId;
+        const bool heading = GetWindowLongPtrW(control, GWLP_USERDATA) == 1;
+        const HFONT font = control == placeholder_ ? headingFont_
+                           : caption               ? (heading ? headingFont_ : captionFont_)
+                                                   : font_;
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    ListView_SetColumnWidth(list_, 0,
+                            MulDiv(layout::kFileNameColumnWidth, static_cast<int>(dpi_), 1440));
+    ListView_SetColumnWidth(list_, 1, LVSCW_AUTOSIZE_USEHEADER);
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void MainFrame::build() {
+    makeFonts();
     listBrush_ = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
 
     // Created in the order Tab follows, as on Linux: the toolbar from left to right, the list,
@@ -591,6 +649,9 @@ LRESULT MainFrame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;
         }
+        return 0;
+    case WM_DPICHANGED:
+        applyDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_DROPFILES:
         dropFiles(reinterpret_cast<HDROP>(wParam));

@@ -87,6 +87,8 @@ private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void build();
+    void makeFonts();
+    void applyDpi(UINT dpi, const RECT& suggested);
     HWND makeControl(const wchar_t* kind, const std::wstring& text, DWORD style, const RECT& twips,
                      int id, const char* accessibleName, DWORD exStyle = 0);
     void makeCaption(const char* text, bool heading, int control);
@@ -153,6 +155,8 @@ private:
     HWND bar_ = nullptr;
     HWND convert_ = nullptr;
     std::map<window::Command, HWND> images_;
+    // Every control with its place in twips, for a change of density.
+    std::vector<std::pair<HWND, RECT>> placed_;
     // The image under the mouse, which shows its lit picture.
     HWND hot_ = nullptr;
     window::ControlStates controls_;
