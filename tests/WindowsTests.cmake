@@ -33,6 +33,7 @@ set(SONVARK_WINDOWS_CORE_TESTS
     cli/ConsoleOutputTest.cpp
     chrome/FileDialogsTest.cpp
     platform/CodePageTest.cpp
+    window/MainWindowModelTest.cpp
     support/TestHost.cpp
     engine/job/StagesTest.cpp
     engine/run/ConversionRunScriptedTest.cpp
@@ -40,7 +41,8 @@ set(SONVARK_WINDOWS_CORE_TESTS
 file(GLOB SONVARK_WINDOWS_PLATFORM_TESTS CONFIGURE_DEPENDS platform/win32/*.cpp)
 add_executable(core_tests ${SONVARK_WINDOWS_CORE_TESTS} ${SONVARK_WINDOWS_PLATFORM_TESTS})
 target_include_directories(core_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
-target_link_libraries(core_tests PRIVATE sonvark_core GTest::gtest GTest::gmock GTest::gtest_main)
+target_link_libraries(core_tests PRIVATE sonvark_core sonvark_window GTest::gtest GTest::gmock
+                                         GTest::gtest_main)
 if(TARGET sonvark_cli_lib)
     target_link_libraries(core_tests PRIVATE sonvark_cli_lib)
 endif()

@@ -32,13 +32,20 @@ foreach(layer IN LISTS engine_layers)
 endforeach()
 set(above_engine "${below}")
 set(allowed_chrome/gui "chrome;base;platform")
-set(allowed_filelist/gui "filelist;chrome;base;platform")
 set(allowed_display "${above_engine}")
-set(allowed_app/gui "app/gui;chrome/gui;filelist/gui;display;${above_engine}")
-set(allowed_app "app/gui;display;${above_engine}")
+# The window model, above what both front ends show alike and below every window.
+set(allowed_window "display;${above_engine}")
+# The list view's model shows the rows' marks that the window model keeps.
+set(allowed_filelist/gui "window;filelist;chrome;base;platform")
+set(allowed_app/gui "app/gui;chrome/gui;filelist/gui;window;display;${above_engine}")
+set(allowed_app "app/gui;window;display;${above_engine}")
+# The window on Windows speaks to the system itself, as a toolkit would, and reads the skin's
+# layout and captions, which are plain tables, from the Qt window's folder.
+set(allowed_app/win32 "app/gui;window;display;${above_engine};platform/win32")
+set(system_front_ends "app/win32")
 set(allowed_cli "display;${above_engine}")
 # Folders whose code must build without Qt.
-set(qt_free "platform;platform/posix;platform/win32;base;settings;chrome;filelist;${engine_layers};display;cli")
+set(qt_free "platform;platform/posix;platform/win32;base;settings;chrome;filelist;${engine_layers};display;window;cli;app/win32")
 
 # System headers that only the platform layer may include, and the preprocessor's names for a
 # system, which only it may ask for: everything above speaks to the system through
@@ -56,7 +63,7 @@ foreach(source IN LISTS sources)
         list(APPEND faults "src/${source}: the folder ${folder} has no place in the layers")
         continue()
     endif()
-    if(NOT folder MATCHES "^platform(/|$)")
+    if(NOT folder MATCHES "^platform(/|$)" AND NOT folder IN_LIST system_front_ends)
         file(STRINGS "${SOURCE_DIR}/src/${source}" system_lines REGEX "${system_name_pattern}")
         foreach(line IN LISTS system_lines)
             list(APPEND faults "src/${source}: only src/platform/ may ask for the system (${line})")
@@ -74,7 +81,7 @@ foreach(source IN LISTS sources)
                 list(APPEND faults "src/${source}: ${folder} must not include ${target} (${line})")
             endif()
         elseif(line MATCHES "${system_header_pattern}")
-            if(NOT folder MATCHES "^platform(/|$)")
+            if(NOT folder MATCHES "^platform(/|$)" AND NOT folder IN_LIST system_front_ends)
                 list(APPEND faults "src/${source}: only src/platform/ may include a system header (${line})")
             endif()
         elseif(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*|qt[a-z]*)[/>]")

@@ -2,6 +2,7 @@
 #include "app/gui/MainWindow.h"
 #include "app/gui/QtHost.h"
 #include "app/gui/WindowHelpText.h"
+#include "base/ConverterCodePage.h"
 #include "base/ProgramPaths.h"
 #include "platform/CodePage.h"
 #include "platform/InstanceLock.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     app::QtHost host;
-    const std::unique_ptr<platform::CodePage> codePage = platform::makeSystemCodePage();
+    const std::unique_ptr<platform::CodePage> codePage = converterCodePage(paths.converter());
     app::MainWindow window(
         {paths, host, *codePage, engine::ConverterLocation{paths.converter()}, std::nullopt});
     host.setOwner(&window);

@@ -1,5 +1,6 @@
 #include "cli/CliProgram.h"
 
+#include "base/ConverterCodePage.h"
 #include "cli/CliOptions.h"
 #include "cli/ConsoleHost.h"
 #include "cli/HelpText.h"
@@ -124,6 +125,13 @@ void fillList(const std::vector<std::string>& names, filelist::FileList& files,
     }
 }
 
+// The converter the tool uses unless it has a name of its own: the one given, or the program
+// folder's.
+engine::ConverterLocation standardConverter(const CliEnvironment& env) {
+    return env.converterPath.empty() ? engine::ConverterLocation::inProgramFolder(env.programFolder)
+                                     : engine::ConverterLocation{env.converterPath};
+}
+
 // The run ends every process started through its converter's path before each file, and
 // waits for them. The window starts data/conv by its path; were this tool to start it by the
 // same path, a conversion in the window and one here would end each other's converters. So
@@ -132,9 +140,7 @@ void fillList(const std::vector<std::string>& names, filelist::FileList& files,
 // would report a missing data/conv.
 engine::ConverterLocation ownConverterName(const CliEnvironment& env,
                                            const std::string& stagingFolder) {
-    engine::ConverterLocation standard =
-        env.converterPath.empty() ? engine::ConverterLocation::inProgramFolder(env.programFolder)
-                                  : engine::ConverterLocation{env.converterPath};
+    engine::ConverterLocation standard = standardConverter(env);
     const std::string link = platform::joinPath(
         stagingFolder, WorkingFolders::converterLinkName(platform::currentProcessId()));
     if (!platform::linkProgram(standard.programPath, link)) {
@@ -310,7 +316,8 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
         endIfRequested(converter.programPath, stagingFolder, env.err);
     };
 
-    const auto codePage = platform::makeSystemCodePage();
+    // The converter's own name is a link; what it can read is told beside the real one.
+    const auto codePage = converterCodePage(standardConverter(env).programPath);
     filelist::FileList files;
     filelist::PathStaging staging(stagingFolder, *codePage);
     QueuedInputs inputs;

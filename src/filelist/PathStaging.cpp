@@ -83,9 +83,11 @@ std::string PathStaging::QueuePath(const std::string& path) {
     if (codePage_.keepsEveryPath()) {
         return path;
     }
-    // The 8-bit form has to be the path itself: one that lost characters could name another
-    // file that happens to exist under the substituted name.
-    if (codePage_.eightBitForm(path) == path && FileExists(path, codePage_)) {
+    // The path has to reach the converter as it is, and the converter has to be able to open
+    // it: an 8-bit form that lost characters could name another file that happens to exist
+    // under the substituted name, and a converter that reads its command line wide still
+    // cannot open a path beyond its length.
+    if (codePage_.carriesPath(path) && FileExists(path, codePage_)) {
         return path;
     }
     const std::string staged = uniqueStagedPath(stageName(path));

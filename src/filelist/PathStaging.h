@@ -11,10 +11,12 @@ namespace sonvark::filelist {
 // The current local date and time as "YYYYMMDD-HHMMSS".
 std::string currentDateTimeName();
 
-// Makes every queued path one that the converter's 8-bit command line can carry. Where the code
-// page keeps every path (Linux), every path is queued as it is. Elsewhere a path whose 8-bit
-// form is the path itself and names the file is queued as it is; any other file is copied into
-// the staging folder under a name of 8-bit characters only, and the copy is queued.
+// Makes every queued path one that the converter's command line can carry and the converter can
+// open. Where the code page keeps every path (Linux), every path is queued as it is. Elsewhere a
+// path that the code page carries whole (for an 8-bit command line: its 8-bit form is the path
+// itself; for a converter that reads its command line wide: any Unicode path short enough for
+// it) and that names the file is queued as it is; any other file is copied into the staging
+// folder under a name of the code page's characters only, and the copy is queued.
 //
 // One instance lives as long as the program: it remembers the stage names it has handed out,
 // so that two different files never share a staged copy.

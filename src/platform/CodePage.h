@@ -24,6 +24,12 @@ public:
     // needs a staged copy to be named.
     [[nodiscard]] virtual bool keepsEveryPath() const { return false; }
 
+    // True when the path reaches the converter as it is and the converter can open the file by
+    // it, so that the path needs no staged copy: by default, when its 8-bit form is the path.
+    [[nodiscard]] virtual bool carriesPath(std::string_view path) const {
+        return eightBitForm(path) == path;
+    }
+
     // Bytes written in the code page (for example a child's console output) as UTF-8 text.
     virtual std::string decode(std::string_view bytes) const = 0;
 
@@ -32,6 +38,12 @@ public:
 
 std::unique_ptr<CodePage> makeUtf8CodePage();
 std::unique_ptr<CodePage> makeWindows1252CodePage();
+
+// The code page of a converter that reads its command line as wide text and opens files by
+// their wide names, as the Windows FFmpeg does: every name in Unicode reaches it whole, in any
+// script, and it writes its console output in UTF-8. What it cannot open is a path of 260 or
+// more UTF-16 units (it adds no long-path prefix) or bytes that are not Unicode at all.
+std::unique_ptr<CodePage> makeWideConverterCodePage();
 
 // The code page of the platform Sonvark runs on (UTF-8, keeping every byte, on Linux).
 std::unique_ptr<CodePage> makeSystemCodePage();

@@ -16,6 +16,9 @@ using test::TemporaryFolder;
 using test::writeFile;
 
 const std::string kChinese = "\xe6\xad\x8c\xe6\x9b\xb2"; // two characters Windows-1252 lacks
+// "Łódź 'Tön' 100%.wav": two letters Windows-1252 lacks, one it has, quotes and a per cent sign.
+const std::string kPolish = "\xc5\x81\xc3\xb3"
+                            "d\xc5\xba 'T\xc3\xb6n' 100%.wav";
 
 class PathStagingTest : public ::testing::Test {
 protected:
@@ -161,6 +164,43 @@ TEST_F(PathStagingTest, LinuxCodePageQueuesEveryPathAsItselfWithoutACopy) {
         EXPECT_EQ(linux.QueuePath(path), path);
     }
     EXPECT_EQ(stagedFiles(), std::vector<std::string>{});
+}
+
+// What is staged depends on what the converter reads. An 8-bit command line carries only the
+// names its code page keeps; a converter that reads its command line wide gets every Unicode
+// name whole, and only what it cannot open is staged: a path too long for it and bytes that are
+// not Unicode.
+TEST_F(PathStagingTest, WhatIsStagedDependsOnWhatTheConverterReads) {
+    const auto wide = platform::makeWideConverterCodePage();
+    struct Case {
+        std::string name;
+        bool stagedFor8Bit;
+        bool stagedForWide;
+    };
+    const std::string longName = std::string(250, 'a') + ".wav"; // the path passes 260 units
+    const std::vector<Case> cases = {
+        {"song.mp3", false, false},
+        {"T\xc3\xb6n.mp3", false, false},
+        {kPolish, true, false},
+        {kChinese + ".mp3", true, false},
+        {"\xf0\x9f\x8e\xb5 note.mp3", true, false},
+        {longName, false, true},
+        {"caf\xe9.mp3", true, true},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const std::string path = music(entry.name, "sound");
+        PathStaging eightBit{root / "staging", *cp1252, [this] { return clockValue; }};
+        PathStaging wideLine{root / "staging", *wide, [this] { return clockValue; }};
+        EXPECT_EQ(eightBit.QueuePath(path) != path, entry.stagedFor8Bit);
+        const std::string queued = wideLine.QueuePath(path);
+        EXPECT_EQ(queued != path, entry.stagedForWide);
+        if (entry.stagedForWide) {
+            // The copy is reachable: in the staging folder, under a short Unicode name.
+            EXPECT_TRUE(wide->carriesPath(queued));
+            EXPECT_EQ(readFile(queued), "sound");
+        }
+    }
 }
 
 TEST(CurrentDateTimeName, HasTheStageNameShape) {

@@ -17,8 +17,6 @@
 #include "chrome/gui/ColourKey.h"
 #include "chrome/gui/ImageButton.h"
 #include "chrome/gui/WindowDragger.h"
-#include "display/EndMessage.h"
-#include "display/TimeLeftEstimate.h"
 #include "engine/MovingBar.h"
 #include "engine/run/StartCommand.h"
 #include "filelist/AddFileByDialog.h"
@@ -68,9 +66,6 @@ constexpr int kMovingBarMilliseconds = 50;
 constexpr int kPlacementMilliseconds = 50;
 // Start-up parks the window so that only this corner of it (in twips) lies on the screen.
 constexpr int kParkedCornerTwips = 100;
-// The title of the messages that tell how a run went.
-constexpr const char* kRunMessageTitle = "Sonvark";
-
 QFont designFont(double points, QFont::Weight weight = QFont::Normal) {
     QFont font;
     // Tahoma where it is installed; otherwise a face of about its width, so that the labels of
@@ -81,31 +76,6 @@ QFont designFont(double points, QFont::Weight weight = QFont::Normal) {
     font.setPointSizeF(points);
     font.setWeight(weight);
     return font;
-}
-
-// The folder name as a message can show it: each line break becomes a visible mark, since the
-// break itself is what the message is about.
-std::string withVisibleLineBreaks(const std::string& folder) {
-    std::string shown;
-    for (size_t i = 0; i < folder.size(); ++i) {
-        if (folder[i] == '\r' || folder[i] == '\n') {
-            shown += "\u23CE";
-            if (folder[i] == '\r' && i + 1 < folder.size() && folder[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            shown += folder[i];
-        }
-    }
-    return shown;
-}
-
-std::string unstorableFolderMessage(const std::string& chosen, const std::string& kept) {
-    const std::string previous =
-        kept.empty() ? "the default output folder" : "the previous folder \"" + kept + "\"";
-    return "The output folder \"" + withVisibleLineBreaks(chosen) +
-           "\" cannot be saved because its name holds a line break; " + previous +
-           " is kept in the settings.";
 }
 
 } // namespace
@@ -123,7 +93,9 @@ MainWindow::MainWindow(MainWindowContext context, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     setFont(designFont(layout::kWindowFontPoints));
 
-    runClock_.start();
+    window::WindowSurface& surface = *this;
+    windowModel_ =
+        std::make_unique<window::MainWindowModel>(surface, context_.host, context_.paths, options_);
     buildControls();
     connectControls();
     runStartUpSequence();
@@ -311,7 +283,7 @@ void MainWindow::buildToolbar() {
     stopPicture_ = QPixmap(QStringLiteral(":/") + QString::fromLatin1(layout::kStopPicture));
     skin_->setConvertImage(*convertButton_, convertHover_);
     convertButton_->setFocusMarkColour(QColor::fromRgb(layout::kConvertFocusMark));
-    showConvertLook(engine::Commands::Enabled);
+    showControls(windowModel_->controls());
 }
 
 chrome::ImageButton& MainWindow::toolbarImage(layout::ToolbarCommand command) const {
@@ -347,8 +319,7 @@ void MainWindow::connectControls() {
     dragger->addAfterMoveStep([this] { skin_->clearAll(); });
 
     connect(&startTimer_, &QTimer::timeout, this, &MainWindow::startRunOnTimer);
-    connect(&movingBarTimer_, &QTimer::timeout, this,
-            [this] { setBarWidth(engine::MovingBar::next(barWidth())); });
+    connect(&movingBarTimer_, &QTimer::timeout, this, [this] { windowModel_->moveBar(); });
     connect(&placementTimer_, &QTimer::timeout, this, &MainWindow::applyColourKeyAndCentre);
     connect(&runTimer_, &QTimer::timeout, this, [this] { followRun(run_->tick()); });
     connect(&folderAddTimer_, &QTimer::timeout, this, &MainWindow::addFolderStep);
@@ -358,12 +329,7 @@ void MainWindow::connectControls() {
 // runs and is away whenever that is.
 void MainWindow::bindKeys() {
     for (const auto& [command, entry] : layout::kToolbar) {
-        QList<QKeySequence> keys;
-        for (const ToolbarShortcut& shortcut : kToolbarShortcuts) {
-            if (shortcut.command == command) {
-                keys.push_back(QKeySequence(QString::fromLatin1(shortcut.keys)));
-            }
-        }
+        const QList<QKeySequence> keys = commandKeys(windowCommand(command));
         chrome::ImageButton& image = toolbarImage(command);
         image.setToolTip(tooltipWithKeys(QString::fromLatin1(entry.caption), keys));
         if (!keys.isEmpty()) {
@@ -389,7 +355,7 @@ void MainWindow::runStartUpSequence() {
     dialogs_ = std::make_unique<chrome::FileDialogs>(host);
     QCoreApplication::processEvents();
 
-    setBarWidth(0);
+    showBarWidth(0);
 
     run_ = std::make_unique<engine::ConversionRun>(
         *this, files_, options_, context_.codePage,
@@ -410,7 +376,7 @@ void MainWindow::runStartUpSequence() {
                                        designPixels(layout::kImgPB.height, Qt::Vertical)))
                          .width();
     progressBar_->setFrameWidth(barFullPixels_);
-    setBarWidth(barWidthTwips_);
+    showBarWidth(windowModel_->barWidth());
     // The Format column takes the rest of the list's width (about 1410 twips), so that no
     // scroll bar is needed while names fit.
     fileListView_->header()->resizeSection(
@@ -448,8 +414,9 @@ void MainWindow::saveSettingsAndExit() {
     settings::ConversionChoices choices = currentChoices();
     auto stored = settings::storedFolder(choices.outputFolder, startFolder_);
     if (stored.outcome == settings::FolderStored::PreviousKept) {
-        context_.host.showMessage(unstorableFolderMessage(choices.outputFolder, stored.folder),
-                                  "Sonvark", MessageIcon::Exclamation);
+        context_.host.showMessage(
+            window::unstorableFolderMessage(choices.outputFolder, stored.folder), "Sonvark",
+            MessageIcon::Exclamation);
     }
     choices.outputFolder = std::move(stored.folder);
     // A folder that cannot be written keeps its earlier files; the program ends all the same.
@@ -486,36 +453,44 @@ void MainWindow::paintEvent(QPaintEvent*) {
 // ---- Commands ----
 
 void MainWindow::runToolbarCommand(layout::ToolbarCommand command) {
-    switch (command) {
-    case layout::ToolbarCommand::AddFile:
+    carryOut(windowModel_->click(windowCommand(command), run_->running()));
+}
+
+// During a run the start image is the Stop button.
+void MainWindow::convertImageClicked() {
+    carryOut(windowModel_->click(window::Command::Convert, run_->running()));
+}
+
+void MainWindow::carryOut(window::Effect effect) {
+    switch (effect) {
+    case window::Effect::Nothing:
+    case window::Effect::Manual:
+    case window::Effect::CancelStart:
+        // Nothing left to do, or done by the model.
+        break;
+    case window::Effect::AddFiles:
         // Made early so that the dialog can stage at once; the staging step asks again before
         // it copies and never writes into a folder that is not ready.
         (void)platform::prepareStagingFolder(context_.paths.stagingFolder);
         tellNotAdded(filelist::AddFileByDialog(files_, *dialogs_, staging_));
         break;
-    case layout::ToolbarCommand::AddFolder:
+    case window::Effect::AddFolder:
         addFolder();
         break;
-    case layout::ToolbarCommand::Remove:
+    case window::Effect::RemoveMenu:
         popUpRemoveMenu();
         break;
-    case layout::ToolbarCommand::Options:
+    case window::Effect::Settings:
         showOptions();
         break;
-    case layout::ToolbarCommand::Help: {
-        // The manual is installed with the program, so it opens without a network. Without
-        // a program to show it, the user is told where it is.
-        const std::string manual = context_.paths.manualFile();
-        if (!context_.host.openInShell(manual)) {
-            context_.host.showMessage("The help could not be opened: no program to show it was "
-                                      "found. It is the file " +
-                                          manual + ".",
-                                      "Help", MessageIcon::Exclamation);
-        }
-        break;
-    }
-    case layout::ToolbarCommand::Exit:
+    case window::Effect::SaveAndExit:
         saveSettingsAndExit();
+        break;
+    case window::Effect::Start:
+        windowModel_->startAnswered(run_->start());
+        break;
+    case window::Effect::Stop:
+        run_->stop();
         break;
     }
 }
@@ -537,54 +512,9 @@ void MainWindow::showOptions() {
     optionsDialog.exec();
 }
 
-void MainWindow::startCommand() {
-    switch (run_->start()) {
-    case engine::StartResult::Armed:
-        break;
-    case engine::StartResult::EmptyList:
-        context_.host.showMessage(engine::kEmptyListMessage, "Add", MessageIcon::Exclamation);
-        break;
-    case engine::StartResult::InvalidPieceLength:
-        context_.host.showMessage(engine::pieceLengthRefusalText(currentChoices()), "Split",
-                                  MessageIcon::Exclamation);
-        break;
-    }
-}
-
-// During a run the start image is the Stop button.
-void MainWindow::convertImageClicked() {
-    if (run_->running()) {
-        run_->stop();
-        return;
-    }
-    if (startTimer_.isActive()) {
-        // Stopped before the run began: nothing has been started or written.
-        startTimer_.stop();
-        setCommands(engine::Commands::Enabled);
-        progress(0.0, "Stopped.");
-        return;
-    }
-    if (commandsEnabled_) {
-        startCommand();
-    }
-}
-
-// While the commands are away a run is armed or goes on, and the start image is Stop.
-void MainWindow::showConvertLook(engine::Commands commands) {
-    const QString action = commands == engine::Commands::Disabled
-                               ? QString::fromLatin1(layout::kImgStop.caption)
-                               : QString::fromLatin1(layout::kImgConvert.caption);
-    if (commands == engine::Commands::Disabled) {
-        skin_->setConvertLook(stopPicture_, stopHover_);
-    } else {
-        skin_->setConvertLook(QPixmap(), convertHover_);
-    }
-    convertButton_->setToolTip(tooltipWithKeys(action, convertKeys()));
-    convertButton_->setAccessibleName(action);
-}
-
 void MainWindow::startRunOnTimer() {
     startTimer_.stop();
+    windowModel_->startTimerFired();
     followRun(run_->begin());
 }
 
@@ -701,134 +631,115 @@ void MainWindow::tellNotAdded(const std::vector<filelist::NotAdded>& refused) {
     }
 }
 
-// ---- The conversion run's view ----
+// ---- The conversion run's view: the model's ----
 
 settings::ConversionChoices MainWindow::currentChoices() {
-    return boxes_.read();
+    return windowModel_->currentChoices();
 }
 
 void MainWindow::setProgressCaption(const std::string& text) {
-    progressCaption_->setText(QString::fromStdString(text));
-    progressCaption_->setToolTip(QString());
-    progressBar_->setReading(progressBar_->percent(), progressCaption_->text(), QString());
-}
-
-void MainWindow::setBarWidth(int twips) {
-    barWidthTwips_ = std::clamp(twips, 0, engine::kFullBarWidth);
-    const int pixels = static_cast<int>(
-        std::lround(static_cast<double>(barWidthTwips_) * barFullPixels_ / engine::kFullBarWidth));
-    progressBar_->resize(pixels, progressBar_->height());
-}
-
-// The caption gets the time left once it is known ("45.6% — 2:10 left"); where the caption's
-// place is too narrow for both, the time left is the bar's tooltip and description only.
-void MainWindow::progress(double fraction, const std::string& caption) {
-    setBarWidth(engine::barWidthFor(fraction));
-    const std::optional<int> left =
-        timeLeft_.update(static_cast<double>(runClock_.elapsed()) / 1000.0, fraction);
-    const QString timeLeft =
-        left ? QString::fromStdString(display::timeLeftText(*left)) : QString();
-    QString shown = QString::fromStdString(caption);
-    if (!timeLeft.isEmpty()) {
-        const QString both = shown + QStringLiteral(" \u2014 ") + timeLeft;
-        if (progressCaption_->fontMetrics().horizontalAdvance(both) <= progressCaption_->width()) {
-            shown = both;
-        }
-    }
-    progressCaption_->setText(shown);
-    progressCaption_->setToolTip(timeLeft);
-    progressBar_->setReading(static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * 100)),
-                             shown, timeLeft);
-}
-
-// The window shows a file by its progress; a file that failed in an earlier run loses its mark
-// as it is tried again.
-void MainWindow::fileStarted(const filelist::FileEntry& entry) {
-    model_->clearFailureMark(entry.queuePath);
-}
-
-// Files converted side by side show their own progress in their row's Format cell.
-void MainWindow::fileProgress(const std::string& input, double fraction) {
-    model_->setProgressMark(input, fraction);
-}
-
-// A converted file's row leaves the list. A failed file stays on it, marked with its reason,
-// and is named in the run's closing message with the other failures.
-void MainWindow::fileFinished(const engine::FileOutcome& outcome) {
-    model_->clearProgressMark(outcome.input);
-    if (outcome.kind == engine::FileOutcome::Kind::Failed) {
-        model_->setFailureMark(outcome.input, outcome.reason);
-    }
-}
-
-void MainWindow::amrEncoderMissing() {
-    context_.host.showMessage(engine::kNoAmrEncoderMessage, kRunMessageTitle,
-                              MessageIcon::Exclamation);
-}
-
-// Before the controls come back: why the run started nothing or could not go on, or, at the
-// end of a finished run, the output folder and the reminder sound.
-void MainWindow::runEnding(const engine::RunReport& report) {
-    unopenedFolderNote_.clear();
-    if (report.refusal) {
-        const bool pieceLength = report.refusal->cause == engine::RunRefusal::Cause::PieceLength;
-        context_.host.showMessage(report.refusal->reason, pieceLength ? "Split" : kRunMessageTitle,
-                                  pieceLength ? MessageIcon::Exclamation : MessageIcon::Error);
-    }
-    if (report.startFailure) {
-        if (const auto message = engine::startFailureMessage(*report.startFailure)) {
-            context_.host.showMessage(message->text, message->title, message->icon);
-        }
-    }
-    if (report.ending == engine::RunReport::Ending::Finished) {
-        const std::string outputFolder = currentChoices().outputFolder;
-        if (!context_.host.openInShell(outputFolder)) {
-            unopenedFolderNote_ = engine::unopenedFolderNote(outputFolder);
-        }
-        if (options_.soundReminder == settings::kSoundReminderOn) {
-            context_.host.playSound(context_.paths.soundFile());
-        }
-    }
-}
-
-// The closing caption and the controls show how the run ended; the rows of stopped files lose
-// their marks. Last come the files that failed, and where the pieces went when their folder
-// could not be opened, then the files converted otherwise than asked. The files stopped by the
-// user have not failed and are not named.
-void MainWindow::runFinished(const engine::RunReport& report) {
-    model_->clearProgressMarks();
-    const bool toldOfFailures = report.ending == engine::RunReport::Ending::Finished ||
-                                report.ending == engine::RunReport::Ending::Interrupted;
-    // How many files became how many pieces, and where; then the failures, and where the pieces
-    // went when their folder could not be opened.
-    std::string message = display::endSummary(report, currentChoices().outputFolder);
-    const std::string failures = toldOfFailures ? engine::failureMessage(report) : std::string();
-    const std::string folderNote = std::exchange(unopenedFolderNote_, {});
-    if (!failures.empty()) {
-        message += "\n\n" + failures;
-    }
-    if (!folderNote.empty()) {
-        message += (failures.empty() ? "\n\n" : "\n") + folderNote;
-    }
-    // The summary stays readable on the progress bar and its caption. A message box is shown
-    // only when there is more to tell than the caption's "Done.": failures, or a folder that
-    // could not be opened. A clean run ends quietly with its folder open, as it always has.
-    progressBar_->setAccessibleDescription(QString::fromStdString(message));
-    progressCaption_->setToolTip(QString::fromStdString(message));
-    if (!failures.empty() || !folderNote.empty()) {
-        context_.host.showMessage(message, kRunMessageTitle,
-                                  failures.empty() ? MessageIcon::Information
-                                                   : MessageIcon::Exclamation);
-    }
-    // Files converted otherwise than asked (to MP3 when their audio could not be kept, at fixed
-    // lengths when their pauses could not be searched) are told of last: they did not fail.
-    if (report.ending == engine::RunReport::Ending::Finished && !report.notes.empty()) {
-        context_.host.showMessage(engine::noteMessage(report), kRunMessageTitle,
-                                  MessageIcon::Information);
-    }
+    windowModel_->setProgressCaption(text);
 }
 
 void MainWindow::setMovingBar(engine::BarAnimation state) {
+    windowModel_->setMovingBar(state);
+}
+
+void MainWindow::setCommands(engine::Commands state) {
+    windowModel_->setCommands(state);
+}
+
+void MainWindow::armStart() {
+    windowModel_->armStart();
+}
+
+void MainWindow::fileStarted(const filelist::FileEntry& entry) {
+    windowModel_->fileStarted(entry);
+}
+
+void MainWindow::progress(double fraction, const std::string& caption) {
+    windowModel_->progress(fraction, caption);
+}
+
+void MainWindow::fileProgress(const std::string& input, double fraction) {
+    windowModel_->fileProgress(input, fraction);
+}
+
+void MainWindow::fileFinished(const engine::FileOutcome& outcome) {
+    windowModel_->fileFinished(outcome);
+}
+
+void MainWindow::amrEncoderMissing() {
+    windowModel_->amrEncoderMissing();
+}
+
+void MainWindow::runEnding(const engine::RunReport& report) {
+    windowModel_->runEnding(report);
+}
+
+void MainWindow::runFinished(const engine::RunReport& report) {
+    windowModel_->runFinished(report);
+}
+
+// ---- The window as the model's surface ----
+
+settings::ConversionChoices MainWindow::choices() {
+    return boxes_.read();
+}
+
+// While the commands are away a run is armed or goes on, and the start image is Stop.
+void MainWindow::showControls(const window::ControlStates& states) {
+    for (chrome::ImageButton* image : toolbarButtons_) {
+        if (image != nullptr) {
+            image->setEnabled(states.toolbarEnabled);
+        }
+    }
+    if (states.convertFace == window::ConvertFace::Stop) {
+        skin_->setConvertLook(stopPicture_, stopHover_);
+    } else {
+        skin_->setConvertLook(QPixmap(), convertHover_);
+    }
+    const QString action = QString::fromStdString(states.convertCaption);
+    convertButton_->setToolTip(tooltipWithKeys(action, convertKeys()));
+    convertButton_->setAccessibleName(action);
+}
+
+void MainWindow::showBarWidth(int width) {
+    const int pixels = static_cast<int>(
+        std::lround(static_cast<double>(width) * barFullPixels_ / engine::kFullBarWidth));
+    progressBar_->resize(pixels, progressBar_->height());
+}
+
+void MainWindow::showReading(const window::BarReading& reading) {
+    const QString caption = QString::fromStdString(reading.caption);
+    const QString timeLeft = QString::fromStdString(reading.timeLeft);
+    progressCaption_->setText(caption);
+    progressCaption_->setToolTip(timeLeft);
+    progressBar_->setReading(reading.percent, caption, timeLeft);
+}
+
+bool MainWindow::captionFits(const std::string& text) const {
+    return progressCaption_->fontMetrics().horizontalAdvance(QString::fromStdString(text)) <=
+           progressCaption_->width();
+}
+
+// The summary stays readable on the progress bar and its caption after the run.
+void MainWindow::showRunSummary(const std::string& summary) {
+    progressBar_->setAccessibleDescription(QString::fromStdString(summary));
+    if (!summary.empty()) {
+        progressCaption_->setToolTip(QString::fromStdString(summary));
+    }
+}
+
+void MainWindow::startStartTimer() {
+    startTimer_.start();
+}
+
+void MainWindow::stopStartTimer() {
+    startTimer_.stop();
+}
+
+void MainWindow::runMovingBar(engine::BarAnimation state) {
     if (state == engine::BarAnimation::On) {
         movingBarTimer_.start();
     } else {
@@ -836,24 +747,8 @@ void MainWindow::setMovingBar(engine::BarAnimation state) {
     }
 }
 
-// The start image stays usable during a run: it is the Stop button then.
-void MainWindow::setCommands(engine::Commands state) {
-    const bool enabled = state == engine::Commands::Enabled;
-    commandsEnabled_ = enabled;
-    for (chrome::ImageButton* image : toolbarButtons_) {
-        if (image != nullptr) {
-            image->setEnabled(enabled);
-        }
-    }
-    showConvertLook(state);
-}
-
-void MainWindow::armStart() {
-    startTimer_.start();
-    // The time left is measured afresh for every run.
-    runClock_.start();
-    timeLeft_.restart(1.0);
-    progressBar_->setAccessibleDescription(QString());
+window::RowMarks& MainWindow::rowMarks() {
+    return model_->marks();
 }
 
 } // namespace sonvark::app

@@ -5,7 +5,6 @@
 #include "app/gui/SettingsBoxes.h"
 #include "chrome/FileDialogs.h"
 #include "chrome/gui/LayoutScaler.h"
-#include "display/TimeLeftEstimate.h"
 #include "engine/run/ConversionRun.h"
 #include "engine/run/RunView.h"
 #include "filelist/AddFolder.h"
@@ -14,8 +13,9 @@
 #include "filelist/PathStaging.h"
 #include "settings/OptionValues.h"
 #include "settings/SettingsFolders.h"
+#include "window/MainWindowModel.h"
+#include "window/WindowSurface.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -51,10 +51,11 @@ class ProgressBarWidget;
 enum class EndedDuring { Idle, Run };
 
 // frmMain: the program's one skinned window. It builds and places its controls, runs the
-// start-up sequence, connects the controls to the commands of the core, and shows the
-// conversion run's progress. The window ends the program: closing it (by the exit command or
-// the close box) cleans up the working files and announces the end.
-class MainWindow : public QWidget, public engine::RunView {
+// start-up sequence, connects the controls to the commands of the core, and shows what the
+// window model decides: the commands' state, the conversion run's progress, the rows' marks.
+// The window ends the program: closing it (by the exit command or the close box) cleans up the
+// working files and announces the end.
+class MainWindow : public QWidget, public engine::RunView, private window::WindowSurface {
     Q_OBJECT
 public:
     explicit MainWindow(MainWindowContext context, QWidget* parent = nullptr);
@@ -66,7 +67,7 @@ public:
     // A toolbar command, as a click on its image runs it.
     void runToolbarCommand(layout::ToolbarCommand command);
 
-    // The conversion run's view of the window.
+    // The conversion run's view of the window: the window model's.
     settings::ConversionChoices currentChoices() override;
     void setProgressCaption(const std::string& text) override;
     void setMovingBar(engine::BarAnimation state) override;
@@ -81,7 +82,7 @@ public:
     void runFinished(const engine::RunReport& report) override;
 
     // The length of the progress bar in layout units, 0 to engine::kFullBarWidth.
-    int barWidth() const { return barWidthTwips_; }
+    int barWidth() const { return windowModel_->barWidth(); }
 
     filelist::FileList& fileList() { return files_; }
     const filelist::FileListTableModel& fileListModel() const { return *model_; }
@@ -100,6 +101,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window as the model's surface.
+    settings::ConversionChoices choices() override;
+    void showControls(const window::ControlStates& states) override;
+    void showBarWidth(int width) override;
+    void showReading(const window::BarReading& reading) override;
+    bool captionFits(const std::string& text) const override;
+    void showRunSummary(const std::string& summary) override;
+    void startStartTimer() override;
+    void stopStartTimer() override;
+    void runMovingBar(engine::BarAnimation state) override;
+    window::RowMarks& rowMarks() override;
+
+    // Does what the model answered to a click or key.
+    void carryOut(window::Effect effect);
     void buildControls();
     void buildToolbar();
     void buildCaptions();
@@ -118,9 +133,7 @@ private:
     void dropOnList(const std::vector<std::string>& files);
     // One message naming every dropped or picked path that was not added, and why.
     void tellNotAdded(const std::vector<filelist::NotAdded>& refused);
-    void startCommand();
     void convertImageClicked();
-    void showConvertLook(engine::Commands commands);
     void browseForOutputFolder();
     void popUpRemoveMenu();
     void showOptions();
@@ -129,7 +142,6 @@ private:
     void addFolder();
     void addFolderStep();
     void searchFolders(std::vector<std::string> folders);
-    void setBarWidth(int twips);
 
     MainWindowContext context_;
     double layoutDpiX_ = 96.0;
@@ -143,20 +155,14 @@ private:
     std::string startFolder_;
     filelist::PathStaging staging_;
     std::unique_ptr<chrome::FileDialogs> dialogs_;
+    std::unique_ptr<window::MainWindowModel> windowModel_;
     std::unique_ptr<engine::ConversionRun> run_;
     // The folder being added, in slices between which the window answers.
     std::unique_ptr<filelist::FolderAdding> folderAdding_;
     // Folders dropped while another folder was being added; they are searched next.
     std::vector<std::string> waitingFolders_;
-    // Where the pieces of the run that is ending went, when its output folder could not be
-    // opened; the run's closing message names it.
-    std::string unopenedFolderNote_;
-    int barWidthTwips_ = 0;
     int barFullPixels_ = 0;
     bool closed_ = false;
-    // Whether the commands are given to the user; while they are away the start image is the
-    // Stop button.
-    bool commandsEnabled_ = true;
 
     SettingsBoxes boxes_;
     ListViewDropTarget* fileListView_ = nullptr;
@@ -184,10 +190,6 @@ private:
     QTimer placementTimer_; // applies the colour key and centres the window once after start-up
     QTimer runTimer_;       // the conversion run's next step
     QTimer folderAddTimer_; // the next slice of an Add Folder
-
-    // The wall clock of the current run and the time left it measures from the bar's progress.
-    QElapsedTimer runClock_;
-    display::TimeLeftEstimate timeLeft_;
 };
 
 } // namespace sonvark::app

@@ -9,12 +9,41 @@
 
 namespace sonvark::app {
 
+window::Command windowCommand(layout::ToolbarCommand command) {
+    switch (command) {
+    case layout::ToolbarCommand::AddFile:
+        return window::Command::AddFile;
+    case layout::ToolbarCommand::Remove:
+        return window::Command::Remove;
+    case layout::ToolbarCommand::Options:
+        return window::Command::Options;
+    case layout::ToolbarCommand::Help:
+        return window::Command::Help;
+    case layout::ToolbarCommand::Exit:
+        return window::Command::Exit;
+    case layout::ToolbarCommand::AddFolder:
+        return window::Command::AddFolder;
+    }
+    return window::Command::Help;
+}
+
+QList<QKeySequence> commandKeys(window::Command command) {
+    QList<QKeySequence> keys;
+    for (const window::CommandKey& key : window::kCommandKeys) {
+        if (key.command == command) {
+            keys.push_back(QKeySequence(QString::fromLatin1(key.keys), QKeySequence::PortableText));
+        }
+    }
+    return keys;
+}
+
 QList<QKeySequence> convertKeys() {
-    return {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};
+    return commandKeys(window::Command::Convert);
 }
 
 QKeySequence removeSelectedKey() {
-    return QKeySequence(Qt::Key_Delete);
+    return QKeySequence(QString::fromLatin1(window::kRemoveSelectedKey),
+                        QKeySequence::PortableText);
 }
 
 QShortcut* clickOnKeys(const QList<QKeySequence>& keys, chrome::ImageButton& image) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/gui/MainWindowLayout.h"
+#include "window/Command.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -18,18 +19,11 @@ class ImageButton;
 
 namespace sonvark::app {
 
-// The toolbar commands that have a key of their own, in the portable form QKeySequence reads.
-// Remove has none: its menu's Remove Selected has the Delete key in the file list.
-struct ToolbarShortcut {
-    layout::ToolbarCommand command;
-    const char* keys;
-};
-inline constexpr std::array<ToolbarShortcut, 4> kToolbarShortcuts = {{
-    {layout::ToolbarCommand::AddFile, "Ctrl+O"},
-    {layout::ToolbarCommand::AddFolder, "Ctrl+Shift+O"},
-    {layout::ToolbarCommand::Help, "F1"},
-    {layout::ToolbarCommand::Exit, "Ctrl+Q"},
-}};
+// The window model's command for a toolbar image, and back.
+window::Command windowCommand(layout::ToolbarCommand command);
+
+// The keys of a command, from the window model's table, as QKeySequence reads them.
+QList<QKeySequence> commandKeys(window::Command command);
 
 // The start image's keys: Convert, and Stop while a run goes on. The keypad's Enter does what
 // Return does.

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "filelist/FileList.h"
+#include "window/RowMarks.h"
 
 #include <QAbstractTableModel>
 
-#include <map>
 #include <string>
 
 namespace sonvark::filelist {
@@ -25,20 +25,29 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+    // The rows' marks, which the window model sets and this model shows.
+    window::RowMarks& marks() { return marks_; }
+
     // Marks a file's row as being converted: its Format cell shows how far the file has come
     // ("45%") until the mark is cleared. Files converted side by side are told apart this way.
-    void setProgressMark(const std::string& queuePath, double fraction);
-    void clearProgressMark(const std::string& queuePath);
-    void clearProgressMarks();
+    void setProgressMark(const std::string& queuePath, double fraction) {
+        marks_.setProgress(queuePath, fraction);
+    }
+    void clearProgressMark(const std::string& queuePath) { marks_.clearProgress(queuePath); }
+    void clearProgressMarks() { marks_.clearAllProgress(); }
 
     // Marks a file's rows as failed in the last run: the Format cell reads "Failed", so that a
     // screen reader says so too, and the reason is the rows' tooltip and accessible
     // description. The mark stays until it is cleared (the file is tried again) or the file
     // leaves the list.
-    void setFailureMark(const std::string& queuePath, const std::string& reason);
-    void clearFailureMark(const std::string& queuePath);
+    void setFailureMark(const std::string& queuePath, const std::string& reason) {
+        marks_.setFailure(queuePath, reason);
+    }
+    void clearFailureMark(const std::string& queuePath) { marks_.clearFailure(queuePath); }
     // The reason a file failed; empty when it is not marked.
-    std::string failureReason(const std::string& queuePath) const;
+    std::string failureReason(const std::string& queuePath) const {
+        return marks_.failureReason(queuePath);
+    }
 
 signals:
     // The placeholder's visibility or caption changed; the window shows it from the list.
@@ -55,8 +64,7 @@ private:
     void rowsChanged(const std::string& queuePath);
 
     FileList& list_;
-    std::map<std::string, int> marks_;            // queue path to percent done
-    std::map<std::string, std::string> failures_; // queue path to why it failed
+    window::RowMarks marks_;
 };
 
 } // namespace sonvark::filelist
