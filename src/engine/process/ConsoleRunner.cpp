@@ -192,6 +192,7 @@ Failure commandStartFailure(Failure::Kind kind, int systemError) {
         return {kind, "CreatePipe failed. Error: " + std::to_string(systemError)};
     case Failure::Kind::ConverterNotFound:
     case Failure::Kind::AmrEncoding:
+    case Failure::Kind::ConverterFailed:
         break;
     }
     return {Failure::Kind::ConverterNotFound, "File or command not found"};
@@ -204,6 +205,7 @@ std::optional<RunnerMessage> startFailureMessage(const Failure& failure) {
     case Failure::Kind::ConverterNotFound:
         return RunnerMessage{failure.text, ConsoleRunner::kMessageTitle, MessageIcon::Error};
     case Failure::Kind::AmrEncoding:
+    case Failure::Kind::ConverterFailed:
         break;
     }
     return std::nullopt;

@@ -14,6 +14,7 @@ struct [[nodiscard]] Failure {
         PipeFailed,        // the converter's output pipe could not be made
         ConverterNotFound, // the converter is missing or cannot be executed
         AmrEncoding,       // Sonvark could not encode an AMR piece
+        ConverterFailed,   // the converter ended badly, or wrote no piece
     };
 
     Kind kind = Kind::EmptyCommand;

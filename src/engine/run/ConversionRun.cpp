@@ -5,8 +5,8 @@
 #include "engine/amr/AmrNbEncoder.h"
 #include "engine/ffmpeg/ConverterCommands.h"
 #include "engine/ffmpeg/EncoderList.h"
-#include "engine/ffmpeg/LastErrorLine.h"
 #include "engine/job/FileJob.h"
+#include "engine/job/FileVerdict.h"
 #include "engine/job/JobContext.h"
 #include "engine/plan/PieceNames.h"
 #include "engine/process/ConsoleConverters.h"
@@ -429,53 +429,23 @@ void ConversionRun::State::releasePieceName(JobFile& file) {
 // whether it succeeded or not.
 void ConversionRun::State::finishFile(FileJob& job, const FileOver& over) {
     JobFile& file = job.file();
-    const std::optional<int>& status = over.conversion.exitStatus;
-    std::vector<std::string> written;
-    if (file.pieces) {
-        written = file.pieces->writtenPieces();
-    }
-    pieceNames.protectPieces(written);
+    const FileVerdict verdict = judgeFile(file, over);
+    pieceNames.protectPieces(verdict.written);
     releasePieceName(file);
-    // A converter that failed was writing its last piece when it stopped (a full disk, a
-    // folder that went away), so that piece is cut short and is not counted. When the pieces
-    // are written by plan, those are the pieces of the failed command, which may not even have
-    // been created.
-    if (status != 0 && over.lastCommandPieces) {
-        const auto [first, count] = *over.lastCommandPieces;
-        for (size_t index = first; index < first + count; ++index) {
-            std::erase(written, piecePath(file.settings, static_cast<int>(index)));
-        }
-    } else if (status != 0 && !written.empty()) {
-        written.pop_back();
-    }
-    report.pieces.insert(report.pieces.end(), written.begin(), written.end());
-    FileOutcome outcome{FileOutcome::Kind::Converted, job.input(), {}, written, file.note};
-    if (status == 0 && !written.empty() && over.afterwards) {
+    report.pieces.insert(report.pieces.end(), verdict.counted.begin(), verdict.counted.end());
+    FileOutcome outcome{FileOutcome::Kind::Converted, job.input(), {}, verdict.counted, file.note};
+    if (verdict.outcome) {
         ++report.converted;
         if (!file.note.empty()) {
             report.notes.push_back({job.input(), file.note});
         }
     } else {
         outcome.note.clear();
-        // A converter that ended well has printed no error, so its last line would not say
-        // why nothing was written.
-        std::string reason;
-        if (!over.afterwards) {
-            reason = over.afterwards.error().text;
-        } else if (!status) {
-            reason = "The converter was ended before it finished.";
-        } else if (*status == 0) {
-            reason = "The converter wrote no piece.";
-        } else {
-            reason = lastErrorLine(over.conversion.output);
-            if (reason.empty()) {
-                reason = "The converter ended with exit status " + std::to_string(*status) + ".";
-            }
-        }
+        const std::string& reason = verdict.outcome.error().text;
         report.failed.push_back({job.input(), reason});
         failedInputs.insert(job.input());
         outcome.kind = FileOutcome::Kind::Failed;
-        outcome.reason = std::move(reason);
+        outcome.reason = reason;
     }
     view.fileFinished(outcome);
 
