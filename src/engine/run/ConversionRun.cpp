@@ -180,10 +180,11 @@ constexpr auto kStopGrace = std::chrono::milliseconds(300);
 constexpr int kStopLookMilliseconds = 10;
 
 struct ConversionRun::State {
-    State(RunView& view, filelist::FileList& files, const settings::OptionValues& options,
-          const platform::CodePage& codePage, RunFolders folders, ConverterLocation converter)
-        : view(view), files(files), options(options), codePage(codePage),
-          folders(std::move(folders)), converter(std::move(converter)) {}
+    State(RunView& runView, filelist::FileList& fileList,
+          const settings::OptionValues& optionValues, const platform::CodePage& systemCodePage,
+          RunFolders runFolders, ConverterLocation converterLocation)
+        : view(runView), files(fileList), options(optionValues), codePage(systemCodePage),
+          folders(std::move(runFolders)), converter(std::move(converterLocation)) {}
 
     enum class Phase {
         Idle,     // no run
