@@ -146,10 +146,10 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(root);
 
     std::printf("tree: %d files in %d folders\n", kFolders * kFilesPerFolder, kFolders);
-    std::printf("AddFolder until every row is in the view: %.1f ms (%d rows)\n", addMs, rows);
+    std::printf("addFolder until every row is in the view: %.1f ms (%d rows)\n", addMs, rows);
     std::printf("folders the search could not read:        %zu\n", report.skippedFolders.size());
     std::printf("find -type f on the same tree:            %.1f ms (%ld files)\n", findMs, found);
-    std::printf("ratio AddFolder / find:                   %.2f\n", addMs / findMs);
+    std::printf("ratio addFolder / find:                   %.2f\n", addMs / findMs);
     std::printf("  of which searching the tree:            %.1f ms\n",
                 millisecondsBetween(addStart, firstRows));
     std::printf("  of which adding and showing the rows:   %.1f ms\n",

@@ -191,9 +191,9 @@ void checkQueuedPaths(const std::string& first, const std::string& second,
                       const platform::CodePage& codePage) {
     PathStaging staging(stagingFolder(), codePage, [] { return std::string(kClockName); });
     const std::string missingFolder = "/sonvark-fuzz-missing-folder/";
-    const std::string queued[] = {staging.QueuePath(missingFolder + first),
-                                  staging.QueuePath(missingFolder + second),
-                                  staging.QueuePath(missingFolder + first)};
+    const std::string queued[] = {staging.queuePath(missingFolder + first),
+                                  staging.queuePath(missingFolder + second),
+                                  staging.queuePath(missingFolder + first)};
     if (codePage.keepsEveryPath()) {
         // Where the converter takes every path as its bytes, each is queued as it is.
         FUZZ_CHECK(queued[0] == missingFolder + first, queued[0]);

@@ -4,7 +4,9 @@ if(NOT SONVARK_GOOGLETEST_SOURCE)
     set(SONVARK_GOOGLETEST_SOURCE /usr/src/googletest)
 endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(${SONVARK_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# SYSTEM: GoogleTest's headers are included as system headers, so that our warnings (and
+# -Werror) hold our test code to them and never GoogleTest's own.
+add_subdirectory(${SONVARK_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
 set(SONVARK_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/test-bin)
 

@@ -49,7 +49,7 @@ public:
     std::int32_t MaxFileSize = kFileNameBufferSize;
 
     // RGB with red in the low byte.
-    std::uint32_t Color() const { return color_; }
+    std::uint32_t color() const { return color_; }
     // A negative value names a system colour by the number in its low 16 bits; the colour
     // stored is that system colour's current value.
     void setColor(std::int32_t RHS);

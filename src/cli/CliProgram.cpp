@@ -70,7 +70,7 @@ std::string notQueuedReason(const filelist::NotAdded& refused) {
 void addFolderFiles(const std::string& folder, filelist::FileList& files, std::ostream& out,
                     Leftovers& leftovers) {
     filelist::FileList found;
-    filelist::SearchReport report = filelist::AddFolderTree(found, folder);
+    filelist::SearchReport report = filelist::addFolderTree(found, folder);
     std::vector<filelist::FileEntry> taken;
     size_t skipped = 0;
     for (const auto& entry : found.entries()) {
@@ -116,7 +116,7 @@ void fillList(const std::vector<std::string>& names, filelist::FileList& files,
             addFolderFiles(full, files, out, leftovers);
             continue;
         }
-        const auto refused = filelist::DropOnOverlay(files, {full}, staging);
+        const auto refused = filelist::dropOnOverlay(files, {full}, staging);
         if (refused.empty()) {
             inputs.remember(files.entries().back().queuePath, full);
         } else {

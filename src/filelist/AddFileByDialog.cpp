@@ -5,7 +5,7 @@
 
 namespace sonvark::filelist {
 
-std::vector<NotAdded> AddFileByDialog(FileList& list, chrome::FileDialogs& dialogs,
+std::vector<NotAdded> addFileByDialog(FileList& list, chrome::FileDialogs& dialogs,
                                       PathStaging& staging) {
     dialogs.FileName.clear();
     dialogs.Filter = mediaFilter();
@@ -27,7 +27,7 @@ std::vector<NotAdded> AddFileByDialog(FileList& list, chrome::FileDialogs& dialo
             notAdded.push_back(std::move(*refusal));
             continue;
         }
-        std::string queuePath = staging.QueuePath(picked);
+        std::string queuePath = staging.queuePath(picked);
         std::string cell = RowLabels::displayText(picked, staging.codePage());
         std::string format = RowLabels::formatByDialog(cell);
         list.append({std::move(queuePath), std::move(cell), std::move(format)});

@@ -15,7 +15,7 @@ namespace sonvark::filelist {
 // accepts. A cancelled dialog changes nothing; a pick that cannot be added (not a regular file,
 // names the dialog could not return) is left out and comes back with its reason, for the
 // caller to tell the user; the other picks are added.
-[[nodiscard]] std::vector<NotAdded> AddFileByDialog(FileList& list, chrome::FileDialogs& dialogs,
+[[nodiscard]] std::vector<NotAdded> addFileByDialog(FileList& list, chrome::FileDialogs& dialogs,
                                                     PathStaging& staging);
 
 inline constexpr const char* kPathTooLong = "the path is longer than the dialog can return";

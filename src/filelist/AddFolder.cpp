@@ -76,14 +76,14 @@ bool FolderAdding::step() {
     return false;
 }
 
-SearchReport AddFolderTree(FileList& list, const std::string& folder) {
+SearchReport addFolderTree(FileList& list, const std::string& folder) {
     FolderAdding adding(list, folder);
     while (adding.step()) {
     }
     return adding.takeReport();
 }
 
-SearchReport AddFolder(FileList& list, Dialogs& dialogs, const platform::CodePage& codePage) {
+SearchReport addFolder(FileList& list, Dialogs& dialogs, const platform::CodePage& codePage) {
     FolderAdding adding(list, chrome::browseForFolder(dialogs, codePage));
     while (adding.step()) {
     }

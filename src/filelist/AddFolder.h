@@ -42,12 +42,12 @@ private:
 };
 
 // Appends the folder's tree to the list in one go, for front ends without a window.
-[[nodiscard]] SearchReport AddFolderTree(FileList& list, const std::string& folder);
+[[nodiscard]] SearchReport addFolderTree(FileList& list, const std::string& folder);
 
 // The add-a-folder command in one go: the user picks a folder and its tree joins the end of the
 // list. The report names the folders whose files could not all be seen and the entries that
 // are no regular files; the caller tells the user.
-[[nodiscard]] SearchReport AddFolder(FileList& list, Dialogs& dialogs,
+[[nodiscard]] SearchReport addFolder(FileList& list, Dialogs& dialogs,
                                      const platform::CodePage& codePage);
 
 // The message the window shows when a search left something out.

@@ -23,7 +23,7 @@ DroppedNames partDroppedFolders(const std::vector<std::string>& names) {
     return parted;
 }
 
-std::vector<NotAdded> DropOnOverlay(FileList& list, const std::vector<std::string>& fullNames,
+std::vector<NotAdded> dropOnOverlay(FileList& list, const std::vector<std::string>& fullNames,
                                     PathStaging& staging) {
     std::vector<NotAdded> notAdded;
     for (const auto& name : fullNames) {
@@ -31,7 +31,7 @@ std::vector<NotAdded> DropOnOverlay(FileList& list, const std::vector<std::strin
             notAdded.push_back(std::move(*refusal));
             continue;
         }
-        std::string queuePath = staging.QueuePath(name);
+        std::string queuePath = staging.queuePath(name);
         list.append({std::move(queuePath), RowLabels::displayText(name, staging.codePage()),
                      RowLabels::formatByDrop(name)});
     }
@@ -39,7 +39,7 @@ std::vector<NotAdded> DropOnOverlay(FileList& list, const std::vector<std::strin
     return notAdded;
 }
 
-std::vector<NotAdded> DropOnListView(FileList& list, const std::vector<std::string>& names) {
+std::vector<NotAdded> dropOnListView(FileList& list, const std::vector<std::string>& names) {
     std::vector<NotAdded> notAdded;
     for (const auto& name : names) {
         if (auto refusal = whyNotQueueable(name)) {

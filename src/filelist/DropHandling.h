@@ -24,11 +24,11 @@ struct DroppedNames {
 // tell the user. The placeholder is hidden when the list holds an entry. (The window hides the
 // overlay itself; a drop that carries no files adds nothing.)
 [[nodiscard]] std::vector<NotAdded>
-DropOnOverlay(FileList& list, const std::vector<std::string>& fullNames, PathStaging& staging);
+dropOnOverlay(FileList& list, const std::vector<std::string>& fullNames, PathStaging& staging);
 
 // Files dropped on the list view itself: regular files are queued as they come; the rest come
 // back as above.
-[[nodiscard]] std::vector<NotAdded> DropOnListView(FileList& list,
+[[nodiscard]] std::vector<NotAdded> dropOnListView(FileList& list,
                                                    const std::vector<std::string>& names);
 
 // The message the window shows when dropped or picked paths were not added.

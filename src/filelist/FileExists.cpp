@@ -4,7 +4,7 @@
 
 namespace sonvark::filelist {
 
-bool FileExists(const std::string& path, const platform::CodePage& codePage) {
+bool fileExists(const std::string& path, const platform::CodePage& codePage) {
     return platform::isExistingNonFolder(codePage.eightBitForm(path));
 }
 

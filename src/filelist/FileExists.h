@@ -7,6 +7,6 @@
 namespace sonvark::filelist {
 
 // True when the path's 8-bit form names an existing entry that is not a folder.
-bool FileExists(const std::string& path, const platform::CodePage& codePage);
+bool fileExists(const std::string& path, const platform::CodePage& codePage);
 
 } // namespace sonvark::filelist

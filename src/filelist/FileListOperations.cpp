@@ -2,7 +2,7 @@
 
 namespace sonvark::filelist {
 
-void RemoveSelectedEntry(FileList& list, std::optional<int> selectedRow) {
+void removeSelectedEntry(FileList& list, std::optional<int> selectedRow) {
     if (selectedRow && *selectedRow >= 0 && *selectedRow < list.count()) {
         list.removeAt(*selectedRow);
     }
@@ -11,7 +11,7 @@ void RemoveSelectedEntry(FileList& list, std::optional<int> selectedRow) {
     }
 }
 
-void RemoveAllEntries(FileList& list) {
+void removeAllEntries(FileList& list) {
     // The list is one model that the view follows, so emptying it is a single step that needs
     // no pauses for the window in between.
     list.clear();

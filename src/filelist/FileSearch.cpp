@@ -51,7 +51,7 @@ void FileSearch::list(const Pending& folder, std::vector<platform::FileIdentity>
     }
     std::vector<Pending> subfolders;
     for (const auto& entry : listing.entries) {
-        const std::string path = platform::joinPath(folder.path, TrimNulls(entry.name));
+        const std::string path = platform::joinPath(folder.path, trimNulls(entry.name));
         if (entry.kind == platform::EntryKind::Folder) {
             subfolders.push_back({path, entry.identity, chain});
         } else if (entry.isRegularFileOrLinkToOne) {
@@ -68,14 +68,14 @@ void FileSearch::list(const Pending& folder, std::vector<platform::FileIdentity>
     }
 }
 
-SearchReport SearchFiles(const std::string& folder, std::vector<std::string>& list) {
+SearchReport searchFiles(const std::string& folder, std::vector<std::string>& list) {
     FileSearch search(folder);
     while (search.step(list)) {
     }
     return search.takeReport();
 }
 
-std::string TrimNulls(std::string_view text) {
+std::string trimNulls(std::string_view text) {
     const auto last = text.find_last_not_of('\0');
     if (last == std::string_view::npos) {
         return {};

@@ -62,11 +62,11 @@ private:
 };
 
 // The whole search at once, for callers that have no window to keep answering.
-SearchReport SearchFiles(const std::string& folder, std::vector<std::string>& list);
+SearchReport searchFiles(const std::string& folder, std::vector<std::string>& list);
 
 // The text up to its last character that is not NUL; empty if there is none. Only the NULs
 // that pad a fixed-size name buffer go: blanks belong to the name.
-std::string TrimNulls(std::string_view text);
+std::string trimNulls(std::string_view text);
 
 inline constexpr const char* kOtherFileSystem = "on another file system, not searched";
 

@@ -77,7 +77,7 @@ std::string PathStaging::uniqueStagedPath(const std::string& name) {
     }
 }
 
-std::string PathStaging::QueuePath(const std::string& path) {
+std::string PathStaging::queuePath(const std::string& path) {
     // Where the converter gets every path as its bytes, a copy would only cost time and disk
     // space (a whole album copied before the first file starts) and change nothing.
     if (codePage_.keepsEveryPath()) {
@@ -87,7 +87,7 @@ std::string PathStaging::QueuePath(const std::string& path) {
     // it: an 8-bit form that lost characters could name another file that happens to exist
     // under the substituted name, and a converter that reads its command line wide still
     // cannot open a path beyond its length.
-    if (codePage_.carriesPath(path) && FileExists(path, codePage_)) {
+    if (codePage_.carriesPath(path) && fileExists(path, codePage_)) {
         return path;
     }
     const std::string staged = uniqueStagedPath(stageName(path));

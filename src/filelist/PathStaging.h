@@ -32,7 +32,7 @@ public:
     // The entry to queue for the path, making the staged copy when one is needed. The staged
     // path is returned also when the copy failed (a folder, a missing file, a full disk): the
     // entry's conversion then fails and says so, as every failed file does.
-    std::string QueuePath(const std::string& path);
+    std::string queuePath(const std::string& path);
 
     // The cleaned base name of the path's 8-bit form, at most 200 characters, or the date and
     // time when nothing usable is left. Not yet made unique.

@@ -14,8 +14,8 @@ enum class TimeBox { FromH, FromM, FromS, ToH, ToM, ToS };
 
 // What the options dialog's controls hold.
 struct OptionsFormState {
-    int soundReminderIndex = 0; // selected entry of cmbSR; -1 = none
-    bool cutterChecked = false; // chkMC
+    int soundReminderIndex = 0; // selected entry of the sound reminder box; -1 = none
+    bool cutterChecked = false; // the music-cutter check box
     bool timeBoxesEnabled = false;
     std::array<std::string, 6> times = {"0", "0", "0", "0", "0", "0"}; // by TimeBox
     bool numberPiecesChecked = true; // "Number the pieces in their tags"

@@ -18,7 +18,7 @@ TEST_F(FileDialogsTest, NewInstanceOffersAllFilesAndTheSystemCaption) {
     EXPECT_EQ(dialogs.Flags, 0u);
     EXPECT_EQ(dialogs.FilterIndex, 1);
     EXPECT_EQ(dialogs.MaxFileSize, 256);
-    EXPECT_EQ(dialogs.Color(), 12632256u);
+    EXPECT_EQ(dialogs.color(), 12632256u);
     EXPECT_FALSE(dialogs.showOpen());
     ASSERT_EQ(host.fileDialogs.size(), 1u);
     const auto& request = host.fileDialogs[0];
@@ -156,15 +156,15 @@ TEST(FileDialogsFilter, PairsEndAtTheFirstEmptyItem) {
 TEST_F(FileDialogsTest, ColorWritesAndTheColourDialog) {
     host.systemColorValue = 0x00D4D0C8;
     dialogs.setColor(static_cast<std::int32_t>(0x8000000F));
-    EXPECT_EQ(dialogs.Color(), 0x00D4D0C8u);
+    EXPECT_EQ(dialogs.color(), 0x00D4D0C8u);
     dialogs.setColor(0x00123456);
-    EXPECT_EQ(dialogs.Color(), 0x00123456u);
+    EXPECT_EQ(dialogs.color(), 0x00123456u);
 
     EXPECT_FALSE(dialogs.showColor()); // cancelled
-    EXPECT_EQ(dialogs.Color(), 0x00123456u);
+    EXPECT_EQ(dialogs.color(), 0x00123456u);
     host.colorAnswers.push_back(0x000000FFu);
     EXPECT_TRUE(dialogs.showColor());
-    EXPECT_EQ(dialogs.Color(), 0x000000FFu);
+    EXPECT_EQ(dialogs.color(), 0x000000FFu);
 }
 
 TEST(BrowseForFolder, AsksWithItsCaptionAndGivesThe8BitForm) {

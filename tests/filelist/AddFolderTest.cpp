@@ -30,7 +30,7 @@ TEST_F(AddFolderTest, AddsEveryFileWithItsPathAndFormat) {
     list.append({"/earlier.mp3", "/earlier.mp3", "MP3"});
     host.folderAnswers.push_back(root.path());
 
-    const SearchReport report = AddFolder(list, host, *utf8);
+    const SearchReport report = addFolder(list, host, *utf8);
 
     EXPECT_TRUE(report.skippedFolders.empty());
     EXPECT_EQ(host.browseCaptions, std::vector<std::string>{"Please select a folder:"});
@@ -81,7 +81,7 @@ TEST_F(AddFolderTest, SeveralFoldersAreSearchedInTurnAndReportTogether) {
 TEST_F(AddFolderTest, ANameThatIsNotUtf8IsQueuedAsItsBytesAndShownWithAReplacement) {
     writeFile(root / "caf\xe9.mp3", "");
     host.folderAnswers.push_back(root.path());
-    EXPECT_TRUE(AddFolder(list, host, *platform::makeSystemCodePage()).skippedFolders.empty());
+    EXPECT_TRUE(addFolder(list, host, *platform::makeSystemCodePage()).skippedFolders.empty());
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ(list.at(0).queuePath, root / "caf\xe9.mp3");
     EXPECT_EQ(list.at(0).fileNameCell, root / "caf\uFFFD.mp3");
@@ -92,7 +92,7 @@ TEST_F(AddFolderTest, WhatTheSearchLeftOutComesBackForOneMessage) {
     writeFile(root / "a.mp3", "");
     ASSERT_EQ(::mkfifo((root / "pipe.mp3").c_str(), 0600), 0);
     host.folderAnswers.push_back(root.path());
-    const SearchReport report = AddFolder(list, host, *utf8);
+    const SearchReport report = addFolder(list, host, *utf8);
     EXPECT_EQ(list.queue(), std::vector<std::string>{root / "a.mp3"});
     EXPECT_EQ(report.notRegularFiles,
               (std::vector<NotAdded>{{root / "pipe.mp3", kNotARegularFile}}));
@@ -123,7 +123,7 @@ TEST_F(AddFolderTest, CancelOrEmptyFolderAddsNothing) {
                 fresh.setPlaceholderVisible(false);
             }
             host.folderAnswers.push_back(answer);
-            EXPECT_TRUE(AddFolder(fresh, host, *utf8).skippedFolders.empty());
+            EXPECT_TRUE(addFolder(fresh, host, *utf8).skippedFolders.empty());
             EXPECT_EQ(fresh.count(), before);
             EXPECT_EQ(fresh.placeholderVisible(), before == 0);
             EXPECT_EQ(fresh.placeholderCaption(), kDropCaption);

@@ -42,7 +42,7 @@ TEST_F(AddingFilesTest, DialogStartsOnEverySupportedFileAndAddsThePickedFile) {
     dialogs.FileName = "leftover";
     dialogs.FilterIndex = 5;
     host.fileDialogAnswers.push_back(std::vector<std::string>{plain});
-    EXPECT_TRUE(AddFileByDialog(list, dialogs, staging).empty());
+    EXPECT_TRUE(addFileByDialog(list, dialogs, staging).empty());
 
     ASSERT_EQ(host.fileDialogs.size(), 1u);
     const auto& request = host.fileDialogs[0];
@@ -74,7 +74,7 @@ TEST_F(AddingFilesTest, DialogStartsOnEverySupportedFileAndAddsThePickedFile) {
 TEST_F(AddingFilesTest, DialogAddsSeveralPickedFilesAndNamesTheOnesItCannotAdd) {
     const std::string missing = root / "music/gone.mp3";
     host.fileDialogAnswers.push_back(std::vector<std::string>{foreign, missing, plain});
-    EXPECT_EQ(AddFileByDialog(list, dialogs, staging),
+    EXPECT_EQ(addFileByDialog(list, dialogs, staging),
               (std::vector<NotAdded>{{missing, kNoSuchFile}}));
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.at(0).queuePath, root / "staging/a .tmp");
@@ -86,7 +86,7 @@ TEST_F(AddingFilesTest, DialogAddsSeveralPickedFilesAndNamesTheOnesItCannotAdd) 
 TEST_F(AddingFilesTest, DialogStagesANameTheCodePageCannotCarry) {
     for (int i = 0; i < 2; ++i) {
         host.fileDialogAnswers.push_back(std::vector<std::string>{foreign});
-        EXPECT_TRUE(AddFileByDialog(list, dialogs, staging).empty());
+        EXPECT_TRUE(addFileByDialog(list, dialogs, staging).empty());
     }
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.at(0).queuePath, root / "staging/a .tmp");
@@ -97,7 +97,7 @@ TEST_F(AddingFilesTest, DialogStagesANameTheCodePageCannotCarry) {
 }
 
 TEST_F(AddingFilesTest, CancelledDialogChangesNothingAndARefusedPickSaysWhy) {
-    EXPECT_TRUE(AddFileByDialog(list, dialogs, staging).empty()); // no answer: cancelled
+    EXPECT_TRUE(addFileByDialog(list, dialogs, staging).empty()); // no answer: cancelled
 
     const std::string fifo = root / "music/pipe.mp3";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -114,7 +114,7 @@ TEST_F(AddingFilesTest, CancelledDialogChangesNothingAndARefusedPickSaysWhy) {
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.label);
         host.fileDialogAnswers.push_back(std::vector<std::string>{refusal.picked});
-        EXPECT_EQ(AddFileByDialog(list, dialogs, staging), std::vector<NotAdded>{refusal.expected});
+        EXPECT_EQ(addFileByDialog(list, dialogs, staging), std::vector<NotAdded>{refusal.expected});
     }
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(list.placeholderVisible());
@@ -131,14 +131,14 @@ TEST_F(AddingFilesTest, DialogAddsAPathLongerThanTheOldBuffer) {
     writeFile(path, "long");
     ASSERT_GT(path.size(), 500u);
     host.fileDialogAnswers.push_back(std::vector<std::string>{path});
-    EXPECT_TRUE(AddFileByDialog(list, dialogs, staging).empty());
+    EXPECT_TRUE(addFileByDialog(list, dialogs, staging).empty());
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ(list.at(0).queuePath, path);
 }
 
 TEST_F(AddingFilesTest, DropOnOverlayStagesWhereNeededAndLabelsFromTheFullName) {
     const std::vector<std::string> dropped = {plain, foreign, plain};
-    EXPECT_TRUE(DropOnOverlay(list, dropped, staging).empty());
+    EXPECT_TRUE(dropOnOverlay(list, dropped, staging).empty());
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.at(0).queuePath, plain);
     EXPECT_EQ(list.at(0).formatCell, "LAC");
@@ -150,7 +150,7 @@ TEST_F(AddingFilesTest, DropOnOverlayStagesWhereNeededAndLabelsFromTheFullName) 
 }
 
 TEST_F(AddingFilesTest, DropOnListViewTakesNamesAsTheyCome) {
-    EXPECT_TRUE(DropOnListView(list, {foreign, plain, plain}).empty());
+    EXPECT_TRUE(dropOnListView(list, {foreign, plain, plain}).empty());
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.at(0).queuePath, foreign);
     EXPECT_EQ(list.at(0).fileNameCell, foreign);
@@ -160,8 +160,8 @@ TEST_F(AddingFilesTest, DropOnListViewTakesNamesAsTheyCome) {
 }
 
 TEST_F(AddingFilesTest, DropWithoutFilesLeavesThePlaceholder) {
-    EXPECT_TRUE(DropOnOverlay(list, {}, staging).empty());
-    EXPECT_TRUE(DropOnListView(list, {}).empty());
+    EXPECT_TRUE(dropOnOverlay(list, {}, staging).empty());
+    EXPECT_TRUE(dropOnListView(list, {}).empty());
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(list.placeholderVisible());
 }
@@ -183,10 +183,10 @@ TEST_F(AddingFilesTest, DropsAddOnlyRegularFilesAndReturnTheRest) {
                                             {root / "music", kNotARegularFile},
                                             {root / "gone", kNoSuchFile}};
 
-    EXPECT_EQ(DropOnOverlay(list, dropped, staging), expected);
+    EXPECT_EQ(dropOnOverlay(list, dropped, staging), expected);
     EXPECT_EQ(list.queue(), (std::vector<std::string>{plain, linkToPlain}));
     list.clear();
-    EXPECT_EQ(DropOnListView(list, dropped), expected);
+    EXPECT_EQ(dropOnListView(list, dropped), expected);
     EXPECT_EQ(list.queue(), (std::vector<std::string>{plain, linkToPlain}));
 
     const std::string message = notAddedFilesMessage(expected);

@@ -19,7 +19,7 @@ FileList listOf(int count) {
 
 TEST(RemoveSelectedEntry, RemovesTheSelectedRowAndItsQueueEntry) {
     FileList list = listOf(5);
-    RemoveSelectedEntry(list, 2);
+    removeSelectedEntry(list, 2);
     EXPECT_EQ(list.queue(),
               (std::vector<std::string>{"/m/0.mp3", "/m/1.mp3", "/m/3.mp3", "/m/4.mp3"}));
     EXPECT_FALSE(list.placeholderVisible());
@@ -28,7 +28,7 @@ TEST(RemoveSelectedEntry, RemovesTheSelectedRowAndItsQueueEntry) {
 TEST(RemoveSelectedEntry, TheOnlyRowLeavesTheListEmptyWithThePlaceholder) {
     FileList list = listOf(1);
     list.setPlaceholderCaption(kSearchingCaption);
-    RemoveSelectedEntry(list, 0);
+    removeSelectedEntry(list, 0);
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(list.placeholderVisible());
     // The caption is left as it is.
@@ -39,12 +39,12 @@ TEST(RemoveSelectedEntry, NothingSelectedOrOutOfRangeChangesNothing) {
     for (std::optional<int> selection :
          {std::optional<int>(), std::optional<int>(-1), std::optional<int>(3)}) {
         FileList list = listOf(3);
-        RemoveSelectedEntry(list, selection);
+        removeSelectedEntry(list, selection);
         EXPECT_EQ(list.count(), 3);
         EXPECT_FALSE(list.placeholderVisible());
     }
     FileList empty = listOf(0);
-    RemoveSelectedEntry(empty, std::nullopt);
+    removeSelectedEntry(empty, std::nullopt);
     EXPECT_TRUE(empty.placeholderVisible());
 }
 
@@ -53,7 +53,7 @@ TEST(RemoveAllEntries, EmptiesTheListAndRestoresThePlaceholder) {
         FileList list = listOf(count);
         list.setPlaceholderVisible(false);
         list.setPlaceholderCaption(kSearchingCaption);
-        RemoveAllEntries(list);
+        removeAllEntries(list);
         EXPECT_TRUE(list.empty());
         EXPECT_TRUE(list.placeholderVisible());
         EXPECT_EQ(list.placeholderCaption(), kDropCaption);

@@ -22,7 +22,7 @@ class FileSearchTest : public ::testing::Test {
 protected:
     std::vector<std::string> search(const std::string& folder) {
         std::vector<std::string> found;
-        report = SearchFiles(folder, found);
+        report = searchFiles(folder, found);
         return found;
     }
 
@@ -202,13 +202,13 @@ TEST_F(FileSearchTest, MissingFolderIsReportedAndRootSeparatorIsKept) {
 }
 
 TEST(TrimNulls, CutsTrailingNulsButKeepsBlanksOfTheName) {
-    EXPECT_EQ(TrimNulls(std::string("abc\0\0\0", 6)), "abc");
-    EXPECT_EQ(TrimNulls(std::string("b.wav \0\0", 8)), "b.wav ");
-    EXPECT_EQ(TrimNulls("b.wav  "), "b.wav  ");
-    EXPECT_EQ(TrimNulls(std::string("a b\0c\0", 6)), std::string("a b\0c", 5));
-    EXPECT_EQ(TrimNulls(std::string("\0\0", 2)), "");
-    EXPECT_EQ(TrimNulls(" "), " ");
-    EXPECT_EQ(TrimNulls(""), "");
+    EXPECT_EQ(trimNulls(std::string("abc\0\0\0", 6)), "abc");
+    EXPECT_EQ(trimNulls(std::string("b.wav \0\0", 8)), "b.wav ");
+    EXPECT_EQ(trimNulls("b.wav  "), "b.wav  ");
+    EXPECT_EQ(trimNulls(std::string("a b\0c\0", 6)), std::string("a b\0c", 5));
+    EXPECT_EQ(trimNulls(std::string("\0\0", 2)), "");
+    EXPECT_EQ(trimNulls(" "), " ");
+    EXPECT_EQ(trimNulls(""), "");
 }
 
 } // namespace

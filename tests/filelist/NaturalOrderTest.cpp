@@ -55,7 +55,7 @@ TEST(NaturalOrder, AFolderIsSearchedFilesFirstThenSubfoldersEachInNaturalOrder) 
     }
 
     std::vector<std::string> found;
-    EXPECT_TRUE(SearchFiles(root.path(), found).empty());
+    EXPECT_TRUE(searchFiles(root.path(), found).empty());
 
     std::vector<std::string> expected;
     for (const char* name : {"1", "2", "10", "A", "b", "disc 1/x", "Disc 2/x", "disc 10/x"}) {

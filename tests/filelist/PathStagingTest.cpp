@@ -50,7 +50,7 @@ protected:
 
 TEST_F(PathStagingTest, PathThatNamesTheFileIsQueuedAsItIs) {
     const std::string path = music("song.mp3");
-    EXPECT_EQ(staging.QueuePath(path), path);
+    EXPECT_EQ(staging.queuePath(path), path);
     EXPECT_TRUE(stagedFiles().empty());
 }
 
@@ -60,7 +60,7 @@ TEST_F(PathStagingTest, NameOutsideTheCodePageIsStagedByteForByte) {
         content += static_cast<char>(i * 7);
     }
     const std::string path = music("Live " + kChinese + " 1.mp3", content);
-    const std::string queued = staging.QueuePath(path);
+    const std::string queued = staging.queuePath(path);
     EXPECT_EQ(queued, root / "staging/Live    1.tmp");
     EXPECT_EQ(readFile(queued), content);
     // The source is untouched.
@@ -73,7 +73,7 @@ TEST_F(PathStagingTest, NameWithNothingUsableGetsTheDateAndTime) {
         // and the staged path is queued all the same.
         const std::string path =
             name.ends_with(".mp3") ? music(name) : root / ("music/missing/" + name);
-        const std::string queued = staging.QueuePath(path);
+        const std::string queued = staging.queuePath(path);
         EXPECT_TRUE(
             std::regex_match(queued, std::regex(".*/staging/20240131-235959( \\(\\d+\\))?\\.tmp")))
             << queued;
@@ -100,10 +100,10 @@ TEST_F(PathStagingTest, DifferentFilesNeverShareAStagedCopy) {
     const std::string third = music(kChinese + ".wav", "third");
     const std::string fourth = music(kChinese + kChinese + ".wav", "fourth");
 
-    const std::string q1 = staging.QueuePath(first);
-    const std::string q2 = staging.QueuePath(second);
-    const std::string q3 = staging.QueuePath(third);
-    const std::string q4 = staging.QueuePath(fourth);
+    const std::string q1 = staging.queuePath(first);
+    const std::string q2 = staging.queuePath(second);
+    const std::string q3 = staging.queuePath(third);
+    const std::string q4 = staging.queuePath(fourth);
     EXPECT_EQ(q1, root / "staging/a  .tmp");
     EXPECT_EQ(q2, root / "staging/a   (2).tmp");
     EXPECT_EQ(q3, root / "staging/20240131-235959.tmp");
@@ -117,7 +117,7 @@ TEST_F(PathStagingTest, DifferentFilesNeverShareAStagedCopy) {
 TEST_F(PathStagingTest, FileAlreadyInTheStagingFolderIsNotReplaced) {
     writeFile(root / "staging/x .tmp", "someone else's");
     const std::string queued =
-        staging.QueuePath(music("x" + kChinese.substr(0, 3) + ".mp3", "mine"));
+        staging.queuePath(music("x" + kChinese.substr(0, 3) + ".mp3", "mine"));
     EXPECT_EQ(queued, root / "staging/x  (2).tmp");
     EXPECT_EQ(readFile(root / "staging/x .tmp"), "someone else's");
     EXPECT_EQ(readFile(queued), "mine");
@@ -125,7 +125,7 @@ TEST_F(PathStagingTest, FileAlreadyInTheStagingFolderIsNotReplaced) {
 
 TEST_F(PathStagingTest, FolderIsQueuedAsAStagedPathWithoutACopy) {
     makeFolder(root / "music/album.d");
-    const std::string queued = staging.QueuePath(root / "music/album.d");
+    const std::string queued = staging.queuePath(root / "music/album.d");
     EXPECT_EQ(queued, root / "staging/album.tmp");
     EXPECT_FALSE(entryExists(queued));
 }
@@ -135,7 +135,7 @@ TEST_F(PathStagingTest, SubstitutedNameThatHappensToExistIsNotTaken) {
     // must still get the picked file's content.
     music("?.mp3", "wrong file");
     const std::string picked = music(kChinese.substr(0, 3) + ".mp3", "picked");
-    const std::string queued = staging.QueuePath(picked);
+    const std::string queued = staging.queuePath(picked);
     EXPECT_NE(queued, root / "music/?.mp3");
     EXPECT_EQ(readFile(queued), "picked");
 }
@@ -145,11 +145,11 @@ TEST_F(PathStagingTest, StagingFolderIsMadeWhenMissingButNeverUsedThroughALink) 
     makeFolder(root / "elsewhere");
 
     PathStaging fresh(root / "made", *cp1252, [] { return std::string("t"); });
-    EXPECT_EQ(readFile(fresh.QueuePath(picked)), "picked");
+    EXPECT_EQ(readFile(fresh.queuePath(picked)), "picked");
 
     test::makeLink(root / "elsewhere", root / "link");
     PathStaging linked(root / "link", *cp1252, [] { return std::string("t"); });
-    EXPECT_EQ(linked.QueuePath(picked), root / "link/x  .tmp");
+    EXPECT_EQ(linked.queuePath(picked), root / "link/x  .tmp");
     EXPECT_TRUE(std::filesystem::is_empty(root / "elsewhere"));
 }
 
@@ -161,7 +161,7 @@ TEST_F(PathStagingTest, LinuxCodePageQueuesEveryPathAsItselfWithoutACopy) {
     for (const std::string& name :
          {std::string("caf\xe9.mp3"), kChinese + ".mp3", std::string("a\x80?b.mp3")}) {
         const std::string path = music(name, "sound");
-        EXPECT_EQ(linux.QueuePath(path), path);
+        EXPECT_EQ(linux.queuePath(path), path);
     }
     EXPECT_EQ(stagedFiles(), std::vector<std::string>{});
 }

@@ -132,11 +132,11 @@ TEST_F(BadInputTest, EveryCaseEndsWithGoodFilesConvertedAndBadOnesReported) {
     for (const auto& file : corpus) {
         given.push_back(input + "/" + file.name);
     }
-    ASSERT_EQ(filelist::DropOnOverlay(files, given, stagingCopies),
+    ASSERT_EQ(filelist::dropOnOverlay(files, given, stagingCopies),
               std::vector<filelist::NotAdded>{});
     // A folder given as a file never reaches the list: the drop names it instead.
     const std::string folder = input + "/folder.mp3";
-    EXPECT_EQ(filelist::DropOnOverlay(files, {folder}, stagingCopies),
+    EXPECT_EQ(filelist::dropOnOverlay(files, {folder}, stagingCopies),
               (std::vector<filelist::NotAdded>{{folder, filelist::kNotARegularFile}}));
     ASSERT_EQ(files.count(), static_cast<int>(corpus.size()));
     // Gone between being added and being converted.
@@ -209,7 +209,7 @@ TEST_F(BadInputTest, OutputFolderThroughARegularFileIsRefusedAndNothingIsWritten
     filelist::PathStaging stagingCopies(staging, *codePage);
     ASSERT_EQ(platform::prepareStagingFolder(staging), platform::StagingState::Ready);
     ASSERT_TRUE(
-        filelist::DropOnOverlay(files, {input + "/good.wav", input + "/good.mp3"}, stagingCopies)
+        filelist::dropOnOverlay(files, {input + "/good.wav", input + "/good.mp3"}, stagingCopies)
             .empty());
 
     const Untouched before = snapshot();

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         EightBitCase{"overlong", "\xC0\xAF", "??"},
         EightBitCase{"encodedSurrogate", "\xED\xA0\x80", "???"},
         EightBitCase{"beyondUnicode", "\xF4\x90\x80\x80", "????"}, EightBitCase{"empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testCase) { return std::string(testCase.param.label); });
 
 class Utf8CodePageCases : public ::testing::TestWithParam<EightBitCase> {};
 
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8CodePageCases,
                                            EightBitCase{"latin1Byte", "caf\xE9", "caf?"},
                                            EightBitCase{"truncatedEmoji", "a\xF0\x9F\x98", "a?"},
                                            EightBitCase{"overlong", "\xC0\xAF", "??"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(Windows1252Decode, MapsBytesToTheirCharacters) {
     const auto codePage = makeWindows1252CodePage();

@@ -96,21 +96,21 @@ TEST_F(SettingsFileTest, FolderWithQuotesRoundTripsByteExact) {
         "/music/plain", "/music/say \"hi\" now", "/music/trailing\"",     "\"leading",
         "\"",           "/music/\"a, b\", c",    "  /starts with blanks", "",
     };
-    for (const auto& folder : folders) {
+    for (const auto& name : folders) {
         ConversionChoices written;
         written.bitrateIndex = 3;
-        written.outputFolder = folder;
+        written.outputFolder = name;
         written.formatIndex = 2;
         ASSERT_EQ(setup.write(written), WriteResult::Written);
         EXPECT_EQ(readFile(setup.path()),
-                  "\"3\"\r\n\"1\"\r\n\"1\"\r\n\"" + folder + "\"\r\n\"2\"\r\n");
+                  "\"3\"\r\n\"1\"\r\n\"1\"\r\n\"" + name + "\"\r\n\"2\"\r\n");
 
         ConversionChoices read;
         read.outputFolder = "unread";
         EXPECT_EQ(setup.readInto(read), ReadResult::Read);
-        EXPECT_EQ(read.outputFolder, folder);
-        EXPECT_EQ(read.bitrateIndex, 3) << folder;
-        EXPECT_EQ(read.formatIndex, 2) << folder;
+        EXPECT_EQ(read.outputFolder, name);
+        EXPECT_EQ(read.bitrateIndex, 3) << name;
+        EXPECT_EQ(read.formatIndex, 2) << name;
     }
 }
 

@@ -7,10 +7,10 @@
 
 namespace sonvark::app {
 
-// picDrop: a plain white cover that lies exactly over the file list while something is dragged
-// over it, so that the drop lands here and the full names of the files are read. Every drop is
-// taken with the copy action, so that the source never deletes what was dragged, whatever keys
-// the user holds. A click on the cover hides it.
+// The drop cover (object name "picDrop"): a plain white cover that lies exactly over the file list
+// while something is dragged over it, so that the drop lands here and the full names of the files
+// are read. Every drop is taken with the copy action, so that the source never deletes what was
+// dragged, whatever keys the user holds. A click on the cover hides it.
 class DropOverlay : public QWidget {
     Q_OBJECT
 public:

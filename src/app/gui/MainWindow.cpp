@@ -310,7 +310,7 @@ void MainWindow::connectControls() {
 
     dispatcher_ = new CommandDispatcher(*commandWord_, this);
     dispatcher_->bind(QString::fromLatin1(kRemoveSelectedWord), [this] {
-        filelist::RemoveSelectedEntry(files_, fileListView_->selectedRow());
+        filelist::removeSelectedEntry(files_, fileListView_->selectedRow());
     });
     bindKeys();
 
@@ -472,7 +472,7 @@ void MainWindow::carryOut(window::Effect effect) {
         // Made early so that the dialog can stage at once; the staging step asks again before
         // it copies and never writes into a folder that is not ready.
         (void)platform::prepareStagingFolder(context_.paths.stagingFolder);
-        tellNotAdded(filelist::AddFileByDialog(files_, *dialogs_, staging_));
+        tellNotAdded(filelist::addFileByDialog(files_, *dialogs_, staging_));
         break;
     case window::Effect::AddFolder:
         addFolder();
@@ -607,7 +607,7 @@ void MainWindow::dropOnCover(const std::vector<std::string>& files) {
         // it copies and never writes into a folder that is not ready.
         (void)platform::prepareStagingFolder(context_.paths.stagingFolder);
         filelist::DroppedNames parted = filelist::partDroppedFolders(files);
-        const auto refused = filelist::DropOnOverlay(files_, parted.others, staging_);
+        const auto refused = filelist::dropOnOverlay(files_, parted.others, staging_);
         dropCover_->hide();
         tellNotAdded(refused);
         searchFolders(std::move(parted.folders));
@@ -619,7 +619,7 @@ void MainWindow::dropOnCover(const std::vector<std::string>& files) {
 void MainWindow::dropOnList(const std::vector<std::string>& files) {
     if (!files.empty()) {
         filelist::DroppedNames parted = filelist::partDroppedFolders(files);
-        tellNotAdded(filelist::DropOnListView(files_, parted.others));
+        tellNotAdded(filelist::dropOnListView(files_, parted.others));
         searchFolders(std::move(parted.folders));
     }
 }

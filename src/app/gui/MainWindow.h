@@ -50,11 +50,11 @@ class ProgressBarWidget;
 // ends through its event loop; a converter still running is left to finish on its own.
 enum class EndedDuring { Idle, Run };
 
-// frmMain: the program's one skinned window. It builds and places its controls, runs the
-// start-up sequence, connects the controls to the commands of the core, and shows what the
-// window model decides: the commands' state, the conversion run's progress, the rows' marks.
-// The window ends the program: closing it (by the exit command or the close box) cleans up the
-// working files and announces the end.
+// The main window (object name "frmMain"): the program's one skinned window. It builds and places
+// its controls, runs the start-up sequence, connects the controls to the commands of the core, and
+// shows what the window model decides: the commands' state, the conversion run's progress, the
+// rows' marks. The window ends the program: closing it (by the exit command or the close box)
+// cleans up the working files and announces the end.
 class MainWindow : public QWidget, public engine::RunView, private window::WindowSurface {
     Q_OBJECT
 public:

@@ -28,7 +28,7 @@ MenuWindow::MenuWindow(filelist::FileList& list, Host& host, QLineEdit& txtActio
     menuRemoveAll_ = menuRemove_->addAction(QStringLiteral("Remove All"));
     menuRemoveAll_->setObjectName(QStringLiteral("menuRemoveAll"));
     connect(menuRemoveAll_, &QAction::triggered, this,
-            [this] { filelist::RemoveAllEntries(list_); });
+            [this] { filelist::removeAllEntries(list_); });
 }
 
 void MenuWindow::popupAt(QPoint globalPos) {

@@ -88,15 +88,15 @@ PauseSearchText readPauseSearch(std::string_view text, std::int64_t durationMs) 
             }
             continue;
         }
-        if (const auto index = detectorIndex(line, kStartPrefix)) {
+        if (const auto startIndex = detectorIndex(line, kStartPrefix)) {
             if (const auto start = millisecondsAfter(line, kStartMarker)) {
-                openStarts[*index] = start;
+                openStarts[*startIndex] = start;
             }
-        } else if (const auto index = detectorIndex(line, kEndPrefix)) {
+        } else if (const auto endIndex = detectorIndex(line, kEndPrefix)) {
             const auto end = millisecondsAfter(line, kEndMarker);
-            if (end && openStarts[*index]) {
-                found.pauses[*index].push_back({*openStarts[*index], *end});
-                openStarts[*index].reset();
+            if (end && openStarts[*endIndex]) {
+                found.pauses[*endIndex].push_back({*openStarts[*endIndex], *end});
+                openStarts[*endIndex].reset();
             }
         }
     }

@@ -36,17 +36,17 @@ public:
     // during a run applies from the next file on.
     virtual settings::ConversionChoices currentChoices() = 0;
 
-    // The label under the bar (lblPB) while no percentage is shown: "Preparing Files...".
+    // The progress caption under the bar while no percentage is shown: "Preparing Files...".
     virtual void setProgressCaption(const std::string& text) = 0;
 
-    // The moving bar shown while a file is prepared (Timer2). While it is on, the window moves
-    // the bar every 50 ms by MovingBar::next (engine/MovingBar.h).
+    // The moving bar shown while a file is prepared, driven by the moving-bar timer. While it is
+    // on, the window moves the bar every 50 ms by MovingBar::next (engine/MovingBar.h).
     virtual void setMovingBar(BarAnimation state) = 0;
 
     // The toolbar images and the start image.
     virtual void setCommands(Commands state) = 0;
 
-    // Arms the one-shot start timer (Timer1): about 100 ms later the front end calls
+    // Arms the one-shot start timer: about 100 ms later the front end calls
     // ConversionRun::begin() and then keeps ticking the run.
     virtual void armStart() = 0;
 

@@ -31,7 +31,7 @@ protected:
         dispatcher = std::make_unique<CommandDispatcher>(txtAction);
         dispatcher->bind(QString::fromLatin1(kRemoveSelectedWord), [this] {
             textDuringAction = txtAction.text();
-            filelist::RemoveSelectedEntry(list, selectedRow);
+            filelist::removeSelectedEntry(list, selectedRow);
         });
     }
 

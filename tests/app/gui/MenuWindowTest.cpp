@@ -30,7 +30,7 @@ protected:
                          [this](const QString& text) { texts << text; });
         dispatcher = new CommandDispatcher(*txtAction, &mainWindow);
         dispatcher->bind(QString::fromLatin1(kRemoveSelectedWord),
-                         [this] { filelist::RemoveSelectedEntry(list, selectedRow); });
+                         [this] { filelist::removeSelectedEntry(list, selectedRow); });
         menuWindow = std::make_unique<MenuWindow>(list, host, *txtAction, &mainWindow);
     }
 

@@ -46,8 +46,8 @@ TEST(ConverterCommandsTest, ConversionOfEveryFormatAndChannelChoice) {
         Arguments options; // between the segment length and the output pattern
         std::string pattern;
     };
-    const auto format = [](settings::Format format) {
-        return [format](ConverterSettings& c) { c.audio.format = format; };
+    const auto format = [](settings::Format chosen) {
+        return [chosen](ConverterSettings& c) { c.audio.format = chosen; };
     };
     const Case cases[] = {
         {"MP3 with the start-up choices",

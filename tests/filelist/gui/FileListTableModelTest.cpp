@@ -48,12 +48,12 @@ TEST(FileListTableModel, RowsFollowAppendsAndRemovals) {
     EXPECT_EQ(cell(model, 4, 0), "/m/d.mp3");
     EXPECT_EQ(cell(model, 4, 1), "MP3");
 
-    RemoveSelectedEntry(list, 2);
+    removeSelectedEntry(list, 2);
     EXPECT_EQ(removed, (std::vector<std::pair<int, int>>{{2, 2}}));
     EXPECT_EQ(model.rowCount(), 4);
     EXPECT_EQ(cell(model, 2, 0), "/m/c.mp3");
 
-    RemoveAllEntries(list);
+    removeAllEntries(list);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(view.model()->rowCount(), 0);
 }
