@@ -192,8 +192,8 @@ TEST_F(PathStagingTest, WhatIsStagedDependsOnWhatTheConverterReads) {
         const std::string path = music(entry.name, "sound");
         PathStaging eightBit{root / "staging", *cp1252, [this] { return clockValue; }};
         PathStaging wideLine{root / "staging", *wide, [this] { return clockValue; }};
-        EXPECT_EQ(eightBit.QueuePath(path) != path, entry.stagedFor8Bit);
-        const std::string queued = wideLine.QueuePath(path);
+        EXPECT_EQ(eightBit.queuePath(path) != path, entry.stagedFor8Bit);
+        const std::string queued = wideLine.queuePath(path);
         EXPECT_EQ(queued != path, entry.stagedForWide);
         if (entry.stagedForWide) {
             // The copy is reachable: in the staging folder, under a short Unicode name.

@@ -622,10 +622,10 @@ LRESULT MainFrame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             enableForFormat();
         } else if (id == kRemoveSelectedId) {
             const int selected = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
-            filelist::RemoveSelectedEntry(files_, selected < 0 ? std::nullopt
+            filelist::removeSelectedEntry(files_, selected < 0 ? std::nullopt
                                                                : std::optional<int>(selected));
         } else if (id == kRemoveAllId) {
-            filelist::RemoveAllEntries(files_);
+            filelist::removeAllEntries(files_);
         }
         return 0;
     }
@@ -834,7 +834,7 @@ void MainFrame::carryOut(window::Effect effect) {
     case window::Effect::AddFiles:
         // Made early so that the dialog can stage at once.
         (void)platform::prepareStagingFolder(paths_.stagingFolder);
-        tellNotAdded(filelist::AddFileByDialog(files_, dialogs_, staging_));
+        tellNotAdded(filelist::addFileByDialog(files_, dialogs_, staging_));
         break;
     case window::Effect::AddFolder:
         if (!folderAdding_) {
@@ -912,7 +912,7 @@ void MainFrame::dropFiles(HDROP drop) {
         return;
     }
     filelist::DroppedNames parted = filelist::partDroppedFolders(dropped);
-    tellNotAdded(filelist::DropOnListView(files_, parted.others));
+    tellNotAdded(filelist::dropOnListView(files_, parted.others));
     addFolder(std::move(parted.folders));
 }
 
