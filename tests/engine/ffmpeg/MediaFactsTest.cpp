@@ -29,6 +29,15 @@ TEST(MediaFactsTest, DurationIsRoundedAndReadAsTheProbePrintsIt) {
         const std::string line = std::string("  Duration: ") + c.text + ", start: 0.000000";
         EXPECT_EQ(facts.durationSeconds, durationInLine(line));
         EXPECT_EQ(facts.durationMilliseconds, durationMillisecondsInLine(line));
+        // The run's reader takes the facts as it takes the probe's line.
+        std::int32_t fromFacts = 0;
+        DurationReader taken(fromFacts);
+        taken.take(facts);
+        std::int32_t fromLine = 0;
+        DurationReader read(fromLine);
+        read.read(line + "\n");
+        EXPECT_EQ(fromFacts, fromLine);
+        EXPECT_EQ(taken.milliseconds(), read.milliseconds());
     }
     MediaFacts unknown;
     setDuration(unknown, 5000000);
