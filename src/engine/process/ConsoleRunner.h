@@ -2,6 +2,7 @@
 
 #include "base/UserMessages.h"
 #include "engine/process/CommandLine.h"
+#include "engine/process/ConverterProcess.h"
 #include "engine/process/WatchedConverter.h"
 #include "platform/ChildProcess.h"
 #include "platform/CodePage.h"
@@ -12,36 +13,6 @@
 #include <string>
 
 namespace sonvark::engine {
-
-// How a command ended, or why it never began.
-enum class CommandOutcome {
-    EmptyCommand, // the command line was empty; nothing was started
-    PipeFailed,   // the output pipe could not be made; systemError holds the code
-    NotFound,     // the program is missing or cannot be executed
-    Ended,        // the command ran and has ended
-};
-
-// All that is known of a command once it is over.
-struct [[nodiscard]] CommandResult {
-    CommandOutcome outcome = CommandOutcome::Ended;
-    // The child's exit status when it ended normally; nothing when it was killed by a signal,
-    // or could not be reaped, or was never started.
-    std::optional<int> exitStatus;
-    // Everything the command printed, decoded from the code page.
-    std::string output;
-    // The system's error code of a start that failed.
-    int systemError = 0;
-};
-
-// What one look at a command gave.
-struct [[nodiscard]] CommandLook {
-    // The output that arrived at this look (at most 1024 bytes, decoded); often empty.
-    std::string output;
-    // Set once the command is over: it has ended, or it could not be started at all.
-    std::optional<CommandResult> result;
-    // When the owner is to look again, while the command runs.
-    int nextLookMilliseconds = 0;
-};
 
 // A message box the front end shows for a command that could not start.
 struct RunnerMessage {
@@ -63,19 +34,19 @@ struct RunnerMessage {
 // The pipe is looked at every 50 ms at the latest; between two looks the owner is asked back
 // every 10 ms, and a look happens at once when output waits or the child has ended, so that a
 // command's end is never seen a whole period late.
-class ConsoleRunner {
+class ConsoleRunner final : public ConverterProcess {
 public:
     using Outcome = CommandOutcome;
 
     ConsoleRunner(const platform::CodePage& codePage, WatchedConverter& watched);
 
     // Starts the command. When it cannot start, the look holds the result at once.
-    CommandLook start(const CommandLine& commandLine);
+    CommandLook start(const CommandLine& commandLine) override;
 
     // One step: looks at the pipe when it is time to. Nothing happens when no command runs.
-    CommandLook tick();
+    CommandLook tick() override;
 
-    bool running() const;
+    bool running() const override;
 
     // The command line as it was handed over, in the code page's form.
     const CommandLine& commandLine() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/process/ConverterProcess.h"
 #include "engine/run/RunReport.h"
 #include "engine/run/RunView.h"
 #include "engine/run/StartCommand.h"
@@ -51,6 +52,10 @@ public:
     ConversionRun(RunView& view, filelist::FileList& files, const settings::OptionValues& options,
                   const platform::CodePage& codePage, RunFolders folders,
                   ConverterLocation converter);
+    // A run whose converter processes come from the given source, which outlives the run: tests
+    // hand it scripted converters that need no process.
+    ConversionRun(RunView& view, filelist::FileList& files, const settings::OptionValues& options,
+                  RunFolders folders, ConverterProcesses& converters);
     ~ConversionRun();
 
     ConversionRun(const ConversionRun&) = delete;
@@ -94,6 +99,7 @@ public:
 
 private:
     struct State;
+    std::unique_ptr<ConverterProcesses> ownConverters_;
     std::unique_ptr<State> state_;
 };
 

@@ -1,0 +1,169 @@
+#include "engine/job/PiecesStage.h"
+
+#include "engine/ffmpeg/CopyReach.h"
+#include "engine/plan/SourceTitle.h"
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+namespace sonvark::engine {
+
+namespace {
+
+// What the converter says when a piece received no audio at all.
+constexpr std::string_view kEmptyOutput = "Output file is empty, nothing was encoded";
+
+// What the converter says when it could not finish writing an output file.
+constexpr std::string_view kWriteFailures[] = {"Error writing trailer of ", "Error closing file "};
+
+// Whether the converter printed a line that begins with the text. A name it echoes never
+// begins a line ("Input #0, wav, from '...'"), so a file named like the message does not count.
+bool printedLine(const std::string& output, std::string_view start) {
+    for (size_t at = output.find(start); at != std::string::npos; at = output.find(start, at + 1)) {
+        if (at == 0 || output[at - 1] == '\n' || output[at - 1] == '\r') {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::int32_t wholeSeconds(std::int64_t milliseconds) {
+    return static_cast<std::int32_t>(milliseconds / 1000);
+}
+
+} // namespace
+
+PiecesStage::PiecesStage(std::vector<PieceSpan> plan, bool searchedPauses)
+    : plan_(std::move(plan)), searchedPauses_(searchedPauses) {}
+
+StageResult PiecesStage::start(JobFile& file, JobContext& context) {
+    if (file.encodesAmr() && context.amrEncoder() == AmrEncoder::Sonvark) {
+        amr_ = std::make_unique<AmrPieceEncoding>(
+            AmrPieceEncoding::waveFolderIn(context.stagingFolder(), file.settings.workingSlot),
+            file.pieceFolder, file.settings.pieceBaseName);
+        file.settings.amrWaveFolder = amr_->waveFolder();
+    }
+    const bool copies = keepsOriginalAudio(file.settings);
+    shares_.emplace(copies, searchedPauses_, amr_ != nullptr);
+    if (plan_.empty()) {
+        way_ = Way::CutAsItGoes;
+        file.progressReader.begin();
+        return handle(file, context,
+                      command_.start(context, conversionCommand(file.settings, file.pieceLength)));
+    }
+    way_ = copies ? Way::CopiedSeveralPerCommand : Way::OneCommandPerPiece;
+    if (settings::isOn(context.options().numberPieces) && formatCarriesTags(file.settings)) {
+        title_ = sourceTitle(file.input());
+    }
+    pieceIndex_ = 0;
+    return startPiece(file, context);
+}
+
+StageResult PiecesStage::startPiece(JobFile& file, JobContext& context) {
+    const PieceSpan& piece = plan_[pieceIndex_];
+    if (way_ == Way::CopiedSeveralPerCommand) {
+        CopiedPieces copied = copiedPiecesCommand(file.settings, plan_, pieceIndex_, title_);
+        pieceCount_ = copied.count;
+        const PieceSpan& last = plan_[pieceIndex_ + copied.count - 1];
+        std::optional<std::int32_t> spanSeconds;
+        if (last.lengthMilliseconds) {
+            spanSeconds = wholeSeconds(last.startMilliseconds + *last.lengthMilliseconds -
+                                       piece.startMilliseconds);
+        }
+        file.progressReader.begin(wholeSeconds(piece.startMilliseconds), spanSeconds);
+        pieceOutput_.clear();
+        return handle(file, context, command_.start(context, std::move(copied.command)));
+    }
+    const int index = static_cast<int>(pieceIndex_);
+    pieceCount_ = 1;
+    std::optional<PieceTags> tags;
+    if (title_) {
+        tags = numberedTags(*title_, index + 1, static_cast<int>(plan_.size()));
+    }
+    std::optional<std::int32_t> lengthSeconds;
+    if (piece.lengthMilliseconds) {
+        lengthSeconds = wholeSeconds(*piece.lengthMilliseconds);
+    }
+    file.progressReader.begin(wholeSeconds(piece.startMilliseconds), lengthSeconds);
+    CommandLine command = pieceCommand(file.settings, piece, index, tags);
+    pieceOutput_ = command.arguments.back();
+    return handle(file, context, command_.start(context, std::move(command)));
+}
+
+StageResult PiecesStage::step(JobFile& file, JobContext& context) {
+    return handle(file, context, command_.look());
+}
+
+StageResult PiecesStage::handle(JobFile& file, JobContext& context, const CommandLook& look) {
+    if (!look.output.empty()) {
+        if (const auto shown = file.progressReader.read(look.output)) {
+            context.show(file, shares_->ofPieces(*shown));
+        }
+    }
+    if (auto waiting = notEndedYet(look, command_)) {
+        return std::move(*waiting);
+    }
+    return commandOver(file, context, *look.result);
+}
+
+// A command is over: the next piece follows, or the converter's part of the file is done.
+StageResult PiecesStage::commandOver(JobFile& file, JobContext& context, CommandResult result) {
+    const bool byPlan = way_ != Way::CutAsItGoes;
+    // The converter ends with status 0 even when it could not finish writing its one output
+    // file (a full disk); its own error lines are then the only sign, and the piece is cut
+    // short.
+    if (byPlan && result.exitStatus == 0 &&
+        std::any_of(std::begin(kWriteFailures), std::end(kWriteFailures),
+                    [&](std::string_view line) { return printedLine(result.output, line); })) {
+        result.exitStatus = 1;
+    }
+    // A duration that the converter estimated too long puts a piece past the end of the audio;
+    // the converter then writes a file that holds no sound, which no player can read, and every
+    // later piece would be the same.
+    if (byPlan && result.exitStatus == 0 && printedLine(result.output, kEmptyOutput)) {
+        (void)platform::deleteFile(pieceOutput_);
+        return conversionOver(file, context, result);
+    }
+    // Copied pieces are told apart by how far the input reached; those past its end go.
+    if (way_ == Way::CopiedSeveralPerCommand && result.exitStatus == 0) {
+        if (const auto unreached =
+                firstPieceNotReached(result.output, plan_, pieceIndex_, pieceCount_)) {
+            for (size_t index = *unreached; index < pieceIndex_ + pieceCount_; ++index) {
+                (void)platform::deleteFile(piecePath(file.settings, static_cast<int>(index)));
+            }
+            return conversionOver(file, context, result);
+        }
+    }
+    const bool more = pieceIndex_ + pieceCount_ < plan_.size();
+    if (more && result.exitStatus == 0) {
+        pieceIndex_ += pieceCount_;
+        return startPiece(file, context);
+    }
+    if (result.exitStatus != 0 && amr_ && byPlan && !pieceOutput_.empty()) {
+        // The failed piece is cut short; only the finished ones become AMR pieces.
+        (void)platform::deleteFile(pieceOutput_);
+    }
+    return conversionOver(file, context, result);
+}
+
+// The converter's part of the file is over. Its AMR pieces, when Sonvark makes them, follow in
+// a stage of their own; otherwise the file is done.
+StageResult PiecesStage::conversionOver(JobFile& file, JobContext& context,
+                                        const CommandResult& result) {
+    if (const auto shown = file.progressReader.finish()) {
+        context.show(file, shares_->ofPieces(*shown));
+    }
+    FileOver over{result, std::nullopt, std::nullopt};
+    if (way_ != Way::CutAsItGoes) {
+        over.lastCommandPieces = std::pair{pieceIndex_, pieceCount_};
+    }
+    if (!amr_) {
+        return over;
+    }
+    amr_->collect();
+    return ToAmrEncoding{std::move(amr_), std::move(over)};
+}
+
+} // namespace sonvark::engine

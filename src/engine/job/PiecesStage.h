@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/amr/AmrPieceEncoding.h"
+#include "engine/job/JobContext.h"
+#include "engine/job/JobFile.h"
+#include "engine/job/ProgressShares.h"
+#include "engine/job/RunningCommand.h"
+#include "engine/job/StageResult.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sonvark::engine {
+
+// Writes a file's pieces, in one of three ways chosen once, when the stage is made:
+//  - one command per piece of the plan, each piece encoded on its own so that its header is
+//    its own, numbered in its tags when the pieces carry tags;
+//  - several pieces of the plan per command when the input's audio is kept as it is, since
+//    starting the converter costs far more than copying a piece's packets;
+//  - one command that cuts the whole file as it goes, when its duration is not known and the
+//    plan is empty.
+// A piece that fails ends the file, since the next ones would most likely fail the same way (a
+// full disk, an unreadable input) and its reason is the one to report. When Sonvark encodes
+// the AMR pieces, the converter writes WAVE pieces into the staging folder, and the AMR
+// encoding follows.
+class PiecesStage {
+public:
+    enum class Way {
+        OneCommandPerPiece,
+        CopiedSeveralPerCommand,
+        CutAsItGoes,
+    };
+
+    PiecesStage(std::vector<PieceSpan> plan, bool searchedPauses);
+
+    StageResult start(JobFile& file, JobContext& context);
+    StageResult step(JobFile& file, JobContext& context);
+    StopLook letEnd() { return command_.letEnd(); }
+
+private:
+    StageResult startPiece(JobFile& file, JobContext& context);
+    StageResult handle(JobFile& file, JobContext& context, const CommandLook& look);
+    StageResult commandOver(JobFile& file, JobContext& context, CommandResult result);
+    StageResult conversionOver(JobFile& file, JobContext& context, const CommandResult& result);
+
+    std::vector<PieceSpan> plan_;
+    bool searchedPauses_;
+    Way way_ = Way::CutAsItGoes;
+    std::optional<ProgressShares> shares_;
+    RunningCommand command_;
+    // The piece the running command writes first, and how many it writes from there.
+    std::size_t pieceIndex_ = 0;
+    std::size_t pieceCount_ = 1;
+    // The title the pieces are numbered under; nothing when they keep the source's tags.
+    std::optional<std::string> title_;
+    // The file the running piece command writes, so that a piece without audio can go.
+    std::string pieceOutput_;
+    // Set when Sonvark makes the AMR pieces from the converter's WAVE pieces.
+    std::unique_ptr<AmrPieceEncoding> amr_;
+};
+
+} // namespace sonvark::engine

@@ -1,0 +1,48 @@
+#include "engine/job/ProbeStage.h"
+
+#include "engine/ffmpeg/KeptAudio.h"
+
+namespace sonvark::engine {
+
+namespace {
+
+constexpr const char* kNotKeptNote =
+    "Converted to MP3: its audio cannot be kept as it is in a piece of its own kind (a video "
+    "file, or a kind of file Sonvark cannot cut without re-encoding).";
+
+} // namespace
+
+StageResult ProbeStage::start(JobFile& file, JobContext& context) {
+    file.durationReader.begin();
+    return handle(file, command_.start(context, probeCommand(file.settings)));
+}
+
+StageResult ProbeStage::step(JobFile& file, JobContext&) {
+    return handle(file, command_.look());
+}
+
+StageResult ProbeStage::handle(JobFile& file, const CommandLook& look) {
+    if (!look.output.empty()) {
+        file.durationReader.read(look.output);
+    }
+    if (auto waiting = notEndedYet(look, command_)) {
+        return std::move(*waiting);
+    }
+    file.durationReader.finish();
+    if (file.settings.audio.format == settings::Format::original) {
+        if (const auto kept = keptAudio(look.result->output)) {
+            file.settings.keptExtension = kept->extension;
+            file.settings.keptCodec = kept->codec;
+        } else {
+            file.note = kNotKeptNote;
+        }
+    }
+    // A FLAC file is probed itself; only when that gives no duration is it decoded whole into
+    // the staging folder, since a decode of a long FLAC file writes gigabytes.
+    if (file.totalSeconds != 0 || !isFlacInput(file.input())) {
+        return ToConversion{};
+    }
+    return ToDecode{};
+}
+
+} // namespace sonvark::engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ScriptedConverters.h"
+#include "engine/job/JobContext.h"
+#include "engine/job/JobFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace sonvark::test {
+
+// What a run offers the stages of one file, with scripted converters and a record of the
+// progress shown and of the AMR decisions asked for.
+class StageContext : public engine::JobContext {
+public:
+    engine::ConverterProcesses& converters() override { return scripted; }
+    const settings::OptionValues& options() const override { return optionValues; }
+    const std::string& stagingFolder() const override { return staging; }
+    bool sideBySide() const override { return filesSideBySide; }
+    bool maySearchInHalves() const override { return halvesAllowed; }
+    engine::AmrEncoder amrEncoder() const override { return amr; }
+    void decideAmrEncoder(const std::string& encoderList) override {
+        encoderLists.push_back(encoderList);
+        amr = engine::AmrEncoder::Converter;
+    }
+    std::string reservePieceName(const std::string&, const std::string& input,
+                                 const std::string&) override {
+        return std::filesystem::path(input).stem().string();
+    }
+    void conversionBegins() override { ++conversionsBegun; }
+    void show(engine::JobFile&, const engine::FileProgress& progress) override {
+        shown.push_back(progress.fraction);
+    }
+
+    ScriptedConverters scripted;
+    settings::OptionValues optionValues;
+    std::string staging;
+    bool filesSideBySide = false;
+    bool halvesAllowed = false;
+    engine::AmrEncoder amr = engine::AmrEncoder::Undecided;
+    std::vector<std::string> encoderLists;
+    int conversionsBegun = 0;
+    std::vector<double> shown;
+};
+
+// A script step that writes the files a converter command names in the folder: a numbered
+// pattern as three pieces, any other path as one.
+inline std::function<void(const engine::CommandLine&)> writesPiecesIn(std::string folder) {
+    return [folder](const engine::CommandLine& command) {
+        for (const std::string& argument : command.arguments) {
+            if (!argument.starts_with(folder)) {
+                continue;
+            }
+            const auto at = argument.find("%05d");
+            if (at == std::string::npos) {
+                std::ofstream(argument) << "piece";
+                continue;
+            }
+            for (int i = 0; i < 3; ++i) {
+                std::string number = std::to_string(i);
+                number.insert(0, 5 - number.size(), '0');
+                std::ofstream(argument.substr(0, at) + number + argument.substr(at + 4)) << "piece";
+            }
+        }
+    };
+}
+
+} // namespace sonvark::test
