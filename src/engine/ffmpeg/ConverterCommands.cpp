@@ -414,4 +414,19 @@ CopiedPieces copiedPiecesCommand(const ConverterSettings& settings,
     return copied;
 }
 
+PieceOutput convertedPieceOutput(const ConverterSettings& settings, int index) {
+    FormatOptions format = formatOptions(settings.audio);
+    if (!settings.amrWaveFolder.empty() && format.extension == kAmrExtension) {
+        format = amrWaveOptions();
+        return {std::move(format.options),
+                numberedPath(settings.amrWaveFolder, pieceBaseName(settings), index, "wav")};
+    }
+    return {std::move(format.options),
+            numberedPath(settings.outputFolder, pieceBaseName(settings), index, format.extension)};
+}
+
+std::string converterSeconds(std::int64_t milliseconds) {
+    return secondsText(milliseconds);
+}
+
 } // namespace sonvark::engine

@@ -173,4 +173,17 @@ CopiedPieces copiedPiecesCommand(const ConverterSettings& settings,
 // doubled so that the converter does not read it as part of the pattern.
 std::string outputFolderPattern(const std::string& outputFolder);
 
+// What follows the input of a command for the converted piece with the index (counted from 0):
+// the format options and the piece's path, as pieceCommand writes them, a WAVE file in the AMR
+// wave folder when Sonvark encodes the AMR pieces. Tags and cuts are the caller's.
+struct PieceOutput {
+    std::vector<std::string> options;
+    std::string path;
+};
+PieceOutput convertedPieceOutput(const ConverterSettings& settings, int index);
+
+// Milliseconds as the converter reads seconds, with a full stop whatever the locale: "29" or
+// "29.5".
+std::string converterSeconds(std::int64_t milliseconds);
+
 } // namespace sonvark::engine

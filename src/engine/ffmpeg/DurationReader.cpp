@@ -56,6 +56,13 @@ void DurationReader::finish() {
     }
 }
 
+void DurationReader::take(const MediaFacts& facts) {
+    if (facts.durationSeconds && facts.durationMilliseconds) {
+        totalSeconds_ = *facts.durationSeconds;
+        milliseconds_ = facts.durationMilliseconds;
+    }
+}
+
 void DurationReader::readLine(std::string_view line) {
     // Once a duration is known, the rest of the probe's text is not looked at.
     if (totalSeconds_ != 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ffmpeg/ConsoleLines.h"
+#include "engine/ffmpeg/MediaFacts.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,10 @@ public:
 
     // The probe has ended: its last line is read even when no line end followed it.
     void finish();
+
+    // The duration that the in-process reader found instead of a probe, with the same figures
+    // the probe's line would have given; nothing changes when it found none.
+    void take(const MediaFacts& facts);
 
     // The duration the probe gave in milliseconds, alongside the whole seconds: a file is cut by
     // it. Nothing while the probe has given no duration.

@@ -106,13 +106,17 @@ std::optional<KeptAudio> keptAudio(std::string_view probeText) {
     if (!containers || !audioCodec) {
         return std::nullopt;
     }
+    return keptAudioOfKind(*containers, *audioCodec);
+}
+
+std::optional<KeptAudio> keptAudioOfKind(std::string_view containers, std::string_view codec) {
     for (const Kind& kind : kKinds) {
-        if (!namesContainer(*containers, kind.container)) {
+        if (!namesContainer(containers, kind.container)) {
             continue;
         }
         for (const std::string_view pattern : kind.codecs) {
-            if (codecMatches(pattern, *audioCodec)) {
-                return KeptAudio{std::string(kind.extension), *audioCodec};
+            if (codecMatches(pattern, codec)) {
+                return KeptAudio{std::string(kind.extension), std::string(codec)};
             }
         }
     }

@@ -27,4 +27,9 @@ struct KeptAudio {
 // count), a container or codec outside that list, or a text the probe did not finish.
 [[nodiscard]] std::optional<KeptAudio> keptAudio(std::string_view probeText);
 
+// The same for an input of an audio-only file whose demuxer names ("mov,mp4,m4a,3gp,3g2,mj2")
+// and first audio codec are known.
+[[nodiscard]] std::optional<KeptAudio> keptAudioOfKind(std::string_view containers,
+                                                       std::string_view codec);
+
 } // namespace sonvark::engine

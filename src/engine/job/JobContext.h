@@ -59,6 +59,12 @@ public:
 
     // Shows how far the file has come.
     virtual void show(JobFile& file, const FileProgress& progress) = 0;
+
+    // Whether a file's converted pieces come from commands that each decode the input once and
+    // write many pieces, rather than from a command per piece. Both give the same pieces; a
+    // command per piece starts the converter and decodes a lead-in again for every piece, and
+    // stays the plain way for a context that does not ask for the other.
+    virtual bool decodesOncePerFile() const { return false; }
 };
 
 } // namespace sonvark::engine

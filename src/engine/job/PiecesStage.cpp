@@ -57,11 +57,33 @@ StageResult PiecesStage::start(JobFile& file, JobContext& context) {
     if (settings::isOn(context.options().numberPieces) && formatCarriesTags(file.settings)) {
         title_ = sourceTitle(file.input());
     }
+    if (!copies && context.decodesOncePerFile()) {
+        way_ = Way::OneDecodeForManyPieces;
+        groups_ = onePassPiecesCommands(file.settings, plan_, title_);
+        groupIndex_ = 0;
+    }
     pieceIndex_ = 0;
     return startPiece(file, context);
 }
 
 StageResult PiecesStage::startPiece(JobFile& file, JobContext& context) {
+    if (way_ == Way::OneDecodeForManyPieces) {
+        PieceGroup& group = groups_[groupIndex_];
+        pieceIndex_ = group.first;
+        pieceCount_ = group.count;
+        // The command's first output spans all of its pieces, so its times count through them
+        // from the first piece's start.
+        const PieceSpan& first = plan_[group.first];
+        const PieceSpan& last = plan_[group.first + group.count - 1];
+        std::optional<std::int32_t> spanSeconds;
+        if (last.lengthMilliseconds) {
+            spanSeconds = wholeSeconds(last.startMilliseconds + *last.lengthMilliseconds -
+                                       first.startMilliseconds);
+        }
+        file.progressReader.begin(wholeSeconds(first.startMilliseconds), spanSeconds);
+        pieceOutput_.clear();
+        return handle(file, context, command_.start(context, std::move(group.command)));
+    }
     const PieceSpan& piece = plan_[pieceIndex_];
     if (way_ == Way::CopiedSeveralPerCommand) {
         CopiedPieces copied = copiedPiecesCommand(file.settings, plan_, pieceIndex_, title_);
@@ -119,10 +141,24 @@ StageResult PiecesStage::commandOver(JobFile& file, JobContext& context, Command
                     [&](std::string_view line) { return printedLine(result.output, line); })) {
         result.exitStatus = 1;
     }
+    // Pieces from one decode are told apart by how far the input reached, as copied ones are:
+    // a duration that the converter estimated too long leaves the pieces past the end of the
+    // audio without sound, and they go.
+    if (way_ == Way::OneDecodeForManyPieces && result.exitStatus == 0) {
+        if (const auto unreached =
+                firstPieceNotReached(result.output, plan_, pieceIndex_, pieceCount_)) {
+            for (size_t index = *unreached; index < pieceIndex_ + pieceCount_; ++index) {
+                (void)platform::deleteFile(
+                    convertedPieceOutput(file.settings, static_cast<int>(index)).path);
+            }
+            return conversionOver(file, context, result);
+        }
+    }
     // A duration that the converter estimated too long puts a piece past the end of the audio;
     // the converter then writes a file that holds no sound, which no player can read, and every
     // later piece would be the same.
-    if (byPlan && result.exitStatus == 0 && printedLine(result.output, kEmptyOutput)) {
+    if (way_ != Way::OneDecodeForManyPieces && byPlan && result.exitStatus == 0 &&
+        printedLine(result.output, kEmptyOutput)) {
         (void)platform::deleteFile(pieceOutput_);
         return conversionOver(file, context, result);
     }
@@ -139,11 +175,19 @@ StageResult PiecesStage::commandOver(JobFile& file, JobContext& context, Command
     const bool more = pieceIndex_ + pieceCount_ < plan_.size();
     if (more && result.exitStatus == 0) {
         pieceIndex_ += pieceCount_;
+        ++groupIndex_;
         return startPiece(file, context);
     }
     if (result.exitStatus != 0 && amr_ && byPlan && !pieceOutput_.empty()) {
         // The failed piece is cut short; only the finished ones become AMR pieces.
         (void)platform::deleteFile(pieceOutput_);
+    }
+    if (result.exitStatus != 0 && amr_ && way_ == Way::OneDecodeForManyPieces) {
+        // Any piece of the failed command may be cut short, or not even begun.
+        for (size_t index = pieceIndex_; index < pieceIndex_ + pieceCount_; ++index) {
+            (void)platform::deleteFile(
+                convertedPieceOutput(file.settings, static_cast<int>(index)).path);
+        }
     }
     return conversionOver(file, context, result);
 }

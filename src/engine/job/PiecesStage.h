@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/amr/AmrPieceEncoding.h"
+#include "engine/ffmpeg/OnePassPieces.h"
 #include "engine/job/JobContext.h"
 #include "engine/job/JobFile.h"
 #include "engine/job/ProgressShares.h"
@@ -18,6 +19,9 @@ namespace sonvark::engine {
 // Writes a file's pieces, in one of three ways chosen once, when the stage is made:
 //  - one command per piece of the plan, each piece encoded on its own so that its header is
 //    its own, numbered in its tags when the pieces carry tags;
+//  - several pieces of the plan per command that decodes the input once, when the context asks
+//    for it: every piece still gets its own file, header, tags and exact length, at about the
+//    cost of one decode of the file;
 //  - several pieces of the plan per command when the input's audio is kept as it is, since
 //    starting the converter costs far more than copying a piece's packets;
 //  - one command that cuts the whole file as it goes, when its duration is not known and the
@@ -30,6 +34,7 @@ class PiecesStage {
 public:
     enum class Way {
         OneCommandPerPiece,
+        OneDecodeForManyPieces,
         CopiedSeveralPerCommand,
         CutAsItGoes,
     };
@@ -56,6 +61,9 @@ private:
     std::size_t pieceCount_ = 1;
     // The title the pieces are numbered under; nothing when they keep the source's tags.
     std::optional<std::string> title_;
+    // The commands that write the pieces from one decode each, and the one running.
+    std::vector<PieceGroup> groups_;
+    std::size_t groupIndex_ = 0;
     // The file the running piece command writes, so that a piece without audio can go.
     std::string pieceOutput_;
     // Set when Sonvark makes the AMR pieces from the converter's WAVE pieces.

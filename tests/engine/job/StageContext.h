@@ -32,6 +32,7 @@ public:
     void show(engine::JobFile&, const engine::FileProgress& progress) override {
         shown.push_back(progress.fraction);
     }
+    bool decodesOncePerFile() const override { return oneDecode; }
 
     ScriptedConverters scripted;
     settings::OptionValues optionValues;
@@ -41,6 +42,8 @@ public:
     engine::AmrEncoder amr = engine::AmrEncoder::Undecided;
     std::vector<std::string> encoderLists;
     int conversionsBegun = 0;
+    // Whether the file's converted pieces come from one decode, as the run asks.
+    bool oneDecode = false;
     std::vector<double> shown;
 };
 

@@ -395,5 +395,44 @@ TEST_F(PiecesStageTest, AStoppedPieceIsOverWhenItsConverterIs) {
     EXPECT_TRUE(job.letEnd().over);
 }
 
+// Pieces from one decode: one command writes them all, the bar counts through the file, and
+// the pieces that the converter's last time never reached (a duration estimated too long) go.
+TEST_F(PiecesStageTest, PiecesFromOneDecodeComeFromOneCommandAndThoseNeverReachedGo) {
+    struct Case {
+        const char* name;
+        const char* lastTime;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"whole", "size=N/A time=00:00:05.00 bitrate=N/A speed=90x\n", {"00000", "00001", "00002"}},
+        {"short", "size=N/A time=00:00:03.50 bitrate=N/A speed=90x\n", {"00000", "00001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        context.scripted = test::ScriptedConverters{};
+        context.oneDecode = true;
+        context.shown.clear();
+        script({.prints = {"size=N/A time=00:00:01.00 bitrate=N/A speed=90x\n", c.lastTime}});
+        FileJob job(context.optionValues, settingsFor(std::string(c.name) + ".mp3"),
+                    PieceLength{}.next("2", settings::Unit::seconds));
+        const JobStep result = driveJob(job);
+        ASSERT_TRUE(std::holds_alternative<FileOver>(result));
+        const FileOver& over = std::get<FileOver>(result);
+        EXPECT_EQ(over.conversion.exitStatus, 0);
+        EXPECT_EQ(over.lastCommandPieces, (std::pair<std::size_t, std::size_t>{0, 3}));
+        ASSERT_EQ(context.scripted.started().size(), 2u); // the probe and one command
+        EXPECT_NE(context.scripted.started()[1].find("asegment=timestamps=2|4"), std::string::npos);
+        std::vector<std::string> expected;
+        for (const std::string& number : c.kept) {
+            expected.push_back(outFolder() + "/" + c.name + number + ".mp3");
+        }
+        EXPECT_EQ(job.file().pieces->writtenPieces(), expected);
+        EXPECT_EQ(fs::exists(outFolder() + "/" + c.name + "00002.mp3"), c.kept.size() == 3);
+        // The bar followed the file's time: a fifth after one second of five.
+        ASSERT_FALSE(context.shown.empty());
+        EXPECT_NEAR(context.shown.front(), 0.2, 0.01);
+    }
+}
+
 } // namespace
 } // namespace sonvark::engine
