@@ -698,10 +698,14 @@ void MainFrame::drawImage(const DRAWITEMSTRUCT& item) {
     const bool hot = hot_ == item.hwndItem && (item.itemState & ODS_DISABLED) == 0;
     const bool stop =
         command == window::Command::Convert && controls_.convertFace == window::ConvertFace::Stop;
+    // The skin is cut where the image lies at 1x: its place rounded to whole pixels, as the
+    // image itself is placed, so that the picture lines up with the background around it.
     const layout::TwipsRect place = imagePlace(command);
-    const RECT skinPart{place.left / kTwipsPerSkinPixel, place.top / kTwipsPerSkinPixel,
-                        (place.left + place.width) / kTwipsPerSkinPixel,
-                        (place.top + place.height) / kTwipsPerSkinPixel};
+    const auto skinPixel = [](int twips) {
+        return (twips + kTwipsPerSkinPixel / 2) / kTwipsPerSkinPixel;
+    };
+    const RECT skinPart{skinPixel(place.left), skinPixel(place.top),
+                        skinPixel(place.left + place.width), skinPixel(place.top + place.height)};
     const RECT& area = item.rcItem;
     if (hot) {
         const SkinPicture& lit = stop ? stopHover_ : hoverPictures_.at(command);
