@@ -14,7 +14,9 @@ std::string programFolder();
 std::string defaultOutputFolder();
 
 // The user's folder for Sonvark's settings: "sonvark" in $XDG_CONFIG_HOME, or in ~/.config when
-// that variable is unset, empty or not an absolute path (a relative one is to be ignored).
+// that variable is unset, empty or not an absolute path (a relative one is to be ignored). On
+// Windows it is "Sonvark" in %APPDATA%, or the program folder itself when a file named
+// "portable" lies there (see win32/PortableFolder.h).
 std::string configFolder();
 std::string configFolderFor(const char* xdgConfigHome, const std::string& homeFolder);
 

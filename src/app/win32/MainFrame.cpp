@@ -502,7 +502,7 @@ void MainFrame::showChoices(const settings::ConversionChoices& shown) {
     select(formatBox_, shown.formatIndex);
     select(unitBox_, shown.unitIndex);
     outputFolder_ = shown.outputFolder;
-    SetWindowTextW(folderBox_, platform::win32::wide(shown.outputFolder).c_str());
+    SetWindowTextW(folderBox_, platform::win32::shownPath(shown.outputFolder).c_str());
     SetWindowTextW(splitBox_, platform::win32::wide(shown.splitText).c_str());
     enableForFormat();
 }
@@ -617,7 +617,7 @@ LRESULT MainFrame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             const std::string folder =
                 chrome::selectOutputFolder(host_, codePage_, paths_.defaultOutputFolder);
             outputFolder_ = folder;
-            SetWindowTextW(folderBox_, platform::win32::wide(folder).c_str());
+            SetWindowTextW(folderBox_, platform::win32::shownPath(folder).c_str());
         } else if (id == kFormatId && code == CBN_SELCHANGE) {
             enableForFormat();
         } else if (id == kRemoveSelectedId) {
@@ -698,10 +698,14 @@ void MainFrame::drawImage(const DRAWITEMSTRUCT& item) {
     const bool hot = hot_ == item.hwndItem && (item.itemState & ODS_DISABLED) == 0;
     const bool stop =
         command == window::Command::Convert && controls_.convertFace == window::ConvertFace::Stop;
+    // The skin is cut where the image lies at 1x: its place rounded to whole pixels, as the
+    // image itself is placed, so that the picture lines up with the background around it.
     const layout::TwipsRect place = imagePlace(command);
-    const RECT skinPart{place.left / kTwipsPerSkinPixel, place.top / kTwipsPerSkinPixel,
-                        (place.left + place.width) / kTwipsPerSkinPixel,
-                        (place.top + place.height) / kTwipsPerSkinPixel};
+    const auto skinPixel = [](int twips) {
+        return (twips + kTwipsPerSkinPixel / 2) / kTwipsPerSkinPixel;
+    };
+    const RECT skinPart{skinPixel(place.left), skinPixel(place.top),
+                        skinPixel(place.left + place.width), skinPixel(place.top + place.height)};
     const RECT& area = item.rcItem;
     if (hot) {
         const SkinPicture& lit = stop ? stopHover_ : hoverPictures_.at(command);
@@ -785,8 +789,10 @@ void MainFrame::listNotification(NMHDR& header, LRESULT& result) {
             return;
         }
         const window::RowMarks::RowTexts texts = marks_.rowTexts(files_.at(item.iItem));
-        const std::wstring text =
-            platform::win32::wide(item.iSubItem == 0 ? texts.fileName : texts.format);
+        // The core keeps "/" in paths; the FileName cell shows the system's separators. A "/"
+        // left in the cell is always a separator: those of the name part are blanks already.
+        const std::wstring text = item.iSubItem == 0 ? platform::win32::shownPath(texts.fileName)
+                                                     : platform::win32::wide(texts.format);
         lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
     } else if (header.code == LVN_KEYDOWN) {
         const auto& key = reinterpret_cast<NMLVKEYDOWN&>(header);

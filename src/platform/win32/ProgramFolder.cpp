@@ -1,5 +1,6 @@
 #include "platform/ProgramFolder.h"
 #include "platform/FileSystem.h"
+#include "platform/win32/PortableFolder.h"
 #include "platform/win32/WideText.h"
 
 #include <cstdlib>
@@ -41,16 +42,33 @@ std::string configFolderFor(const char* xdgConfigHome, const std::string& homeFo
     return joinPath(joinPath(homeFolder, "AppData/Roaming"), "Sonvark");
 }
 
-// The user's roaming application data folder (%APPDATA%) takes the place of XDG_CONFIG_HOME.
+namespace win32 {
+
+std::string settingsFolderFor(const std::string& programFolder, bool markerBesideProgram,
+                              const char* appData, const std::string& homeFolder) {
+    if (markerBesideProgram && !programFolder.empty()) {
+        return programFolder;
+    }
+    return configFolderFor(appData, homeFolder);
+}
+
+} // namespace win32
+
+// The user's roaming application data folder (%APPDATA%) takes the place of XDG_CONFIG_HOME,
+// unless the program folder holds the portable marker.
 std::string configFolder() {
+    const std::string program = programFolder();
+    const bool portable =
+        !program.empty() && isRegularFile(joinPath(program, win32::kPortableMarker));
     std::wstring value(MAX_PATH, L'\0');
     const DWORD length =
         GetEnvironmentVariableW(L"APPDATA", value.data(), static_cast<DWORD>(value.size()));
     if (length > 0 && length < value.size()) {
         value.resize(length);
-        return configFolderFor(win32::sonvarkPath(value).c_str(), homeFolder());
+        return win32::settingsFolderFor(program, portable, win32::sonvarkPath(value).c_str(),
+                                        homeFolder());
     }
-    return configFolderFor(nullptr, homeFolder());
+    return win32::settingsFolderFor(program, portable, nullptr, homeFolder());
 }
 
 // Each missing level is made with the rights it inherits: below the user's profile they are the

@@ -95,6 +95,16 @@ std::string sonvarkPath(std::wstring_view path) {
     return out;
 }
 
+std::wstring shownPath(std::string_view path) {
+    std::wstring out = wide(path);
+    for (wchar_t& c : out) {
+        if (c == L'/') {
+            c = L'\\';
+        }
+    }
+    return out;
+}
+
 bool samePath(std::wstring_view a, std::wstring_view b) {
     const std::wstring plainA = withoutLongPrefix(std::wstring(a));
     const std::wstring plainB = withoutLongPrefix(std::wstring(b));

@@ -23,6 +23,9 @@ std::wstring plainSystemPath(std::string_view path);
 // A path the system gave, in Sonvark's form: no long-path prefix, "/" separators.
 std::string sonvarkPath(std::wstring_view path);
 
+// A path as a Windows user reads it in a window: wide, with the system's "\" separators.
+std::wstring shownPath(std::string_view path);
+
 // Whether two system paths name the same place, letters compared as the file system does
 // (case ignored).
 bool samePath(std::wstring_view a, std::wstring_view b);
