@@ -189,8 +189,10 @@ std::optional<MediaFacts> readFrom(Source& source, const std::string& name) {
         }
         if (codec->codec_type == AVMEDIA_TYPE_AUDIO && facts.audioCodec.empty()) {
             facts.audioCodec = avcodec_get_name(codec->codec_id);
-            facts.sampleRate = codec->sample_rate;
-            facts.channels = codec->ch_layout.nb_channels;
+            // A damaged or crafted header can carry any number here; a rate or a count
+            // below zero means nothing, so it is left unknown, as a missing one is.
+            facts.sampleRate = std::max(codec->sample_rate, 0);
+            facts.channels = std::max(codec->ch_layout.nb_channels, 0);
         }
     }
     return facts;
