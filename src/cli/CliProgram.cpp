@@ -146,7 +146,7 @@ engine::ConverterLocation ownConverterName(const CliEnvironment& env,
     if (!platform::linkProgram(standard.programPath, link)) {
         return standard;
     }
-    return {link};
+    return {link, standard.readsMediaInProcess};
 }
 
 // Ends the run at once when the tool has been asked to end: the converter is ended first, so
