@@ -27,7 +27,7 @@
 namespace sonvark::engine {
 
 ConverterLocation ConverterLocation::inProgramFolder(const std::string& programFolder) {
-    return {converterPath(programFolder), true};
+    return {converterPath(programFolder)};
 }
 
 namespace {
