@@ -7,6 +7,7 @@
 // round's own ratios to the segmenting commands are printed.
 //
 //   bench_window_files_gui [FILES_AT_ONCE] [FILES]
+#include "BenchClick.h"
 #include "BenchSupport.h"
 #include "app/gui/MainWindow.h"
 #include "chrome/gui/ImageButton.h"
@@ -35,17 +36,6 @@ double secondsSince(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-void click(QWidget& widget) {
-    const QPointF centre(widget.width() / 2.0, widget.height() / 2.0);
-    const QPointF global = widget.mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &release);
-}
-
 // One run of the window over the files, from the click to the end of the run: the files
 // converted.
 int runThroughTheWindow(sonvark::app::MainWindow& window, const std::vector<std::string>& inputs) {
@@ -53,7 +43,7 @@ int runThroughTheWindow(sonvark::app::MainWindow& window, const std::vector<std:
     for (const std::string& input : inputs) {
         window.fileList().append({input, input, "WAV"});
     }
-    click(window.convertImage());
+    sonvark::bench::click(window.convertImage());
     bool seenRunning = false;
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
