@@ -4,6 +4,7 @@
 // with a 1 ms timer of the benchmark's own. The same probe and conversion commands run back to
 // back with posix_spawn and waitpid give the time the run is compared with. Three rounds, the
 // two ways taking turns.
+#include "BenchClick.h"
 #include "BenchSupport.h"
 #include "app/gui/MainWindow.h"
 #include "chrome/gui/ImageButton.h"
@@ -36,17 +37,6 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-void click(QWidget& widget) {
-    const QPointF centre(widget.width() / 2.0, widget.height() / 2.0);
-    const QPointF global = widget.mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &release);
-}
-
 struct WindowRun {
     double milliseconds = 0;
     double longestStretch = 0;
@@ -72,7 +62,7 @@ WindowRun runThroughTheWindow(sonvark::app::MainWindow& window, const std::strin
     const auto start = Clock::now();
     probe.start();
     last = Clock::now();
-    click(window.convertImage());
+    sonvark::bench::click(window.convertImage());
     // The run is over once it has been seen running and is no longer; a run refused before it
     // began ends the wait as well.
     bool seenRunning = false;

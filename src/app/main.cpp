@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     app::QtHost host;
     const std::unique_ptr<platform::CodePage> codePage = converterCodePage(paths.converter());
     app::MainWindow window(
-        {paths, host, *codePage, engine::ConverterLocation{paths.converter()}, std::nullopt});
+        {paths, host, *codePage, engine::ConverterLocation{paths.converter(), true}, std::nullopt});
     host.setOwner(&window);
 
     // Also during a run: the run only goes on from the window's timer, so the event loop can

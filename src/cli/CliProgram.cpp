@@ -128,8 +128,11 @@ void fillList(const std::vector<std::string>& names, filelist::FileList& files,
 // The converter the tool uses unless it has a name of its own: the one given, or the program
 // folder's.
 engine::ConverterLocation standardConverter(const CliEnvironment& env) {
-    return env.converterPath.empty() ? engine::ConverterLocation::inProgramFolder(env.programFolder)
-                                     : engine::ConverterLocation{env.converterPath};
+    engine::ConverterLocation location =
+        env.converterPath.empty() ? engine::ConverterLocation::inProgramFolder(env.programFolder)
+                                  : engine::ConverterLocation{env.converterPath};
+    location.readsMediaInProcess = env.converterIsOwn;
+    return location;
 }
 
 // The run ends every process started through its converter's path before each file, and
@@ -146,7 +149,7 @@ engine::ConverterLocation ownConverterName(const CliEnvironment& env,
     if (!platform::linkProgram(standard.programPath, link)) {
         return standard;
     }
-    return {link};
+    return {link, standard.readsMediaInProcess};
 }
 
 // Ends the run at once when the tool has been asked to end: the converter is ended first, so

@@ -22,6 +22,9 @@ struct CliEnvironment {
     std::string converterPath = {};
     // Where "--files-from -" reads; without one, such a list is empty.
     std::istream* in = nullptr;
+    // Whether the converter is the program's own FFmpeg, whose library then reads durations in
+    // process; a test's converter that prints scripted durations is only asked by its probe.
+    bool converterIsOwn = false;
 };
 
 // The whole program after start-up: reads the arguments, fills the file list, runs the same

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         terminal ? platform::terminalColumns() : 80,
         files.converterPath,
         &std::cin,
+        true,
     };
     return cli::runCli(arguments, environment);
 }

@@ -23,7 +23,7 @@ namespace {
 // Answers the probe as FFmpeg would for a three-second input, which the one-second split plans as
 // three pieces: enough for a piece after the one a conversion waits in, and few enough that a
 // run through every piece starts only a few scripts. A conversion of an input whose name holds
-// "piece" writes one piece and ends well. One whose name holds "wait" writes one piece,
+// "piece" writes its first piece and ends well. One whose name holds "wait" writes one piece,
 // marks that it has begun and then waits on a FIFO that is never written to; with "stubborn"
 // in the name as well it ignores SIGTERM. Any other conversion ends at once without a piece.
 // Called with "-wait" it only waits.
@@ -37,8 +37,15 @@ std::string fakeConverter(const std::string& marker, const std::string& fifo) {
            "echo '  Duration: 00:00:03.00, start: 0.000000, bitrate: 1411 kb/s'\n"
            "if [ $# -le 2 ]; then exit 1; fi\n"
            "case \"$2\" in *wait*|*piece*) ;; *) exit 0 ;; esac\n"
-           "for pattern; do :; done\n"
-           "echo piece > \"$(printf \"$pattern\" 0)\"\n"
+           "first=''; maps=0; prev=''\n"
+           "for a; do\n"
+           "  if [ \"$a\" = -map ]; then\n"
+           "    [ $maps -gt 0 ] && [ \"$prev\" != - ] && [ -z \"$first\" ] && first=\"$prev\"\n"
+           "    maps=$((maps + 1))\n"
+           "  fi\n"
+           "  prev=\"$a\"\n"
+           "done\n"
+           "echo piece > \"$(printf \"${first:-$prev}\" 0)\"\n"
            "case \"$2\" in *piece*) exit 0 ;; esac\n"
            "printf 'size=N/A time=00:00:01.00 bitrate=N/A\\r'\n"
            "echo $$ > '" +

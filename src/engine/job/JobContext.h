@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ffmpeg/MediaReader.h"
 #include "engine/process/ConverterProcess.h"
 #include "settings/OptionValues.h"
 
@@ -65,6 +66,10 @@ public:
     // command per piece starts the converter and decodes a lead-in again for every piece, and
     // stays the plain way for a context that does not ask for the other.
     virtual bool decodesOncePerFile() const { return false; }
+
+    // What reads a file's duration and kind of audio in the program's own process, sparing the
+    // start of a probe process; nothing where the run has none, and every file is probed.
+    virtual const MediaReader* mediaReader() const { return nullptr; }
 };
 
 } // namespace sonvark::engine

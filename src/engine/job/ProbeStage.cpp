@@ -1,6 +1,7 @@
 #include "engine/job/ProbeStage.h"
 
 #include "engine/ffmpeg/KeptAudio.h"
+#include "engine/ffmpeg/MediaFacts.h"
 
 namespace sonvark::engine {
 
@@ -14,6 +15,15 @@ constexpr const char* kNotKeptNote =
 
 StageResult ProbeStage::start(JobFile& file, JobContext& context) {
     file.durationReader.begin();
+    // The file is read in process where the run can, and only a file that gives no duration or
+    // no audio there goes to the probe process, which also tells the user what is wrong with it.
+    if (const MediaReader* reader = context.mediaReader()) {
+        if (const auto facts = reader->read(file.settings.input);
+            facts && facts->durationMilliseconds && !facts->audioCodec.empty()) {
+            file.durationReader.take(*facts);
+            return probed(file, keptAudio(*facts));
+        }
+    }
     return handle(file, command_.start(context, probeCommand(file.settings)));
 }
 
@@ -29,8 +39,12 @@ StageResult ProbeStage::handle(JobFile& file, const CommandLook& look) {
         return std::move(*waiting);
     }
     file.durationReader.finish();
+    return probed(file, keptAudio((*look.result)->output));
+}
+
+StageResult ProbeStage::probed(JobFile& file, const std::optional<KeptAudio>& kept) {
     if (file.settings.audio.format == settings::Format::original) {
-        if (const auto kept = keptAudio((*look.result)->output)) {
+        if (kept) {
             file.settings.keptExtension = kept->extension;
             file.settings.keptCodec = kept->codec;
         } else {

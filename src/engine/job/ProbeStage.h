@@ -1,15 +1,19 @@
 #pragma once
 
+#include "engine/ffmpeg/KeptAudio.h"
 #include "engine/job/JobContext.h"
 #include "engine/job/JobFile.h"
 #include "engine/job/RunningCommand.h"
 #include "engine/job/StageResult.h"
 
+#include <optional>
+
 namespace sonvark::engine {
 
-// Asks the converter for the input's duration and, when the original audio is to be kept,
-// for the kind of audio it holds. A FLAC input whose probe gives no duration goes on to be
-// decoded; every other input goes on to its conversion, with or without a duration.
+// Reads the input's duration and, when the original audio is to be kept, the kind of audio it
+// holds: in process where the run can, otherwise from the converter's probe. A FLAC input whose
+// probe gives no duration goes on to be decoded; every other input goes on to its conversion, with
+// or without a duration.
 class ProbeStage {
 public:
     StageResult start(JobFile& file, JobContext& context);
@@ -18,6 +22,9 @@ public:
 
 private:
     StageResult handle(JobFile& file, const CommandLook& look);
+    // The file's duration is known, or known to be missing: what follows, with the kind of
+    // audio that pieces keeping the original audio would have.
+    static StageResult probed(JobFile& file, const std::optional<KeptAudio>& kept);
 
     RunningCommand command_;
 };

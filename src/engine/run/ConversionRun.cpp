@@ -73,6 +73,8 @@ struct ConversionRun::State final : JobContext {
                                  const std::string& extension) override;
     void conversionBegins() override;
     void show(JobFile& file, const FileProgress& progress) override;
+    bool decodesOncePerFile() const override { return true; }
+    const MediaReader* mediaReader() const override { return reader; }
 
     RunStep step();
     RunStep stoppingStep();
@@ -98,6 +100,7 @@ struct ConversionRun::State final : JobContext {
     const settings::OptionValues& runOptions;
     RunFolders folders;
     ConverterProcesses& processes;
+    const MediaReader* reader = nullptr;
     Phase phase = Phase::Idle;
     int slots = 1;
     std::vector<std::unique_ptr<FileJob>> jobs;
@@ -554,7 +557,12 @@ ConversionRun::ConversionRun(RunView& view, filelist::FileList& files,
                              ConverterLocation converter)
     : ownConverters_(
           std::make_unique<ConsoleConverters>(codePage, std::move(converter.programPath))),
-      state_(std::make_unique<State>(view, files, options, std::move(folders), *ownConverters_)) {}
+      state_(std::make_unique<State>(view, files, options, std::move(folders), *ownConverters_)) {
+    if (converter.readsMediaInProcess) {
+        mediaReader_ = makeInProcessMediaReader();
+        state_->reader = mediaReader_.get();
+    }
+}
 
 ConversionRun::ConversionRun(RunView& view, filelist::FileList& files,
                              const settings::OptionValues& options, RunFolders folders,

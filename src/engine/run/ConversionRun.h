@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ffmpeg/MediaReader.h"
 #include "engine/process/ConverterProcess.h"
 #include "engine/run/RunReport.h"
 #include "engine/run/RunView.h"
@@ -20,6 +21,10 @@ namespace sonvark::engine {
 // their own, so that no test ends another one's processes.
 struct ConverterLocation {
     std::string programPath;
+    // Whether durations and kinds of audio may be read in the program's own process, by the
+    // library of the FFmpeg the converter is. A converter of a test's own, which prints the
+    // durations it is told to, is only asked by its probe.
+    bool readsMediaInProcess = false;
 
     static ConverterLocation inProgramFolder(const std::string& programFolder);
 };
@@ -100,6 +105,7 @@ public:
 private:
     struct State;
     std::unique_ptr<ConverterProcesses> ownConverters_;
+    std::unique_ptr<MediaReader> mediaReader_;
     std::unique_ptr<State> state_;
 };
 

@@ -20,8 +20,9 @@ namespace fs = std::filesystem;
 
 // A converter that answers "-encoders" with the list in encoders.txt beside it, probes every
 // input as five seconds long, and converts by copying the file "piece" beside it: to three
-// pieces of an output pattern, or to the one output file of a piece's own command. Every call
-// is logged beside it.
+// pieces of an output pattern, or to every output file of a command that writes several pieces
+// (each named right before the next "-map", past the first output, and last). Every call is
+// logged beside it.
 constexpr const char* kFakeConverter = R"sh(#!/bin/sh
 here="$(dirname "$0")"
 echo "$*" >> "$here/calls.log"
@@ -42,7 +43,19 @@ case "$pattern" in
     for i in 0 1 2; do
         cp "$here/piece" "$(printf "$pattern" $i)" || exit 1
     done ;;
-*) cp "$here/piece" "$pattern" || exit 1 ;;
+*)
+    prev=""
+    maps=0
+    for a; do
+        if [ "$a" = -map ]; then
+            if [ $maps -gt 0 ] && [ "$prev" != - ]; then
+                cp "$here/piece" "$prev" || exit 1
+            fi
+            maps=$((maps + 1))
+        fi
+        prev="$a"
+    done
+    cp "$here/piece" "$pattern" || exit 1 ;;
 esac
 printf 'size=N/A time=00:00:05.00 bitrate=N/A\n'
 exit 0
@@ -132,8 +145,8 @@ protected:
         std::ofstream(root / "bin" / "piece", std::ios::binary) << piece;
     }
 
-    // The conversions the converter was asked for (one for each piece), and how often it was
-    // asked for its list.
+    // The conversions the converter was asked for (one for each file, which writes all of its
+    // pieces), and how often it was asked for its list.
     std::vector<std::string> conversions() const {
         std::vector<std::string> found;
         for (const std::string& line : lines(readFile(root / "bin" / "calls.log"))) {
@@ -178,11 +191,13 @@ TEST_F(AmrRunTest, AConverterWithAnAmrEncoderWritesThePiecesItself) {
     EXPECT_EQ(readFile(root / "out" / "b00002.amr"), "the converter's AMR piece");
     EXPECT_EQ(encoderQuestions(), 1);
     const auto asked = conversions();
-    ASSERT_EQ(asked.size(), 6u);
-    EXPECT_NE(
-        asked[0].find("-y -vn -ar 8000 -ab 7.4k -ac 1 " + (root / "out").string() + "/a00000.amr"),
-        std::string::npos)
-        << asked[0];
+    ASSERT_EQ(asked.size(), 2u);
+    for (const char* piece : {"/a00000.amr", "/a00001.amr", "/a00002.amr"}) {
+        EXPECT_NE(
+            asked[0].find("-y -vn -ar 8000 -ab 7.4k -ac 1 " + (root / "out").string() + piece),
+            std::string::npos)
+            << asked[0];
+    }
     EXPECT_FALSE(fs::exists(fs::path(staging) / "amr"));
     EXPECT_EQ(view.amrEncoderMissingTold, 0);
 }
@@ -208,11 +223,12 @@ TEST_F(AmrRunTest, WithoutTheConvertersEncoderSonvarkEncodesTheWavePieces) {
     // staging folder, which are gone now that their AMR pieces are made.
     EXPECT_EQ(encoderQuestions(), 1);
     const auto asked = conversions();
-    ASSERT_EQ(asked.size(), 6u);
-    EXPECT_NE(
-        asked[3].find("-y -vn -acodec pcm_s16le -ar 8000 -ac 1 " + staging + "/amr/b00000.wav"),
-        std::string::npos)
-        << asked[3];
+    ASSERT_EQ(asked.size(), 2u);
+    for (const char* piece : {"/amr/b00000.wav", "/amr/b00001.wav", "/amr/b00002.wav"}) {
+        EXPECT_NE(asked[1].find("-y -vn -acodec pcm_s16le -ar 8000 -ac 1 " + staging + piece),
+                  std::string::npos)
+            << asked[1];
+    }
     EXPECT_TRUE(namesIn(fs::path(staging) / "amr").empty());
 
     // The converter's part fills the first 30% of the bar, the encoding the rest.
@@ -234,7 +250,7 @@ TEST_F(AmrRunTest, APieceThatCannotBeEncodedFailsItsFileAndLeavesNothing) {
     if (AmrNbEncoder::available()) {
         EXPECT_EQ(view.amrEncoderMissingTold, 0);
         EXPECT_EQ(report.failed[0].reason, "a00000.amr: The file is not a readable WAVE file.");
-        EXPECT_EQ(conversions().size(), 6u) << "every piece is cut before any is encoded";
+        EXPECT_EQ(conversions().size(), 2u) << "each file's one command cuts all of its pieces";
     } else {
         // Without an encoder anywhere the user is told once, at the first AMR file, and no
         // conversion is started.

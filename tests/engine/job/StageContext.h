@@ -33,6 +33,7 @@ public:
         shown.push_back(progress.fraction);
     }
     bool decodesOncePerFile() const override { return oneDecode; }
+    const engine::MediaReader* mediaReader() const override { return reader; }
 
     ScriptedConverters scripted;
     settings::OptionValues optionValues;
@@ -44,6 +45,9 @@ public:
     int conversionsBegun = 0;
     // Whether the file's converted pieces come from one decode, as the run asks.
     bool oneDecode = false;
+    // What reads files in process, as the run offers it; none, as for a converter of a test's
+    // own, and every file is probed.
+    const engine::MediaReader* reader = nullptr;
     std::vector<double> shown;
 };
 

@@ -1,5 +1,6 @@
 #include "ScratchFolder.h"
 #include "StageContext.h"
+#include "engine/ffmpeg/MediaReader.h"
 #include "engine/ffmpeg/PauseSearch.h"
 #include "engine/job/DecodeStage.h"
 #include "engine/job/EncoderQuestionStage.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -159,6 +162,67 @@ TEST_F(StagesTest, OriginalAudioIsKeptWhenTheProbeNamesItsKindAndConvertedWithAN
     (void)drive(filmProbe, *film);
     EXPECT_TRUE(film->settings.keptExtension.empty());
     EXPECT_NE(film->note.find("Converted to MP3"), std::string::npos);
+}
+
+// A reader in process that knows the facts of some files by their paths and of no others.
+class KnownFacts : public MediaReader {
+public:
+    std::optional<MediaFacts> read(const std::string& path) const override {
+        const auto known = facts.find(fs::path(path).filename().string());
+        return known == facts.end() ? std::nullopt : std::optional(known->second);
+    }
+    std::map<std::string, MediaFacts> facts;
+};
+
+MediaFacts factsOf(const std::string& containers, const std::string& codec,
+                   std::optional<std::int64_t> microseconds) {
+    MediaFacts facts;
+    facts.containers = containers;
+    facts.audioCodec = codec;
+    facts.sampleRate = 44100;
+    facts.channels = 2;
+    setDuration(facts, microseconds);
+    return facts;
+}
+
+// The run's reader answers where it can; a file it gives no duration or no audio for goes to
+// the probe process, which then decides as it always has.
+TEST_F(StagesTest, AFileReadInProcessNeedsNoProbeAndTheRestAreProbed) {
+    KnownFacts reader;
+    reader.facts["song.mp3"] = factsOf("mp3", "mp3", 7'500'000);
+    reader.facts["quiet.flac"] = factsOf("flac", "flac", std::nullopt);
+    reader.facts["film.mkv"] = factsOf("matroska,webm", "", 3'000'000);
+    context.reader = &reader;
+    context.scripted.when("quiet.flac", {.prints = {"Input #0\n", kNoDuration}, .exitStatus = 1});
+    context.scripted.when("film.mkv", {.prints = {"Input #0\n", kTwoMinutes}, .exitStatus = 1});
+    context.scripted.when("notes.mp3", {.prints = {"Input #0\n", kFiveSeconds}, .exitStatus = 1});
+    struct Case {
+        const char* input;
+        bool probed;
+        bool decodes;
+        std::int32_t seconds;
+        std::optional<std::int64_t> milliseconds;
+        const char* keptExtension;
+    };
+    const Case cases[] = {
+        {"song.mp3", false, false, 8, 7500, "mp3"},
+        {"quiet.flac", true, true, 0, std::nullopt, ""},
+        {"film.mkv", true, false, 120, 120000, ""},
+        {"notes.mp3", true, false, 5, 5000, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const int before = static_cast<int>(context.scripted.started().size());
+        auto file = fileFor(c.input, 2, settings::Format::original);
+        ProbeStage probe;
+        const StageResult result = drive(probe, *file);
+        EXPECT_EQ(static_cast<int>(context.scripted.started().size()) - before, c.probed ? 1 : 0);
+        EXPECT_EQ(std::holds_alternative<ToDecode>(result), c.decodes);
+        EXPECT_EQ(std::holds_alternative<ToConversion>(result), !c.decodes);
+        EXPECT_EQ(file->totalSeconds, c.seconds);
+        EXPECT_EQ(file->durationReader.milliseconds(), c.milliseconds);
+        EXPECT_EQ(file->settings.keptExtension, c.keptExtension);
+    }
 }
 
 TEST_F(StagesTest, TheDecodeProbesItsCopyAndEndsStaleConvertersOnlyWhenFilesRunOneByOne) {

@@ -96,8 +96,8 @@ TEST_F(ConversionRunScriptedTest, ConvertsEveryFilePieceByPieceAndGivesTheContro
     EXPECT_EQ(run->lastReport().ending, RunReport::Ending::Finished);
     EXPECT_EQ(run->lastReport().converted, 2);
     EXPECT_EQ(run->lastReport().pieces.size(), 6u);
-    // A probe and three piece commands per file, one file after the other.
-    EXPECT_EQ(converters.started().size(), 8u);
+    // A probe and one command that writes all three pieces per file, one file after the other.
+    EXPECT_EQ(converters.started().size(), 4u);
     EXPECT_EQ(converters.mostAtOnce(), 1);
     EXPECT_EQ(view.caption, "Done.");
     EXPECT_EQ(view.commands, (std::vector<Commands>{Commands::Disabled, Commands::Enabled}));
@@ -133,7 +133,9 @@ TEST_F(ConversionRunScriptedTest, AStopEndsTheConvertersAndDeletesTheUnfinishedP
         auto run = makeRun();
         (void)run->begin();
         stepUntil(*run, [&] { return !outputNames().empty(); });
-        ASSERT_EQ(outputNames(), std::vector<std::string>{"a00000.mp3"});
+        // The file's one command has begun all of its pieces.
+        ASSERT_EQ(outputNames(),
+                  (std::vector<std::string>{"a00000.mp3", "a00001.mp3", "a00002.mp3"}));
 
         // The run ends stale converters before each probe; a stop kills only one that does not
         // heed its request.

@@ -39,7 +39,7 @@ if [ "$1" = "-threads" ]; then
     exit $?
 fi
 # The input follows -i; a whole-file command cuts by -segment_time into a pattern, a piece
-# command writes the one file named last.
+# command writes the one file named last, a command of several pieces each of its files.
 in=""
 n=""
 prev=""
@@ -49,6 +49,20 @@ for a; do
     prev="$a"
 done
 out="$prev"
+# The files a command writes: the one named last and, for several pieces from one decode, each
+# named right before the next "-map" past the first output, which writes nothing.
+outputs() {
+    prev=""
+    maps=0
+    for a; do
+        if [ "$a" = -map ]; then
+            [ $maps -gt 0 ] && [ "$prev" != - ] && echo "$prev"
+            maps=$((maps + 1))
+        fi
+        prev="$a"
+    done
+    echo "$prev"
+}
 kind=$(head -c 16 "$in" 2>/dev/null)
 [ "$kind" = stubborn ] && trap '' TERM
 if [ "$kind" = corrupt ]; then
@@ -71,7 +85,7 @@ meet|meetfail|nodurmeet)
     : > "$(dirname "$0")/met.$$"
     while [ "$(ls "$(dirname "$0")" | grep -c '^met\.')" -lt 2 ] && [ -d "$(dirname "$0")" ]; do sleep 0.02; done ;;
 hold|stubborn)
-    echo "piece 0" > "$(printf "$out" 0)"
+    echo "piece 0" > "$(printf "$(outputs "$@" | head -n 1)" 0)"
     while [ -d "$(dirname "$0")" ]; do sleep 0.02; done ;;
 esac
 if [ "$kind" = meetfail ]; then
@@ -97,10 +111,13 @@ if [ -n "$n" ]; then
         i=$((i + 1))
     done
 else
-    echo "piece" > "$out"
+    outputs "$@" | while IFS= read -r piece; do echo "piece" > "$piece"; done
 fi
-# The last position is left out for "noduration", so that the bar ends where the total puts it.
-[ "$kind" = noduration ] || printf 'size=N/A time=00:00:05.00 bitrate=N/A\n'
+# The last position is left out for "noduration", so that the bar ends where the total puts it;
+# the decode of "short" reaches only 3.5 s.
+reached=00:00:05.00
+[ "$kind" = short ] && reached=00:00:03.50
+[ "$kind" = noduration ] || printf 'size=N/A time=%s bitrate=N/A\n' "$reached"
 # A file cut piece by piece fails at its last piece, the one without a length, and ends with
 # status 0 all the same, as FFmpeg does when it cannot finish its one output file.
 if [ "$kind" = failing ] && [ -n "$n" ]; then
@@ -259,7 +276,7 @@ TEST_F(ConversionRunTest, FailedFilesAreReportedWithTheConvertersReason) {
     ASSERT_EQ(view.outcomes.size(), 4u);
     EXPECT_EQ(view.outcomes[0].pieces.size(), 3u);
     EXPECT_EQ(view.outcomes[1].reason, report.failed[0].reason);
-    EXPECT_EQ(view.outcomes[3].pieces.size(), 2u);
+    EXPECT_EQ(view.outcomes[3].pieces.size(), 0u); // its one command failed
     EXPECT_EQ(view.endings, std::vector<RunReport::Ending>{RunReport::Ending::Finished});
     // The message the front ends show names each failed file with its reason.
     const std::string message = failureMessage(report);
@@ -576,9 +593,10 @@ TEST_F(ConversionRunTest, TheLastPieceOfAFailedConversionIsNotCounted) {
     add("broken.mp3", "failing");
     auto run = makeRun();
     run->runToEnd(betweenSteps);
-    // Three pieces were begun; the last was being written when the converter failed.
+    // The file's one command began all three pieces and failed: any of them may be cut short,
+    // so none is counted.
     EXPECT_EQ(outputNames().size(), 3u);
-    EXPECT_EQ(run->lastReport().pieces.size(), 2u);
+    EXPECT_EQ(run->lastReport().pieces.size(), 0u);
 }
 
 TEST_F(ConversionRunTest, APieceBeyondTheEndOfTheAudioIsRemoved) {
@@ -633,9 +651,9 @@ TEST_F(ConversionRunTest, AStartWhileARunGoesOnStartsNoSecondOne) {
     }
     EXPECT_EQ(run->lastReport().converted, 2);
     EXPECT_EQ(view.runsFinished, 1);
-    // A probe and three pieces for each file.
+    // A probe and one command for all three pieces of each file.
     const std::string log = callLog();
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 8) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
 }
 
 // A stop in the middle of the second of three files, with a converter that ends when asked and
