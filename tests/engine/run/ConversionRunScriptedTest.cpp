@@ -187,12 +187,11 @@ TEST_F(ConversionRunScriptedTest, AFullOutputFolderIsGivenUpAfterItsFirstFailure
         add("b.mp3");
         add("c.mp3");
         // The third piece is begun, and then the disk is full.
-        converters.when("a00002", {.prints = {std::string("[mp3 @ 0x1] Error writing trailer: ") +
-                                              cause + "\n"},
-                                   .exitStatus = 1,
-                                   .writes = [this](const CommandLine&) {
-                                       std::ofstream(root / "out" / "a00002.mp3");
-                                   }});
+        converters.when(
+            "a00002",
+            {.prints = {std::string("[mp3 @ 0x1] Error writing trailer: ") + cause + "\n"},
+             .exitStatus = 1,
+             .writes = [this](const CommandLine&) { std::ofstream(root / "out" / "a00002.mp3"); }});
         script({});
         auto run = makeRun();
         run->runToEnd();
