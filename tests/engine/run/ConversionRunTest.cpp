@@ -576,8 +576,9 @@ TEST_F(ConversionRunTest, TheLastPieceOfAFailedConversionIsNotCounted) {
     add("broken.mp3", "failing");
     auto run = makeRun();
     run->runToEnd(betweenSteps);
-    // Three pieces were begun; the last was being written when the converter failed.
-    EXPECT_EQ(outputNames().size(), 3u);
+    // Three pieces were begun; the last was being written when the converter failed, and
+    // goes: it is cut short.
+    EXPECT_EQ(outputNames().size(), 2u);
     EXPECT_EQ(run->lastReport().pieces.size(), 2u);
 }
 
