@@ -152,29 +152,33 @@ engine::ConverterLocation ownConverterName(const CliEnvironment& env,
     return {link, standard.readsMediaInProcess};
 }
 
-// Ends the run at once when the tool has been asked to end: the converter is ended first, so
-// that nothing writes into the working folder any more, then the folder is removed and the
-// process ends with the signal's status. Pieces already written stay in the output folder.
+// Ends the tool when it has been asked to end outside a run (while the list is filled, or once
+// the run is over), when no piece is being written: the converter is ended first, so that
+// nothing writes into the working folder any more, then the folder is removed and the process
+// ends with the signal's status.
 void endNow(int signal, const std::string& converterPath, const std::string& stagingFolder,
-            std::ostream& err) {
+            std::ostream& err, const char* what) {
     endConvertersAndWait(converterPath);
     platform::clearStagingFolder(stagingFolder);
-    err << "\nsonvark-cli: ended by " << Termination::signalName(signal)
-        << "; the file being converted was not finished." << std::endl;
+    err << "\nsonvark-cli: ended by " << Termination::signalName(signal) << "; " << what
+        << std::endl;
     Termination::endAs(signal);
 }
 
 void endIfRequested(const std::string& converterPath, const std::string& stagingFolder,
                     std::ostream& err) {
     if (const std::optional<int> signal = Termination::requested()) {
-        endNow(*signal, converterPath, stagingFolder, err);
+        endNow(*signal, converterPath, stagingFolder, err, "no file was being converted.");
     }
 }
 
-// Heeds a request to end between two steps of the run. Ctrl-C and SIGTERM stop the run as the
-// window's Stop button does, so that the unfinished files' pieces are deleted and the summary
-// follows; a second one while the run stops kills the converters at once and waits for them,
-// so that none is left behind whatever happens next. Other requests end the tool at once.
+// Heeds a request to end between two steps of the run. Every request stops the run as the
+// window's Stop button does, so that the unfinished files' pieces are deleted: a closed
+// terminal (HUP), QUIT or a reader gone (PIPE) must not leave short pieces that look complete.
+// After Ctrl-C and SIGTERM the summary follows; after the others the tool ends with the
+// signal's status once the run has stopped, since nobody is left to read a summary. A second
+// request while the run stops kills the converters at once and waits for them, so that none
+// is left behind whatever happens next.
 class StopOnRequest {
 public:
     StopOnRequest(engine::ConversionRun& run, std::string converterPath, std::string stagingFolder,
@@ -187,11 +191,11 @@ public:
         if (!signal) {
             return;
         }
-        if (!Termination::asksForStop(*signal)) {
-            endNow(*signal, converterPath_, stagingFolder_, err_);
-        }
         if (!stopAsked_) {
             stopAsked_ = true;
+            if (!Termination::asksForStop(*signal)) {
+                endingSignal_ = *signal;
+            }
             err_ << "\nsonvark-cli: stopping: ending FFmpeg and deleting the unfinished "
                     "files' pieces..."
                  << std::endl;
@@ -205,6 +209,15 @@ public:
 
     bool stopAsked() const { return stopAsked_; }
 
+    // Ends the tool as the request asked, once the stopped run has deleted the unfinished
+    // files' pieces and ended its converters.
+    void endAfterStop() const {
+        if (endingSignal_) {
+            endNow(*endingSignal_, converterPath_, stagingFolder_, err_,
+                   "the unfinished files' pieces were deleted.");
+        }
+    }
+
 private:
     engine::ConversionRun& run_;
     std::string converterPath_;
@@ -213,6 +226,7 @@ private:
     bool stopAsked_ = false;
     bool killed_ = false;
     int seenSignals_ = 0;
+    std::optional<int> endingSignal_;
 };
 
 // The files the run never reached: those still on the list, less the ones that failed, which
@@ -353,6 +367,7 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
                 run.runToEnd([&] { heedStopRequests(); });
             }
         }
+        heedStopRequests.endAfterStop();
         // A request that came after the run had ended ends the tool as before; one that
         // stopped the run has been heeded.
         if (!heedStopRequests.stopAsked()) {

@@ -21,6 +21,11 @@ std::string RunSummary::text() const {
         for (const auto& input : report.stopped) {
             text += "  " + ProgressLine::printable(inputs.givenName(input)) + "\n";
         }
+    } else if (report.folderGivenUp) {
+        text += "The output folder " + ProgressLine::printable(report.folderGivenUp->folder) +
+                " could take no more pieces (" +
+                ProgressLine::printable(report.folderGivenUp->reason) +
+                "). Not tried: " + std::to_string(notTried) + "\n";
     } else if (report.ending == engine::RunReport::Ending::Refused) {
         text += "Nothing was converted: the run was refused.\n";
     }

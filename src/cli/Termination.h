@@ -9,9 +9,9 @@ namespace sonvark::cli {
 // SIGQUIT, and an output stream whose reader has gone (the tool's output piped into a program
 // that has ended). Left to their default actions they would end the tool at once and leave its
 // converter writing and its working folder full. The handlers only note the signal; the run
-// looks for it between two looks at the converter. SIGINT and SIGTERM stop the run as the
-// window's Stop does and the tool ends with status 130 after its summary; the others clean up
-// and end the tool at once.
+// looks for it between two looks at the converter. Each of them stops the run as the window's
+// Stop does, so that no unfinished file keeps its pieces; after SIGINT and SIGTERM the tool
+// ends with status 130 after its summary, after the others with the signal's own status.
 class Termination {
 public:
     // Installs the handlers for the rest of the process, and ignores SIGPIPE so that a write to
@@ -29,7 +29,7 @@ public:
     static int signalsCaught();
 
     // Whether the signal asks for a stop with a summary (SIGINT, SIGTERM) rather than for the
-    // tool to end at once.
+    // tool to end with the signal's status once the run has stopped.
     static bool asksForStop(int signal);
 
     // Ends the process with the signal's status, as the signal's default action would have:

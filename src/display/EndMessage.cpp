@@ -22,6 +22,10 @@ std::string endSummary(const engine::RunReport& report, const std::string& outpu
     if (!report.failed.empty()) {
         text += "; " + counted(report.failed.size(), "file", "files") + " failed";
     }
+    if (report.folderGivenUp) {
+        text += "; the output folder could take no more pieces (" + report.folderGivenUp->reason +
+                "), so the files after that were not tried";
+    }
     if (!report.stopped.empty()) {
         text += "; " + counted(report.stopped.size(), "file", "files") +
                 (report.stopped.size() == 1 ? " was" : " were") +

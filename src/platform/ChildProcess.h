@@ -15,6 +15,7 @@ struct [[nodiscard]] StartError {
     enum class Kind {
         PipeFailed, // the output pipe could not be made
         NotFound,   // the program is missing or cannot be executed
+        TooLong,    // the arguments are more than the system takes for one program
     };
     Kind kind;
     SystemError cause;
@@ -47,9 +48,15 @@ struct [[nodiscard]] ReadResult {
 // output and standard error both go into one pipe that the parent reads without blocking; its
 // standard input is empty (/dev/null, NUL on Windows).
 //
-// Ending the object does not end the program: a converter that still runs when Sonvark closes
-// is left to finish. The object does reap it, though, so that no finished child lingers as a
-// zombie in the process list.
+// The child ends with the program that started it, however that program ends (a crash or a
+// kill included): on Linux the kernel sends it SIGKILL when the thread that started it ends,
+// so children are started from the thread that lives as long as the program; on Windows it
+// belongs to a job object that kills it when the program's last handle to the job closes.
+// A converter left running would write on into a piece that nobody finishes or removes.
+//
+// Ending the object alone does not end the program: it is left to finish while Sonvark runs.
+// The object does reap it, though, so that no finished child lingers as a zombie in the
+// process list.
 class ChildProcess {
 public:
     // arguments[0] names the program: a path when it holds a "/", otherwise it is looked up

@@ -22,20 +22,28 @@ namespace {
 
 // Answers the probe as FFmpeg would for a three-second input, which the one-second split plans as
 // three pieces: enough for a piece after the one a conversion waits in, and few enough that a
-// run through every piece starts only a few scripts. A conversion of an input whose name holds
-// "piece" writes its first piece and ends well. One whose name holds "wait" writes one piece,
-// marks that it has begun and then waits on a FIFO that is never written to; with "stubborn"
-// in the name as well it ignores SIGTERM. Any other conversion ends at once without a piece.
-// Called with "-wait" it only waits.
+// run through every piece starts only a few scripts. A command on an input whose name holds
+// "piece" first reads from it, as FFmpeg opens its input (a named pipe blocks it there), and a
+// conversion of it writes its first piece and ends well; with "probewait" in the name as well,
+// its probe marks that it has begun and waits on the FIFO before it ends. One whose name holds
+// "wait" writes one piece, marks that it has begun and then waits on a FIFO that is never written
+// to; with "stubborn" in the name as well it ignores SIGTERM. Any other conversion ends at once
+// without a piece. Called with "-wait" it only waits.
 std::string fakeConverter(const std::string& marker, const std::string& fifo) {
     return "#!/bin/sh\n"
            "if [ \"$1\" = -wait ]; then read line < '" +
            fifo +
            "'; exit 0; fi\n"
            "case \"$2\" in *stubborn*) trap '' TERM ;; esac\n"
+           "case \"$2\" in *piece*) head -c 1 \"$2\" > /dev/null ;; esac\n"
            "echo \"Input #0, wav, from '$2':\"\n"
            "echo '  Duration: 00:00:03.00, start: 0.000000, bitrate: 1411 kb/s'\n"
-           "if [ $# -le 2 ]; then exit 1; fi\n"
+           "if [ $# -le 2 ]; then\n"
+           "  case \"$2\" in *probewait*) echo $$ > '" +
+           marker + "'; read line < '" + fifo +
+           "' ;; esac\n"
+           "  exit 1\n"
+           "fi\n"
            "case \"$2\" in *wait*|*piece*) ;; *) exit 0 ;; esac\n"
            "first=''; maps=0; prev=''\n"
            "for a; do\n"
@@ -160,41 +168,65 @@ protected:
     const std::string fifo = tree / "never-written";
 };
 
-// Ctrl-C and SIGTERM stop the run as the window's Stop does: the converter is ended, the
-// unfinished file's piece deleted, the summary names the file, and the status is 130. Other
-// ending signals end the tool at once with their own status.
-TEST_F(CliEndingTest, EndingSignalsEndTheConverterAndRemoveTheWorkingFolder) {
+// Every ending signal stops the run as the window's Stop does: the converter is ended and the
+// unfinished file's piece deleted, so that a closed terminal leaves no short piece that looks
+// complete. Ctrl-C and SIGTERM print the summary naming the file and end with status 130; the
+// others end with the signal's own status (QUIT as 128 + 3, without a core dump).
+TEST_F(CliEndingTest, EndingSignalsEndTheConverterAndDeleteTheUnfinishedPieces) {
     struct Case {
         int signal;
-        bool stops;
+        bool summary;
     };
-    for (const Case& c : {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGHUP, false}}) {
+    for (const Case& c :
+         {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGHUP, false}, Case{SIGQUIT, false}}) {
         SCOPED_TRACE(::strsignal(c.signal));
         fs::remove(marker);
         fs::remove_all(output);
         const int out = ::open((scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const pid_t pid = startWaitingConversion(out);
         ::close(out);
+        ASSERT_TRUE(fs::exists(fs::path(output) / "wait00000.mp3"));
 
         ::kill(pid, c.signal);
         const int status = waitForEnd(pid);
 
         expectNothingLeft(pid);
-        if (c.stops) {
+        EXPECT_FALSE(fs::exists(fs::path(output) / "wait00000.mp3"));
+        const std::string summary = readWhole(scratch + "/out");
+        const std::string stopped = "Stopped before they were finished (their pieces were "
+                                    "deleted): 1\n  " +
+                                    input + "/wait.wav\n";
+        if (c.summary) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
-            const std::string summary = readWhole(scratch + "/out");
-            EXPECT_NE(summary.find("Stopped before they were finished (their pieces were "
-                                   "deleted): 1\n  " +
-                                   input + "/wait.wav\n"),
-                      std::string::npos)
-                << summary;
-            EXPECT_FALSE(fs::exists(fs::path(output) / "wait00000.mp3"));
+            EXPECT_NE(summary.find(stopped), std::string::npos) << summary;
         } else {
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
-            EXPECT_NE(readWhole(scratch + "/err").find("not finished"), std::string::npos)
+            if (c.signal == SIGQUIT) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGQUIT) << status;
+            } else {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+            }
+            EXPECT_EQ(summary.find(stopped), std::string::npos) << summary;
+            EXPECT_NE(readWhole(scratch + "/err").find("pieces were deleted"), std::string::npos)
                 << readWhole(scratch + "/err");
         }
     }
+}
+
+// A program killed outright cannot end its converter itself: the kernel ends it, so that it
+// does not write on into a piece nobody finishes. The next run removes the working folder.
+TEST_F(CliEndingTest, AKilledProgramTakesItsConverterWithIt) {
+    const int out = ::open((scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t pid = startWaitingConversion(out);
+    ::close(out);
+
+    ::kill(pid, SIGKILL);
+    const int status = waitForEnd(pid);
+
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_TRUE(waitFor([&] { return !platform::isProgramRunning(linkOf(pid)); }))
+        << "the converter runs on";
+    platform::killProgram(linkOf(pid));
+    fs::remove_all(fs::path(linkOf(pid)).parent_path());
 }
 
 // Ctrl-C in the middle of the second of three files: the first file's piece stays, the second
@@ -245,6 +277,35 @@ TEST_F(CliEndingTest, ASecondCtrlCWhileStoppingLeavesNoConverter) {
     EXPECT_FALSE(fs::exists(fs::path(output) / "stubborn-wait00000.mp3"));
 }
 
+// An input replaced by a named pipe after its probe: the converter of its pieces would wait for
+// ever to open it. The file fails with the reason, and the run goes on to the next file.
+TEST_F(CliEndingTest, AnInputReplacedByANamedPipeFailsThatFileAlone) {
+    const std::string swapped = input + "/probewait-piece.wav";
+    writeWhole(swapped, "audio");
+    writeWhole(fs::path(input) / "c-piece.wav", "audio");
+    const int out = ::open((scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t pid =
+        start(program + "/sonvark-cli", swapped, out, {}, {input + "/c-piece.wav", "--jobs", "1"});
+    ::close(out);
+    ASSERT_TRUE(waitFor([&] { return fs::exists(marker) && !readWhole(marker).empty(); }));
+
+    fs::remove(swapped);
+    ASSERT_EQ(::mkfifo(swapped.c_str(), 0600), 0);
+    // The probe ends, and the file's conversion would begin.
+    writeWhole(fifo, "go\n");
+    const int status = waitForEnd(pid);
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    expectNothingLeft(pid);
+    const std::string summary = readWhole(scratch + "/out");
+    EXPECT_NE(summary.find("Converted: 1 of 2 files"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("  " + swapped + "\n    The input is no longer a regular file"),
+              std::string::npos)
+        << summary;
+    EXPECT_TRUE(fs::exists(fs::path(output) / "c-piece00000.mp3"));
+    EXPECT_FALSE(fs::exists(fs::path(output) / "probewait-piece00000.mp3"));
+}
+
 TEST_F(CliEndingTest, AClosedOutputPipeEndsTheRunLikeSIGPIPE) {
     // The program must not hold the reading end itself, or the pipe would never lose its
     // last reader.
@@ -259,6 +320,7 @@ TEST_F(CliEndingTest, AClosedOutputPipeEndsTheRunLikeSIGPIPE) {
 
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
     expectNothingLeft(pid);
+    EXPECT_FALSE(fs::exists(fs::path(output) / "wait00000.mp3"));
 }
 
 TEST_F(CliEndingTest, FoldersOfRunsThatNoLongerExistAreRemovedWithTheirConverters) {

@@ -262,6 +262,60 @@ TEST_F(CliTest, NonRegularInputsAreRefusedByNameWithoutBlocking) {
     }
 }
 
+// Titles and names that the system or a player would choke on: a title beyond Linux's limit of
+// 128 KiB on one argument (and one just under it) is shortened to 1,000 characters, a title
+// ending in CR LF loses them, and a base name of 250 bytes, whose piece names would pass the
+// file system's 255, is shortened so that they fit, and the file's line says so.
+TEST_F(CliTest, OverlongTitlesAndNamesAreShortenedAndControlCharactersDropped) {
+    struct Case {
+        std::string name;
+        std::string title;
+        std::string piecesTitle;
+    };
+    const std::string longName(250, 'n');
+    const Case cases[] = {
+        {"t127.mp3", std::string(127 * 1024, 'a'), std::string(1000, 'a')},
+        {"t129.mp3", std::string(129 * 1024, 'b'), std::string(1000, 'b')},
+        {"crlf.mp3", "My Talk\r\n", "My Talk"},
+        {longName + ".mp3", "", longName},
+    };
+    auto arguments = settings("mp3");
+    for (const Case& c : cases) {
+        // A value this long cannot go on a command line either: it reaches the converter in a
+        // metadata file.
+        const fs::path metadata = scratch / "metadata.txt";
+        writeWhole(metadata, ";FFMETADATA1\n" + (c.title.empty() ? "" : "title=" + c.title) + "\n");
+        const auto made =
+            runProgram({SONVARK_FFMPEG, "-v", "error", "-y", "-i", input + "/one.wav", "-i",
+                        metadata.string(), "-map_metadata", "1", input + "/" + c.name},
+                       scratch);
+        ASSERT_EQ(made.status, 0) << made.err;
+        arguments.push_back(input + "/" + c.name);
+    }
+    const ProgramResult result = cli(arguments);
+
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    const auto pieces = piecesIn(output);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 20));
+        const std::string base = c.name.substr(0, c.name.size() - 4);
+        const auto first = std::find_if(pieces.begin(), pieces.end(), [&](const std::string& p) {
+            return p.ends_with("00001.mp3") && base.starts_with(p.substr(0, p.size() - 9));
+        });
+        ASSERT_NE(first, pieces.end());
+        EXPECT_LE(first->size(), 255u);
+        const auto probed =
+            runProgram({SONVARK_FFPROBE, "-v", "error", "-show_entries", "format_tags=title", "-of",
+                        "default=nw=1:nk=1", output + "/" + *first},
+                       scratch);
+        EXPECT_EQ(probed.out, c.piecesTitle + " (2/2)\n");
+    }
+    const std::string shortened = "is too long for its pieces' names";
+    EXPECT_NE(result.out.find(longName + ".mp3: converted"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find(shortened), result.out.rfind(shortened)) << "only that file";
+    EXPECT_NE(result.out.find(shortened), std::string::npos) << result.out;
+}
+
 // Every file that could be found converts, yet the run ends with status 1 and names the folder
 // it could not read: "all converted" would hide the files inside it.
 TEST_F(CliTest, AnUnreadableFolderIsNamedAndTheRunExitsOne) {

@@ -158,6 +158,14 @@ protected:
             *quietPauses = writeSpeechLike(path, 75, 0.0316);
         } else if (name == "tone.wav") {
             capture(ffmpeg + "-f lavfi -i sine=frequency=440:duration=70 -ac 2 " + quoted(path));
+        } else if (name == "antiphase.wav") {
+            // The tone with its right channel inverted from 50 to 58 s: a mix of the two
+            // channels is silent there, the recording is not.
+            capture(
+                ffmpeg +
+                "-f lavfi -i \"aevalsrc=0.5*sin(2*PI*440*t)|0.5*sin(2*PI*440*t)*(1-2*between(t\\,"
+                "50\\,58)):s=44100:d=70\" " +
+                quoted(path));
         } else if (name == "tone.mp3") {
             capture(ffmpeg + "-i " + quoted(media("tone.wav")) + " -b:a 128k " + quoted(path));
         } else if (name == "tone.flac") {
@@ -284,15 +292,21 @@ TEST_F(PauseAndOriginal, EveryCutOfASpeechLikeRecordingFallsInsideAPause) {
     }
 }
 
+// A steady tone has no pause, and neither has one whose stereo channels are in opposite phase
+// for a while: only a stretch where every channel is quiet is a pause.
 TEST_F(PauseAndOriginal, AFileWithoutAPauseKeepsItsFixedCuts) {
     options.cutInPause = 1;
-    const FileOutcome outcome = cut("tone.wav", kWav);
-    double total = 0;
-    const std::vector<double> cuts = cutsOf(outcome.pieces, total);
-    ASSERT_EQ(cuts.size(), 2u);
-    EXPECT_NEAR(cuts[0], 30.0, 0.001);
-    EXPECT_NEAR(cuts[1], 60.0, 0.001);
-    EXPECT_NEAR(total, 70.0, 0.001);
+    options.pauseWindowSeconds = 10;
+    for (const char* input : {"tone.wav", "antiphase.wav"}) {
+        SCOPED_TRACE(input);
+        const FileOutcome outcome = cut(input, kWav);
+        double total = 0;
+        const std::vector<double> cuts = cutsOf(outcome.pieces, total);
+        ASSERT_EQ(cuts.size(), 2u);
+        EXPECT_NEAR(cuts[0], 30.0, 0.001);
+        EXPECT_NEAR(cuts[1], 60.0, 0.001);
+        EXPECT_NEAR(total, 70.0, 0.001);
+    }
 }
 
 // Copied pieces begin and end on the input's frames, so a piece may be a few frames longer or

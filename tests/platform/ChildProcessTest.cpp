@@ -48,6 +48,14 @@ TEST(ChildProcessTest, MissingOrUnrunnableProgramIsNotFound) {
     }
 }
 
+// One argument longer than the system takes (128 KiB on Linux) is told apart from a missing
+// program, so that only the file whose name or tag made it fails.
+TEST(ChildProcessTest, AnArgumentTooLongForTheSystemIsToldApart) {
+    auto started = ChildProcess::start({SONVARK_FAKECONV, std::string(129 * 1024, 'x')});
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().kind, StartError::Kind::TooLong);
+}
+
 TEST(ChildProcessTest, StandardOutputAndErrorShareThePipeAndInputIsEmpty) {
     ChildProcess child = startFake({"print:out\\n", "eprint:err\\n", "stdin"});
     EXPECT_EQ(readAll(child), "out\nerr\nstdin:0\n");

@@ -200,13 +200,14 @@ CommandLine pauseSearchCommand(const ConverterSettings& settings, std::int64_t s
     // Each detector marks the frames where a quiet stretch starts or ends; two printers named
     // after its threshold show those marks, and the marks are cleared before the next detector,
     // so that each printer shows its own detector's alone.
-    // The detectors only compare levels, so they listen to one channel at 8000 Hz in frames of
-    // half a second: the decoding is then most of the pass's work. A cheap resampler does, since
-    // its small error lies far below any threshold; 4 kHz of bandwidth still holds the
-    // consonants of speech, so that no pause is found in the middle of one.
+    // The detectors only compare levels, so they listen at 8000 Hz in frames of half a second:
+    // the decoding is then most of the pass's work. A cheap resampler does, since its small
+    // error lies far below any threshold; 4 kHz of bandwidth still holds the consonants of
+    // speech, so that no pause is found in the middle of one. The channels are not mixed: in a
+    // mix, channels in opposite phase cancel into a quiet that is not there, and each detector
+    // takes a stretch for quiet only when every channel is quiet.
     std::string filters =
-        "aformat=channel_layouts=mono,aresample=8000:filter_size=4:phase_shift=4,aformat="
-        "sample_fmts=flt,asetnsamples=n=4000,";
+        "aresample=8000:filter_size=4:phase_shift=4,aformat=sample_fmts=flt,asetnsamples=n=4000,";
     for (const int threshold : kPauseThresholds) {
         const std::string name = std::to_string(-threshold);
         filters += "silencedetect=noise=" + std::to_string(threshold) +

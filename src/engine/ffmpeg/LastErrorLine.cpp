@@ -56,6 +56,16 @@ std::string_view firstRootCauseLine(std::string_view consoleText) {
 
 } // namespace
 
+bool outputCannotTakeMore(std::string_view reason) {
+    for (const std::string_view cause :
+         {"No space left on device", "Disk quota exceeded", "Read-only file system"}) {
+        if (reason.ends_with(cause)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string lastErrorLine(std::string_view consoleText) {
     if (const std::string_view cause = firstRootCauseLine(consoleText); !cause.empty()) {
         return std::string(cause);

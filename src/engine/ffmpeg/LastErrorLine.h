@@ -14,4 +14,9 @@ namespace sonvark::engine {
 // reason whatever comes after it.
 std::string lastErrorLine(std::string_view consoleText);
 
+// Whether a failure's reason says that the place the pieces go can take nothing more: its disk
+// is full, the user's quota is spent, or its file system has become read-only. Every further
+// file into that folder would fail the same way.
+bool outputCannotTakeMore(std::string_view reason);
+
 } // namespace sonvark::engine

@@ -1,5 +1,7 @@
 #include "engine/ffmpeg/MediaReader.h"
 
+#include "platform/FileSystem.h"
+
 #ifdef SONVARK_HAVE_LIBAVFORMAT
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -201,6 +203,10 @@ std::optional<MediaFacts> readFrom(Source& source, const std::string& name) {
 class LibraryMediaReader : public MediaReader {
 public:
     std::optional<MediaFacts> read(const std::string& path) const override {
+        // Opening a named pipe that took the input's place would wait for a writer for ever.
+        if (!platform::isRegularFile(path)) {
+            return std::nullopt;
+        }
         std::FILE* file = std::fopen(path.c_str(), "rb");
         if (file == nullptr) {
             return std::nullopt;

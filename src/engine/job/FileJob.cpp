@@ -1,5 +1,6 @@
 #include "engine/job/FileJob.h"
 
+#include "base/GetFile.h"
 #include "engine/plan/PiecePlan.h"
 #include "settings/TypedChoices.h"
 
@@ -9,6 +10,9 @@ namespace {
 
 constexpr const char* kNoAmrEncoderReason =
     "AMR cannot be encoded: neither the converter nor this Sonvark has an AMR-NB encoder.";
+
+constexpr const char* kShortenedNameNote =
+    "Its name is too long for its pieces' names, so they begin with a shortened one.";
 
 std::string withSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + "/";
@@ -95,6 +99,10 @@ StageResult FileJob::beginConversion(JobContext& context) {
     }
     file_.settings.pieceBaseName =
         context.reservePieceName(file_.pieceFolder, file_.input(), file_.extension);
+    if (!file_.settings.pieceBaseName.starts_with(getBaseName(file_.input()))) {
+        file_.note =
+            file_.note.empty() ? kShortenedNameNote : file_.note + " " + kShortenedNameNote;
+    }
     file_.pieces.emplace(file_.pieceFolder, file_.settings.pieceBaseName, file_.extension);
     context.conversionBegins();
     std::vector<PieceSpan> plan =

@@ -1,11 +1,52 @@
 #include "engine/job/RunningCommand.h"
 
+#include "platform/FileSystem.h"
+
 namespace sonvark::engine {
+
+namespace {
+
+// A command that failed without being run, as the converter's failure with this line as its
+// last: the file's stage then fails the file as for any failed command, its pieces included,
+// and the run goes on with the next file.
+CommandLook failedAtOnce(std::string reason) {
+    CommandLook look;
+    look.result = CommandEnd{1, std::move(reason) + "\n"};
+    return look;
+}
+
+// The first input of the command that exists but is no longer a regular file. An input may be
+// replaced while the run goes on; the converter would wait for ever to open a named pipe that
+// nobody writes, or read a device without end.
+std::optional<std::string> inputNoLongerAFile(const CommandLine& command) {
+    for (size_t at = 1; at + 1 < command.arguments.size(); ++at) {
+        // A missing input is left to the converter, which says so itself.
+        const std::string& input = command.arguments[at + 1];
+        if (command.arguments[at] == "-i" && platform::pathExists(input) &&
+            !platform::isRegularFile(input)) {
+            return input;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 CommandLook RunningCommand::start(JobContext& context, CommandLine command) {
     command.arguments.front() = context.converters().programPath();
     process_ = context.converters().make(!context.sideBySide());
-    return noted(process_->start(command));
+    if (inputNoLongerAFile(command)) {
+        return noted(failedAtOnce("The input is no longer a regular file (a named pipe, a device "
+                                  "or a folder took its place), so it was not read."));
+    }
+    CommandLook look = process_->start(command);
+    // A command longer than the system takes is this file's own (a name or a tag of it): the
+    // file fails, the run goes on.
+    if (look.result && !look.result->has_value() &&
+        look.result->error().kind == Failure::Kind::TooLong) {
+        return noted(failedAtOnce(look.result->error().text));
+    }
+    return noted(look);
 }
 
 CommandLook RunningCommand::look() {

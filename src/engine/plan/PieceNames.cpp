@@ -8,7 +8,26 @@ namespace {
 // A run with more files of one base name than this in one folder is beyond any real use; the
 // last candidate is then taken rather than looping on.
 constexpr int kMostCandidates = 100000;
+
+// The digits of a piece's number as the converter writes them, and the dot before the
+// extension.
+constexpr std::size_t kNumberAndDotBytes = 5 + 1;
 } // namespace
+
+std::string fittingBaseName(const std::string& baseName, const std::string& extension,
+                            const std::string& suffix) {
+    const std::size_t added = suffix.size() + kNumberAndDotBytes + extension.size();
+    const std::size_t room = kLongestFileNameBytes - kPieceNameRoomBytes;
+    if (baseName.size() + added <= room) {
+        return baseName + suffix;
+    }
+    std::size_t length = room > added ? room - added : 0;
+    // Never in the middle of a UTF-8 character: back to the byte that starts it.
+    while (length > 0 && (static_cast<unsigned char>(baseName[length]) & 0xC0) == 0x80) {
+        --length;
+    }
+    return baseName.substr(0, length) + suffix;
+}
 
 void PieceNames::clear() {
     protected_.clear();
@@ -74,16 +93,16 @@ bool PieceNames::isFree(const std::vector<platform::FolderEntry>& entries,
 
 std::string PieceNames::choose(const std::string& folder, const std::string& baseName,
                                const std::string& extension) const {
+    std::string candidate = fittingBaseName(baseName, extension);
     if (protected_.empty() && reserved_.empty()) {
-        return baseName;
+        return candidate;
     }
     const platform::FolderListing listing = platform::listFolder(folder);
-    std::string candidate = baseName;
     for (int number = 2; number <= kMostCandidates; ++number) {
         if (isFree(listing.entries, folder, candidate, extension)) {
             break;
         }
-        candidate = baseName + " (" + std::to_string(number) + ")";
+        candidate = fittingBaseName(baseName, extension, " (" + std::to_string(number) + ")");
     }
     return candidate;
 }

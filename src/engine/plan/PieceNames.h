@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <cstddef>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,6 +10,20 @@
 #include <vector>
 
 namespace sonvark::engine {
+
+// The most bytes of one name in a folder: 255 on Linux's file systems (and 255 UTF-16 units on
+// Windows, which the same number of UTF-8 bytes never exceeds).
+inline constexpr std::size_t kLongestFileNameBytes = 255;
+
+// Room kept in a piece's name for what is added to it while it is written (a temporary name
+// that hides it until it is complete) and for piece numbers of more than five digits.
+inline constexpr std::size_t kPieceNameRoomBytes = 32;
+
+// The base name, cut at a character boundary so that its pieces' names fit the file system
+// with `suffix` (" (2)" and the like) after it: base name, suffix, number and extension stay
+// within kLongestFileNameBytes less kPieceNameRoomBytes. A base name that fits is kept whole.
+[[nodiscard]] std::string fittingBaseName(const std::string& baseName, const std::string& extension,
+                                          const std::string& suffix = {});
 
 // Chooses the base name of each file's pieces within one run. Two inputs with one base name
 // (A/x.wav and B/x.wav, song.flac beside song.mp3) would otherwise write the same pieces, the
@@ -38,7 +53,8 @@ public:
 
     // The base name for a file's pieces in the folder: `baseName` itself when no file of that
     // piece pattern in the folder is protected or reserved, otherwise the first free of "baseName
-    // (2)", "baseName (3)", ... It is decided before the conversion starts.
+    // (2)", "baseName (3)", ... It is decided before the conversion starts. A base name too long
+    // for its pieces' names to fit the file system is shortened first (see fittingBaseName).
     [[nodiscard]] std::string choose(const std::string& folder, const std::string& baseName,
                                      const std::string& extension) const;
 

@@ -82,9 +82,15 @@ CommandLook ConsoleRunner::start(const CommandLine& commandLine) {
     auto started = platform::ChildProcess::start(commandLine_.arguments);
     if (!started) {
         const platform::StartError& error = started.error();
-        return error.kind == platform::StartError::Kind::PipeFailed
-                   ? notStarted(Failure::Kind::PipeFailed, error.cause.code)
-                   : notStarted(Failure::Kind::ConverterNotFound, error.cause.code);
+        switch (error.kind) {
+        case platform::StartError::Kind::PipeFailed:
+            return notStarted(Failure::Kind::PipeFailed, error.cause.code);
+        case platform::StartError::Kind::TooLong:
+            return notStarted(Failure::Kind::TooLong, error.cause.code);
+        case platform::StartError::Kind::NotFound:
+            break;
+        }
+        return notStarted(Failure::Kind::ConverterNotFound, error.cause.code);
     }
     child_.emplace(*std::move(started));
     outputs_.clear();
@@ -190,6 +196,8 @@ Failure commandStartFailure(Failure::Kind kind, int systemError) {
         return {kind, "Command Line empty"};
     case Failure::Kind::PipeFailed:
         return {kind, "CreatePipe failed. Error: " + std::to_string(systemError)};
+    case Failure::Kind::TooLong:
+        return {kind, "The converter's command line is longer than the system allows."};
     case Failure::Kind::ConverterNotFound:
     case Failure::Kind::AmrEncoding:
     case Failure::Kind::ConverterFailed:
@@ -204,6 +212,7 @@ std::optional<RunnerMessage> startFailureMessage(const Failure& failure) {
     case Failure::Kind::PipeFailed:
     case Failure::Kind::ConverterNotFound:
         return RunnerMessage{failure.text, ConsoleRunner::kMessageTitle, MessageIcon::Error};
+    case Failure::Kind::TooLong:
     case Failure::Kind::AmrEncoding:
     case Failure::Kind::ConverterFailed:
         break;

@@ -13,6 +13,7 @@ struct [[nodiscard]] Failure {
         EmptyCommand,      // a converter command without a program; nothing was started
         PipeFailed,        // the converter's output pipe could not be made
         ConverterNotFound, // the converter is missing or cannot be executed
+        TooLong,           // the command's arguments are more than the system takes
         AmrEncoding,       // Sonvark could not encode an AMR piece
         ConverterFailed,   // the converter ended badly, or wrote no piece
     };

@@ -5,6 +5,7 @@
 #include "engine/amr/AmrNbEncoder.h"
 #include "engine/ffmpeg/ConverterCommands.h"
 #include "engine/ffmpeg/EncoderList.h"
+#include "engine/ffmpeg/LastErrorLine.h"
 #include "engine/job/FileJob.h"
 #include "engine/job/FileVerdict.h"
 #include "engine/job/JobContext.h"
@@ -82,6 +83,7 @@ struct ConversionRun::State final : JobContext {
     RunStep afterStartFailure();
     RunStep nextStep() const;
     int nextWaitingIndex() const;
+    bool outputGivenUp() const;
     int freeWorkingSlot() const;
     JobState settle(FileJob& job, JobStep given);
     void showRunProgress();
@@ -153,6 +155,17 @@ int ConversionRun::State::nextWaitingIndex() const {
     return -1;
 }
 
+// Whether the folder the next file's pieces would go to is one that the run has given up: a file
+// failed there for want of room, and every further file would only fail the same way, leaving
+// one broken piece each. The output folder may have been changed since; another one is tried.
+bool ConversionRun::State::outputGivenUp() const {
+    if (!report.folderGivenUp) {
+        return false;
+    }
+    const auto givenUp = platform::fileIdentity(report.folderGivenUp->folder);
+    return !givenUp || givenUp == platform::fileIdentity(view.currentChoices().outputFolder);
+}
+
 // The lowest working slot no conversion of the run uses; slot 0 works with tmp.wav as the
 // run always did.
 int ConversionRun::State::freeWorkingSlot() const {
@@ -194,7 +207,7 @@ RunStep ConversionRun::State::step() {
         return {true, 0};
     }
     if (static_cast<int>(jobs.size()) < slots) {
-        const int waiting = nextWaitingIndex();
+        const int waiting = outputGivenUp() ? -1 : nextWaitingIndex();
         if (waiting >= 0) {
             return startFile(waiting);
         }
@@ -445,6 +458,17 @@ void ConversionRun::State::finishFile(FileJob& job, const FileOver& over) {
     } else {
         outcome.note.clear();
         const std::string& reason = verdict.outcome.error().text;
+        // A piece the failed command was writing is cut short, or empty when the disk was
+        // already full; only the counted ones stay.
+        for (const std::string& piece : verdict.written) {
+            if (std::find(verdict.counted.begin(), verdict.counted.end(), piece) ==
+                verdict.counted.end()) {
+                (void)platform::deleteFile(piece);
+            }
+        }
+        if (!report.folderGivenUp && outputCannotTakeMore(reason)) {
+            report.folderGivenUp = FolderGivenUp{file.pieceFolder, reason};
+        }
         report.failed.push_back({job.input(), reason});
         failedInputs.insert(job.input());
         outcome.kind = FileOutcome::Kind::Failed;

@@ -25,6 +25,14 @@ struct RunRefusal {
     std::string reason;
 };
 
+// The output folder a run gave up writing into after a file failed for want of room there (a
+// full disk or quota, a file system become read-only), with that file's reason. The files not
+// yet begun were not tried; they stay on the list.
+struct FolderGivenUp {
+    std::string folder;
+    std::string reason;
+};
+
 // What the last run did and what the user is to be told about it. The core shows nothing
 // itself: the window turns the report into its caption and message boxes, the command-line
 // front end prints it and turns it into its exit status.
@@ -48,6 +56,7 @@ struct RunReport {
     std::optional<Failure> startFailure; // why a Stopped run's command never began
     // Files converted otherwise than asked, with what was done instead (the reason field).
     std::vector<FileFailure> notes;
+    std::optional<FolderGivenUp> folderGivenUp; // set when the run tried no more files there
 
     bool allSucceeded() const { return ending == Ending::Finished && failed.empty(); }
 };

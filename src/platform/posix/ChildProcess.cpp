@@ -3,13 +3,11 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace sonvark::platform {
 
@@ -33,23 +31,69 @@ int aboveStandardDescriptors(int fd) {
     return moved;
 }
 
-// Restores what the child should see of signals: no blocked signals and the default action
-// for those a GUI program commonly ignores (an ignored SIGPIPE would otherwise be inherited).
-bool prepareAttributes(posix_spawnattr_t& attributes) {
-    if (posix_spawnattr_init(&attributes) != 0) {
-        return false;
+// What the child sets up between fork and exec. Only calls that are safe in the child of a
+// program with several threads are made here: no allocation, no locks.
+struct ChildSetup {
+    pid_t parent; // the starting process, recorded before the fork
+    int writeFd;  // the output pipe's writing end
+    int errorFd;  // where a failed exec reports its errno
+    const char* program;
+    char* const* argv;
+    bool searchPath;
+};
+
+[[noreturn]] void failInChild(int errorFd, int error) {
+    ssize_t written;
+    do {
+        written = ::write(errorFd, &error, sizeof error);
+    } while (written < 0 && errno == EINTR);
+    ::_exit(127);
+}
+
+[[noreturn]] void becomeChild(const ChildSetup& setup) {
+    // The converter is ended by the kernel when its parent goes, whatever ends the parent (a
+    // crash or SIGKILL included), so that no converter runs on writing pieces nobody waits for.
+    // A parent that died before this call was made is caught by its pid: the child has been
+    // handed to another process by then.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) {
+        failInChild(setup.errorFd, errno);
+    }
+    if (::getppid() != setup.parent) {
+        ::_exit(127);
+    }
+    const int input = ::open("/dev/null", O_RDONLY);
+    if (input < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::dup2(setup.writeFd, STDOUT_FILENO) < 0 ||
+        ::dup2(setup.writeFd, STDERR_FILENO) < 0) {
+        failInChild(setup.errorFd, errno);
+    }
+    // No blocked signals, and the default action for those a program in front commonly
+    // ignores or catches: an ignored SIGPIPE would otherwise be inherited across exec.
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    for (const int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) {
+        ::sigaction(signal, &standard, nullptr);
     }
     sigset_t none;
     sigemptyset(&none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGQUIT);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    return true;
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (setup.searchPath) {
+        ::execvp(setup.program, setup.argv);
+    } else {
+        ::execv(setup.program, setup.argv);
+    }
+    failInChild(setup.errorFd, errno);
+}
+
+// The errno a failed exec wrote into the error pipe, or 0 once the pipe closes without one
+// (the exec worked and closed the child's end).
+int execError(int errorFd) {
+    int error = 0;
+    ssize_t got;
+    do {
+        got = ::read(errorFd, &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    return got == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
 } // namespace
@@ -78,14 +122,22 @@ Result<ChildProcess, StartError> ChildProcess::start(const std::vector<std::stri
     // Only the parent's end is non-blocking; the child writes as any console program does.
     fcntl(readFd, F_SETFL, fcntl(readFd, F_GETFL) | O_NONBLOCK);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, writeFd, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, writeFd, STDERR_FILENO);
-
-    posix_spawnattr_t attributes;
-    const bool haveAttributes = prepareAttributes(attributes);
+    int errorPipe[2];
+    if (pipe2(errorPipe, O_CLOEXEC) == 0) {
+        errorPipe[0] = aboveStandardDescriptors(errorPipe[0]);
+        errorPipe[1] = aboveStandardDescriptors(errorPipe[1]);
+    } else {
+        errorPipe[0] = errorPipe[1] = -1;
+    }
+    if (errorPipe[0] < 0 || errorPipe[1] < 0) {
+        const int error = errno;
+        for (const int fd : {readFd, writeFd, errorPipe[0], errorPipe[1]}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+        return StartError{StartError::Kind::PipeFailed, {error}};
+    }
 
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
@@ -93,27 +145,33 @@ Result<ChildProcess, StartError> ChildProcess::start(const std::vector<std::stri
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-
-    pid_t pid = -1;
     const std::string& program = arguments.front();
-    const bool searchPath = program.find('/') == std::string::npos;
-    const int result =
-        searchPath ? posix_spawnp(&pid, program.c_str(), &actions,
-                                  haveAttributes ? &attributes : nullptr, argv.data(), environ)
-                   : posix_spawn(&pid, program.c_str(), &actions,
-                                 haveAttributes ? &attributes : nullptr, argv.data(), environ);
+    const ChildSetup setup{::getpid(),      writeFd,     errorPipe[1],
+                           program.c_str(), argv.data(), program.find('/') == std::string::npos};
 
-    posix_spawn_file_actions_destroy(&actions);
-    if (haveAttributes) {
-        posix_spawnattr_destroy(&attributes);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        becomeChild(setup);
     }
-    // The child holds the only write end from now on, so the pipe reports its end when the
-    // child (and anything it started) has closed it.
+    const int forkError = errno;
+    // The child holds the only write ends from now on, so the output pipe reports its end
+    // when the child (and anything it started) has closed it, and the error pipe when the
+    // exec has happened.
     close(writeFd);
-
-    if (result != 0) {
+    close(errorPipe[1]);
+    if (pid < 0) {
+        close(errorPipe[0]);
         close(readFd);
-        return StartError{StartError::Kind::NotFound, {result}};
+        return StartError{StartError::Kind::PipeFailed, {forkError}};
+    }
+    const int error = execError(errorPipe[0]);
+    close(errorPipe[0]);
+    if (error != 0) {
+        close(readFd);
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return StartError{error == E2BIG ? StartError::Kind::TooLong : StartError::Kind::NotFound,
+                          {error}};
     }
     return ChildProcess(pid, readFd);
 }

@@ -44,6 +44,28 @@ std::wstring programFile(const std::string& program) {
     return path;
 }
 
+// The job every converter belongs to. It kills its processes when its last handle closes, and
+// the only handle is this process's own, never inherited: so the system closes it, and ends the
+// converters, however the program ends (a crash or Task Manager's End task included). Made on
+// the first start and kept for the life of the process; null when the system refused it.
+HANDLE converterJob() {
+    static const HANDLE job = [] {
+        HANDLE made = CreateJobObjectW(nullptr, nullptr);
+        if (made == nullptr) {
+            return HANDLE{nullptr};
+        }
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits,
+                                     sizeof limits)) {
+            CloseHandle(made);
+            return HANDLE{nullptr};
+        }
+        return made;
+    }();
+    return job;
+}
+
 } // namespace
 
 Result<ChildProcess, StartError> ChildProcess::start(const std::vector<std::string>& arguments) {
@@ -98,7 +120,9 @@ Result<ChildProcess, StartError> ChildProcess::start(const std::vector<std::stri
     std::wstring commandLine = win32::wide(windowsCommandLine(arguments));
     PROCESS_INFORMATION created{};
     // No console window: the converter is a console program, and its output goes to the pipe.
-    const DWORD flags = CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT |
+    // It starts suspended and runs only once it is in the converters' job, so that it cannot
+    // outlive the program even in its first moments.
+    const DWORD flags = CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED |
                         (haveList ? EXTENDED_STARTUPINFO_PRESENT : 0);
     const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                                         flags, nullptr, nullptr, &startup.StartupInfo, &created);
@@ -110,8 +134,16 @@ Result<ChildProcess, StartError> ChildProcess::start(const std::vector<std::stri
     CloseHandle(input);
     if (!started) {
         CloseHandle(readEnd);
-        return StartError{StartError::Kind::NotFound, {static_cast<int>(error)}};
+        return StartError{error == ERROR_FILENAME_EXCED_RANGE ? StartError::Kind::TooLong
+                                                              : StartError::Kind::NotFound,
+                          {static_cast<int>(error)}};
     }
+    // A program that itself runs in a job that forbids nested jobs cannot add the converter
+    // to this one; the converter then runs as before, without the guarantee.
+    if (HANDLE job = converterJob()) {
+        AssignProcessToJobObject(job, created.hProcess);
+    }
+    ResumeThread(created.hThread);
     CloseHandle(created.hThread);
     ChildProcess child(static_cast<pid_t>(created.dwProcessId), valueOf(readEnd));
     child.processHandle_ = valueOf(created.hProcess);

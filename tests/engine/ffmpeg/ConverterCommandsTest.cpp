@@ -543,7 +543,7 @@ TEST(ConverterCommandsTest, ThePauseSearchListensAtEveryThresholdInOnePass) {
                          "-sn", "-dn", "-map", "0:a:0", "-af"}));
     const std::string& filters = arguments[10];
     EXPECT_TRUE(filters.starts_with(
-        "aformat=channel_layouts=mono,aresample=8000:filter_size=4:phase_shift=4,aformat="
+        "aresample=8000:filter_size=4:phase_shift=4,aformat="
         "sample_fmts=flt,asetnsamples=n=4000,silencedetect=noise=-25dB:duration=0.3,ametadata@s25="
         "mode=print:key=lavfi.silence_start,"
         "ametadata@e25=mode=print:key=lavfi.silence_end,ametadata=mode=delete,silencedetect="))

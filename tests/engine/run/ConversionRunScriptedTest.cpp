@@ -173,5 +173,44 @@ TEST_F(ConversionRunScriptedTest, FilesSideBySideConvertAtOnce) {
     EXPECT_EQ(converters.kills(), 1) << "only the stale converters, once as the run begins";
 }
 
+// A full disk (or one become read-only) fails the file being written, and every later file into
+// that folder would fail the same way and leave a broken piece of its own: the run tries none
+// of them, says why once, and keeps none of the failed file's pieces that were cut short.
+TEST_F(ConversionRunScriptedTest, AFullOutputFolderIsGivenUpAfterItsFirstFailure) {
+    for (const char* cause : {"No space left on device", "Read-only file system"}) {
+        SCOPED_TRACE(cause);
+        files.clear();
+        fs::remove_all(root / "out");
+        view = test::RecordingRunView{};
+        view.choices.outputFolder = (root / "out").string();
+        view.choices.splitText = "2";
+        converters = test::ScriptedConverters{};
+        add("a.mp3");
+        add("b.mp3");
+        add("c.mp3");
+        // The third piece is begun, and then the disk is full.
+        converters.when(
+            "a00002",
+            {.prints = {std::string("[mp3 @ 0x1] Error writing trailer: ") + cause + "\n"},
+             .exitStatus = 1,
+             .writes = [this](const CommandLine&) { std::ofstream(root / "out" / "a00002.mp3"); }});
+        script({});
+        auto run = makeRun();
+        run->runToEnd();
+
+        const RunReport& report = run->lastReport();
+        EXPECT_EQ(report.ending, RunReport::Ending::Finished);
+        ASSERT_EQ(report.failed.size(), 1u);
+        EXPECT_TRUE(report.failed[0].reason.ends_with(cause)) << report.failed[0].reason;
+        ASSERT_TRUE(report.folderGivenUp.has_value());
+        EXPECT_EQ(report.folderGivenUp->reason, report.failed[0].reason);
+        EXPECT_EQ(outputNames(), (std::vector<std::string>{"a00000.mp3", "a00001.mp3"}));
+        EXPECT_EQ(converters.startedWith("b.mp3"), 0);
+        EXPECT_EQ(converters.startedWith("c.mp3"), 0);
+        // The failed file and the ones not tried stay on the list for the next run.
+        EXPECT_EQ(files.count(), 3);
+    }
+}
+
 } // namespace
 } // namespace sonvark::engine

@@ -594,8 +594,8 @@ TEST_F(ConversionRunTest, TheLastPieceOfAFailedConversionIsNotCounted) {
     auto run = makeRun();
     run->runToEnd(betweenSteps);
     // The file's one command began all three pieces and failed: any of them may be cut short,
-    // so none is counted.
-    EXPECT_EQ(outputNames().size(), 3u);
+    // so none is counted, and none that is not counted stays under a piece's name.
+    EXPECT_TRUE(outputNames().empty());
     EXPECT_EQ(run->lastReport().pieces.size(), 0u);
 }
 
