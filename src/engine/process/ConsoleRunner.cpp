@@ -193,6 +193,7 @@ Failure commandStartFailure(Failure::Kind kind, int systemError) {
     case Failure::Kind::ConverterNotFound:
     case Failure::Kind::AmrEncoding:
     case Failure::Kind::ConverterFailed:
+    case Failure::Kind::UnusableFolder:
         break;
     }
     return {Failure::Kind::ConverterNotFound, "File or command not found"};
@@ -206,6 +207,7 @@ std::optional<RunnerMessage> startFailureMessage(const Failure& failure) {
         return RunnerMessage{failure.text, ConsoleRunner::kMessageTitle, MessageIcon::Error};
     case Failure::Kind::AmrEncoding:
     case Failure::Kind::ConverterFailed:
+    case Failure::Kind::UnusableFolder:
         break;
     }
     return std::nullopt;

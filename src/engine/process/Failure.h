@@ -15,6 +15,7 @@ struct [[nodiscard]] Failure {
         ConverterNotFound, // the converter is missing or cannot be executed
         AmrEncoding,       // Sonvark could not encode an AMR piece
         ConverterFailed,   // the converter ended badly, or wrote no piece
+        UnusableFolder,    // the output folder cannot be made, written or used
     };
 
     Kind kind = Kind::EmptyCommand;
