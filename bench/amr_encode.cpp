@@ -99,7 +99,11 @@ int main() {
     // In the steps a run takes.
     {
         auto opened = engine::AmrNbEncoder::open(wave, amr);
-        auto& encoder = std::get<engine::AmrNbEncoder>(opened);
+        if (!opened) {
+            std::fprintf(stderr, "%s\n", engine::amrErrorText(opened.error()).c_str());
+            return 1;
+        }
+        auto& encoder = *opened;
         std::vector<double> steps;
         for (engine::AmrEncodeStep step{}; !step.finished && step.outcome;) {
             const auto started = Clock::now();

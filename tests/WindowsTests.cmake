@@ -36,7 +36,13 @@ set(SONVARK_WINDOWS_CORE_TESTS
     chrome/FileDialogsTest.cpp
     platform/CodePageTest.cpp
     window/MainWindowModelTest.cpp
-    support/TestHost.cpp)
+    support/TestHost.cpp
+    engine/job/StagesTest.cpp
+    engine/run/ConversionRunScriptedTest.cpp
+    engine/run/ConversionRunListTest.cpp
+    engine/run/ReportedFileTest.cpp
+    engine/run/RunProgressTest.cpp
+    support/ScriptedConverters.cpp)
 file(GLOB SONVARK_WINDOWS_PLATFORM_TESTS CONFIGURE_DEPENDS platform/win32/*.cpp)
 add_executable(core_tests ${SONVARK_WINDOWS_CORE_TESTS} ${SONVARK_WINDOWS_PLATFORM_TESTS})
 target_include_directories(core_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/StdPath.h"
+
 #include <filesystem>
 #include <random>
 #include <string>
@@ -27,6 +29,14 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::filesystem::path& root() const { return root_; }
+
+    // A path in the folder as Sonvark's own code takes paths: UTF-8 text with "/" between its
+    // parts on every system. What std::filesystem's string() gives has "\" on Windows, which
+    // the engine's path helpers do not split at: a piece of "C:\in\a.mp3" would be named after
+    // the whole path.
+    std::string text(const std::filesystem::path& inside = {}) const {
+        return platform::fromStdPath(inside.empty() ? root_ : root_ / inside);
+    }
 
 private:
     std::filesystem::path root_;

@@ -71,6 +71,9 @@ public:
             command.output += look.output;
             return look;
         }
+        if (!command.endedAs && script.waitsFor && !script.waitsFor()) {
+            return look;
+        }
         if (!command.endedAs && !command.written) {
             command.written = true;
             if (script.writes) {

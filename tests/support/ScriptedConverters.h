@@ -20,6 +20,9 @@ struct ConverterScript {
     // Runs once the command has printed everything and before it is over, as a converter
     // writes its files while it runs.
     std::function<void(const engine::CommandLine&)> writes = {};
+    // Once everything is printed, goes on only when this holds, as a converter that waits for
+    // its input: until then it writes nothing and does not end unless asked to or killed.
+    std::function<bool()> waitsFor = {};
     // Never ends on its own: it waits to be asked to end, or to be killed.
     bool holds = false;
     // A request to end is not heeded; only a kill ends it.

@@ -28,7 +28,8 @@ bool isPcm16Mono8000(const WaveFormat& format) {
 
 // Makes a file that did not exist before, beside the target, so that neither the target nor
 // any other file of the folder is touched before the encode is complete.
-std::variant<std::FILE*, AmrError> createTemporary(const std::string& amrPath, std::string& made) {
+platform::Result<std::FILE*, AmrError> createTemporary(const std::string& amrPath,
+                                                       std::string& made) {
     namespace fs = std::filesystem;
     const fs::path target(amrPath);
     const std::string stem = "." + target.filename().string() + ".part";
@@ -132,26 +133,26 @@ AmrNbEncoder::~AmrNbEncoder() {
     }
 }
 
-std::variant<AmrNbEncoder, AmrError> AmrNbEncoder::open(const std::string& wavePath,
-                                                        const std::string& amrPath) {
+platform::Result<AmrNbEncoder, AmrError> AmrNbEncoder::open(const std::string& wavePath,
+                                                            const std::string& amrPath) {
     if (!available()) {
         return AmrError{AmrError::Kind::NoLibrary};
     }
     auto wave = WaveReader::open(wavePath);
-    if (const auto* error = std::get_if<WaveError>(&wave)) {
-        return AmrError{AmrError::Kind::Wave, *error};
+    if (!wave) {
+        return AmrError{AmrError::Kind::Wave, wave.error()};
     }
-    WaveReader& reader = std::get<WaveReader>(wave);
+    WaveReader& reader = *wave;
     if (!isPcm16Mono8000(reader.format())) {
         return AmrError{AmrError::Kind::WrongFormat};
     }
     std::string temporaryPath;
     auto created = createTemporary(amrPath, temporaryPath);
-    if (const auto* error = std::get_if<AmrError>(&created)) {
-        return *error;
+    if (!created) {
+        return created.error();
     }
     AmrNbEncoder encoder(std::move(reader), temporaryPath, amrPath);
-    encoder.file_.reset(std::get<std::FILE*>(created));
+    encoder.file_.reset(*created);
     if (std::fwrite(kMagic, 1, sizeof kMagic - 1, encoder.file_.get()) != sizeof kMagic - 1) {
         return AmrError{AmrError::Kind::WriteFailed, {}, errno};
     }
@@ -222,10 +223,10 @@ AmrEncodeStep AmrNbEncoder::encode(int maxFrames) {
 
 AmrDone encodeAmrFile(const std::string& wavePath, const std::string& amrPath) {
     auto opened = AmrNbEncoder::open(wavePath, amrPath);
-    if (const auto* error = std::get_if<AmrError>(&opened)) {
-        return *error;
+    if (!opened) {
+        return opened.error();
     }
-    AmrNbEncoder& encoder = std::get<AmrNbEncoder>(opened);
+    AmrNbEncoder& encoder = *opened;
     constexpr int kFramesPerStep = 500;
     for (;;) {
         const AmrEncodeStep step = encoder.encode(kFramesPerStep);

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 
 namespace sonvark::engine {
 
@@ -60,8 +59,8 @@ public:
     static bool available();
 
     // Opens the WAVE file and makes the temporary file beside `amrPath`.
-    [[nodiscard]] static std::variant<AmrNbEncoder, AmrError> open(const std::string& wavePath,
-                                                                   const std::string& amrPath);
+    [[nodiscard]] static platform::Result<AmrNbEncoder, AmrError> open(const std::string& wavePath,
+                                                                       const std::string& amrPath);
 
     AmrNbEncoder(AmrNbEncoder&& other) noexcept;
     AmrNbEncoder& operator=(AmrNbEncoder&& other) = delete;

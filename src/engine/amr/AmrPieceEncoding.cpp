@@ -20,8 +20,8 @@ std::string amrNameOf(const std::string& waveName) {
 // unreadable piece weighs nothing in the progress and fails when its turn comes.
 std::uint64_t framesOf(const std::string& path) {
     auto wave = WaveReader::open(path);
-    if (const auto* reader = std::get_if<WaveReader>(&wave)) {
-        return (reader->blockCount() + AmrNbEncoder::kSamplesPerFrame - 1) /
+    if (wave) {
+        return (wave->blockCount() + AmrNbEncoder::kSamplesPerFrame - 1) /
                AmrNbEncoder::kSamplesPerFrame;
     }
     return 0;
@@ -91,13 +91,13 @@ AmrPiecesStep AmrPieceEncoding::step() {
         const std::string& name = staged_[next_];
         auto opened = AmrNbEncoder::open(platform::joinPath(waveFolder_, name),
                                          platform::joinPath(outputFolder_, amrNameOf(name)));
-        if (const auto* error = std::get_if<AmrError>(&opened)) {
-            failure_ =
-                Failure{Failure::Kind::AmrEncoding, amrNameOf(name) + ": " + amrErrorText(*error)};
+        if (!opened) {
+            failure_ = Failure{Failure::Kind::AmrEncoding,
+                               amrNameOf(name) + ": " + amrErrorText(opened.error())};
             removeStagedFrom(next_);
             return {true, 0, *failure_};
         }
-        encoder_.emplace(std::move(std::get<AmrNbEncoder>(opened)));
+        encoder_.emplace(*std::move(opened));
     }
     if (encoder_) {
         const AmrEncodeStep encoded = encoder_->encode(kFramesPerStep);

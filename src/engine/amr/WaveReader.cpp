@@ -58,7 +58,7 @@ std::string waveErrorText(WaveError error) {
     return "The WAVE file cannot be read.";
 }
 
-std::variant<WaveReader, WaveError> WaveReader::open(const std::string& path) {
+platform::Result<WaveReader, WaveError> WaveReader::open(const std::string& path) {
     WaveReader reader;
     reader.in_.open(path, std::ios::binary);
     if (!reader.in_) {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <cstdint>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <variant>
 
 namespace sonvark::engine {
 
@@ -36,7 +37,7 @@ std::string waveErrorText(WaveError error);
 // could not go back to fill the size in) is read to the end of the file.
 class WaveReader {
 public:
-    [[nodiscard]] static std::variant<WaveReader, WaveError> open(const std::string& path);
+    [[nodiscard]] static platform::Result<WaveReader, WaveError> open(const std::string& path);
 
     const WaveFormat& format() const { return format_; }
 

@@ -201,6 +201,7 @@ Failure commandStartFailure(Failure::Kind kind, int systemError) {
     case Failure::Kind::ConverterNotFound:
     case Failure::Kind::AmrEncoding:
     case Failure::Kind::ConverterFailed:
+    case Failure::Kind::UnusableFolder:
         break;
     }
     return {Failure::Kind::ConverterNotFound, "File or command not found"};
@@ -215,6 +216,7 @@ std::optional<RunnerMessage> startFailureMessage(const Failure& failure) {
     case Failure::Kind::TooLong:
     case Failure::Kind::AmrEncoding:
     case Failure::Kind::ConverterFailed:
+    case Failure::Kind::UnusableFolder:
         break;
     }
     return std::nullopt;

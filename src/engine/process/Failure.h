@@ -16,6 +16,7 @@ struct [[nodiscard]] Failure {
         TooLong,           // the command's arguments are more than the system takes
         AmrEncoding,       // Sonvark could not encode an AMR piece
         ConverterFailed,   // the converter ended badly, or wrote no piece
+        UnusableFolder,    // the output folder cannot be made, written or used
     };
 
     Kind kind = Kind::EmptyCommand;

@@ -13,6 +13,8 @@
 #include "engine/process/ConsoleConverters.h"
 #include "engine/run/FilesAtOnce.h"
 #include "engine/run/OutputFolderCheck.h"
+#include "engine/run/ReportedFile.h"
+#include "engine/run/RunProgress.h"
 #include "platform/FileSystem.h"
 #include "platform/StagingFolder.h"
 #include "settings/TypedChoices.h"
@@ -114,13 +116,8 @@ struct ConversionRun::State final : JobContext {
     // and this run does not take them up a second time.
     std::unordered_set<std::string> failedInputs;
     RunReport report;
-    // The whole run's progress while several files run: the seconds of audio of the files
-    // that are over, how many of them had a known duration, and the share shown last, which
-    // the bar never goes back from.
-    double finishedSeconds = 0;
-    int finishedWithDuration = 0;
-    double shownFraction = 0;
-    bool runProgressShown = false;
+    // The whole run's progress while several files run side by side.
+    RunProgress runProgress;
     // A stop under way: how the run is to end, when the converters were asked to end, and
     // whether those still there have been killed.
     RunReport::Ending stopEnding = RunReport::Ending::Interrupted;
@@ -280,8 +277,9 @@ RunStep ConversionRun::State::startFile(int index) {
 
     // The output folder is made again for every file, since it may have been changed during
     // the run.
-    if (const auto problem = prepareOutputFolder(choices.outputFolder, folders.stagingFolder)) {
-        failFile(entry.queuePath, outputFolderProblemText(choices.outputFolder, *problem));
+    if (const EngineDone folder = prepareOutputFolder(choices.outputFolder, folders.stagingFolder);
+        !folder) {
+        failFile(entry.queuePath, folder.error().text);
         return {true, 0};
     }
     // A pipe or a device would block the converter for ever or feed it without end.
@@ -290,11 +288,11 @@ RunStep ConversionRun::State::startFile(int index) {
         return {true, 0};
     }
 
-    if (!runProgressShown) {
+    if (!runProgress.shown()) {
         view.setProgressCaption("Preparing Files...");
     }
     view.fileStarted(entry);
-    if (!runProgressShown) {
+    if (!runProgress.shown()) {
         view.setMovingBar(BarAnimation::On);
     }
     // With one file at a time a stale converter of an earlier run is ended before the probe;
@@ -359,7 +357,7 @@ std::string ConversionRun::State::reservePieceName(const std::string& folder,
 }
 
 void ConversionRun::State::conversionBegins() {
-    if (!runProgressShown) {
+    if (!runProgress.shown()) {
         view.setMovingBar(BarAnimation::Off);
     }
 }
@@ -378,43 +376,30 @@ void ConversionRun::State::show(JobFile& file, const FileProgress& progress) {
     showRunProgress();
 }
 
-// The whole run's progress: the seconds of audio done over the seconds of all files of the
-// run. Files whose duration is not known yet (still waiting, or being probed) count with the
-// mean duration of those known, and the bar never goes back, so that a long file found late
-// holds the bar rather than pulling it back.
+// The whole run's progress over the files running now and those still waiting on the list.
 void ConversionRun::State::showRunProgress() {
-    double done = finishedSeconds;
-    double known = finishedSeconds;
-    int knownCount = finishedWithDuration;
-    int unknownCount = 0;
+    std::vector<RunProgress::RunningFile> running;
     for (const auto& job : jobs) {
-        const JobFile& file = job->file();
-        if (file.totalSeconds > 0) {
-            done += std::clamp(file.fraction, 0.0, 1.0) * file.totalSeconds;
-            known += file.totalSeconds;
-            ++knownCount;
-        } else {
-            ++unknownCount;
-        }
+        running.push_back({job->file().fraction, job->file().totalSeconds});
     }
+    int waiting = 0;
     for (int i = 0; i < files.count(); ++i) {
         const std::string& path = files.at(i).queuePath;
         if (!failedInputs.contains(path) &&
             std::none_of(jobs.begin(), jobs.end(),
                          [&](const auto& job) { return job->input() == path; })) {
-            ++unknownCount;
+            ++waiting;
         }
     }
-    if (knownCount == 0 || known <= 0) {
+    const bool shownBefore = runProgress.shown();
+    const std::optional<double> share = runProgress.share(running, waiting);
+    if (!share) {
         return;
     }
-    const double total = known + unknownCount * (known / knownCount);
-    shownFraction = std::max(shownFraction, std::min(done / total, 1.0));
-    if (!runProgressShown) {
-        runProgressShown = true;
+    if (!shownBefore) {
         view.setMovingBar(BarAnimation::Off);
     }
-    view.progress(shownFraction, progressCaption(shownFraction * 100.0));
+    view.progress(*share, progressCaption(*share * 100.0));
 }
 
 // A file that failed stays on the list, so that the user can try it again with the next run.
@@ -448,16 +433,8 @@ void ConversionRun::State::finishFile(FileJob& job, const FileOver& over) {
     const FileVerdict verdict = judgeFile(file, over);
     pieceNames.protectPieces(verdict.written);
     releasePieceName(file);
-    report.pieces.insert(report.pieces.end(), verdict.counted.begin(), verdict.counted.end());
-    FileOutcome outcome{FileOutcome::Kind::Converted, job.input(), {}, verdict.counted, file.note};
-    if (verdict.outcome) {
-        ++report.converted;
-        if (!file.note.empty()) {
-            report.notes.push_back({job.input(), file.note});
-        }
-    } else {
-        outcome.note.clear();
-        const std::string& reason = verdict.outcome.error().text;
+    const FileOutcome outcome = reportFileOver(report, job.input(), verdict, file.note);
+    if (outcome.kind == FileOutcome::Kind::Failed) {
         // A piece the failed command was writing is cut short, or empty when the disk was
         // already full; only the counted ones stay.
         for (const std::string& piece : verdict.written) {
@@ -466,13 +443,10 @@ void ConversionRun::State::finishFile(FileJob& job, const FileOver& over) {
                 (void)platform::deleteFile(piece);
             }
         }
-        if (!report.folderGivenUp && outputCannotTakeMore(reason)) {
-            report.folderGivenUp = FolderGivenUp{file.pieceFolder, reason};
+        if (!report.folderGivenUp && outputCannotTakeMore(outcome.reason)) {
+            report.folderGivenUp = FolderGivenUp{file.pieceFolder, outcome.reason};
         }
-        report.failed.push_back({job.input(), reason});
         failedInputs.insert(job.input());
-        outcome.kind = FileOutcome::Kind::Failed;
-        outcome.reason = reason;
     }
     view.fileFinished(outcome);
 
@@ -484,10 +458,7 @@ void ConversionRun::State::finishFile(FileJob& job, const FileOver& over) {
     // closes, so the run goes on either way.
     (void)platform::deleteFile(decodedWavePath(folders.stagingFolder, file.settings.workingSlot));
     if (sideBySide()) {
-        if (file.totalSeconds > 0) {
-            finishedSeconds += file.totalSeconds;
-            ++finishedWithDuration;
-        }
+        runProgress.fileOver(file.totalSeconds);
         file.totalSeconds = 0;
         showRunProgress();
     }
@@ -610,10 +581,7 @@ RunStep ConversionRun::begin() {
     s.protectedInputs.clear();
     s.failedInputs.clear();
     s.amrEncoding = AmrEncoder::Undecided;
-    s.finishedSeconds = 0;
-    s.finishedWithDuration = 0;
-    s.shownFraction = 0;
-    s.runProgressShown = false;
+    s.runProgress.clear();
 
     // The length is checked again: the split box may have changed since the click.
     s.pieceLength = usablePieceLength(s.view.currentChoices());
@@ -623,9 +591,9 @@ RunStep ConversionRun::begin() {
     }
 
     const std::string outputFolder = s.view.currentChoices().outputFolder;
-    if (const auto problem = prepareOutputFolder(outputFolder, s.folders.stagingFolder)) {
-        s.refuse(RunRefusal::Cause::OutputFolder,
-                 outputFolderProblemText(outputFolder, *problem) + " Nothing was converted.");
+    if (const EngineDone folder = prepareOutputFolder(outputFolder, s.folders.stagingFolder);
+        !folder) {
+        s.refuse(RunRefusal::Cause::OutputFolder, folder.error().text + " Nothing was converted.");
         return {};
     }
     if (platform::prepareStagingFolder(s.folders.stagingFolder) == platform::StagingState::Unsafe) {

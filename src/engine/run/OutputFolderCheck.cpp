@@ -36,40 +36,27 @@ bool isSameOrInside(const std::string& inner, const std::string& outer) {
 
 } // namespace
 
-std::optional<OutputFolderProblem> prepareOutputFolder(const std::string& outputFolder,
-                                                       const std::string& stagingFolder) {
+EngineDone prepareOutputFolder(const std::string& outputFolder, const std::string& stagingFolder) {
+    const auto unusable = [&](const std::string& why) {
+        return Failure{Failure::Kind::UnusableFolder, "The output folder " + outputFolder + why};
+    };
     if (!stagingFolder.empty() && isSameOrInside(outputFolder, stagingFolder)) {
-        return OutputFolderProblem::InStagingFolder;
+        return unusable(" is Sonvark's own working folder, which is emptied at every start. "
+                        "Please choose another folder.");
     }
     (void)platform::createFolder(outputFolder);
     if (!platform::isDirectory(outputFolder)) {
         std::error_code error;
         if (std::filesystem::is_symlink(platform::stdPath(outputFolder), error) ||
             platform::pathExists(outputFolder)) {
-            return OutputFolderProblem::NotAFolder;
+            return unusable(" is not a folder: a file or a broken link has its name.");
         }
-        return OutputFolderProblem::ParentMissing;
+        return unusable(" cannot be made: the folder that should hold it does not exist.");
     }
     if (!platform::canWriteInto(outputFolder)) {
-        return OutputFolderProblem::NotWritable;
+        return unusable(" cannot be written to.");
     }
-    return std::nullopt;
-}
-
-std::string outputFolderProblemText(const std::string& outputFolder, OutputFolderProblem problem) {
-    const std::string folder = "The output folder " + outputFolder;
-    switch (problem) {
-    case OutputFolderProblem::ParentMissing:
-        return folder + " cannot be made: the folder that should hold it does not exist.";
-    case OutputFolderProblem::NotAFolder:
-        return folder + " is not a folder: a file or a broken link has its name.";
-    case OutputFolderProblem::NotWritable:
-        return folder + " cannot be written to.";
-    case OutputFolderProblem::InStagingFolder:
-        return folder + " is Sonvark's own working folder, which is emptied at every start. "
-                        "Please choose another folder.";
-    }
-    return folder + " cannot be used.";
+    return {};
 }
 
 } // namespace sonvark::engine

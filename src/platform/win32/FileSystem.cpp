@@ -302,8 +302,11 @@ FolderListing listFolder(const std::string& path) {
         listing.error = SystemError{ERROR_DIRECTORY};
         return listing;
     }
+    // A path given with a separator at its end keeps it in its long form, where a doubled
+    // separator is not read as one: the search and the entries' paths would name nothing.
+    const std::wstring inside = folder.ends_with(L'\\') ? folder : folder + L"\\";
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
+    HANDLE search = FindFirstFileExW((inside + L"*").c_str(), FindExInfoBasic, &found,
                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE) {
         listing.error = lastError();
@@ -315,7 +318,7 @@ FolderListing listFolder(const std::string& path) {
             continue;
         }
         FolderEntry entry{win32::utf8(name), EntryKind::Other, false, false, {}};
-        const std::wstring full = folder + L"\\" + name;
+        const std::wstring full = inside + name;
         if (const auto own = factsOf(full, false)) {
             entry.identity = own->identity();
         }

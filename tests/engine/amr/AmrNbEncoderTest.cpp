@@ -238,8 +238,8 @@ TEST_F(AmrNbEncoderTest, TheTargetKeepsItsOldBytesUntilTheLastStep) {
 
     {
         auto opened = AmrNbEncoder::open(wave, amr);
-        ASSERT_TRUE(std::holds_alternative<AmrNbEncoder>(opened));
-        AmrNbEncoder& encoder = std::get<AmrNbEncoder>(opened);
+        ASSERT_TRUE(opened.has_value());
+        AmrNbEncoder& encoder = *opened;
         const AmrEncodeStep step = encoder.encode(3);
         EXPECT_FALSE(step.finished);
         EXPECT_EQ(step.outcome, AmrDone{});
@@ -253,8 +253,8 @@ TEST_F(AmrNbEncoderTest, TheTargetKeepsItsOldBytesUntilTheLastStep) {
               (std::set<std::string>{"piece00000.amr", ".piece00000.amr.part"}));
 
     auto opened = AmrNbEncoder::open(wave, amr);
-    ASSERT_TRUE(std::holds_alternative<AmrNbEncoder>(opened));
-    AmrNbEncoder encoder = std::move(std::get<AmrNbEncoder>(opened));
+    ASSERT_TRUE(opened.has_value());
+    AmrNbEncoder encoder = *std::move(opened);
     EXPECT_EQ(encoder.frameCount(), 7u);
     int steps = 0;
     for (AmrEncodeStep step{}; !step.finished; ++steps) {

@@ -44,7 +44,7 @@ class StagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(folder.root() / "out");
-        context.staging = (folder.root() / "staging").string();
+        context.staging = folder.text("staging");
         fs::create_directories(context.staging);
     }
 
@@ -52,16 +52,11 @@ protected:
                                   settings::Format format = settings::Format::mp3) {
         settings::TypedChoices audio;
         audio.format = format;
-        return {audio,
-                outFolder(),
-                (folder.root() / "program").string(),
-                context.staging,
-                (folder.root() / name).string(),
-                {},
+        return {audio, outFolder(), folder.text("program"), context.staging, folder.text(name), {},
                 0};
     }
 
-    std::string outFolder() const { return (folder.root() / "out").string(); }
+    std::string outFolder() const { return folder.text("out"); }
 
     std::unique_ptr<JobFile> fileFor(const std::string& name, std::int32_t pieceSeconds = 2,
                                      settings::Format format = settings::Format::mp3) {

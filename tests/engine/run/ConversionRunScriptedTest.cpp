@@ -27,14 +27,14 @@ class ConversionRunScriptedTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(root / "in");
-        view.choices.outputFolder = (root / "out").string();
+        view.choices.outputFolder = scratch.text("out");
         view.choices.splitText = "2";
     }
 
     void add(const std::string& name) {
-        const fs::path path = root / "in" / name;
+        const std::string path = scratch.text(fs::path("in") / name);
         std::ofstream(path) << "audio\n";
-        files.append({path.string(), name, "X"});
+        files.append({path, name, "X"});
     }
 
     // Every piece command writes its piece and ends as the script says; every probe finds five
@@ -47,8 +47,8 @@ protected:
 
     std::unique_ptr<ConversionRun> makeRun() {
         return std::make_unique<ConversionRun>(
-            view, files, options,
-            RunFolders{(root / "program").string(), (root / "staging").string()}, converters);
+            view, files, options, RunFolders{scratch.text("program"), scratch.text("staging")},
+            converters);
     }
 
     // Steps the run until the condition holds or the run is over, waiting between steps only
@@ -125,7 +125,7 @@ TEST_F(ConversionRunScriptedTest, AStopEndsTheConvertersAndDeletesTheUnfinishedP
         SCOPED_TRACE(c.name);
         files.clear();
         view = test::RecordingRunView{};
-        view.choices.outputFolder = (root / "out").string();
+        view.choices.outputFolder = scratch.text("out");
         view.choices.splitText = "2";
         converters = test::ScriptedConverters{};
         add("a.mp3");

@@ -30,6 +30,13 @@ TEST(FileSystemWindowsTest, LongPathsAndForwardSlashesWork) {
     ASSERT_EQ(listing.entries.size(), 1u);
     EXPECT_EQ(listing.entries[0].name, "Łódź 'Tön' 100%.txt");
     EXPECT_EQ(listing.entries[0].kind, EntryKind::File);
+    // A folder named with a separator at its end, as the engine names the pieces' folder, is
+    // listed alike.
+    const FolderListing withSeparator = listFolder(folder + "/");
+    ASSERT_TRUE(withSeparator.complete());
+    ASSERT_EQ(withSeparator.entries.size(), 1u);
+    EXPECT_EQ(withSeparator.entries[0].name, listing.entries[0].name);
+    EXPECT_EQ(withSeparator.entries[0].identity, listing.entries[0].identity);
 
     ASSERT_TRUE(copyFileReplace(file, joinPath(folder, "copy.txt")));
     EXPECT_EQ(readFileStart(joinPath(folder, "copy.txt"), 100), std::string("seven!!"));
