@@ -5,16 +5,15 @@
 #include "base/ProgramPaths.h"
 #include "platform/InstanceLock.h"
 #include "platform/StagingFolder.h"
-
-#include <commctrl.h>
-#include <objbase.h>
-#include <windows.h>
+#include "platform/win32/gui/GuiSession.h"
 
 #include <cstdlib>
 
 using namespace sonvark;
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+// The wide entry point of a window program (linked with -municode); its arguments are unused,
+// as the window takes no command line.
+int wmain(int, wchar_t**) {
     ProgramPaths paths =
         ProgramPaths::standard().withOverrides([](const char* name) { return std::getenv(name); });
 
@@ -28,34 +27,21 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     const platform::StagingChoice staging = platform::chooseStagingFolder(paths.stagingFolder);
     paths.stagingFolder = staging.path;
 
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    INITCOMMONCONTROLSEX controls{sizeof controls,
-                                  ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
-    InitCommonControlsEx(&controls);
-
-    app::win32::Win32Host host;
-    const std::unique_ptr<platform::CodePage> codePage = converterCodePage(paths.converter());
     int status = 1;
     {
-        app::win32::MainFrame frame(instance, host, paths, *codePage,
-                                    engine::ConverterLocation{paths.converter()});
-        if (frame.open(show)) {
-            MSG message;
-            while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-                // Keys of the commands first, then Tab between the controls.
-                if (TranslateAcceleratorW(frame.handle(), frame.accelerators(), &message) ||
-                    IsDialogMessageW(frame.handle(), &message)) {
-                    continue;
-                }
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
+        const platform::win32::GuiSession session;
+        app::win32::Win32Host host;
+        const std::unique_ptr<platform::CodePage> codePage = converterCodePage(paths.converter());
+        {
+            app::win32::MainFrame frame(host, paths, *codePage,
+                                        engine::ConverterLocation{paths.converter()});
+            if (frame.open()) {
+                status = frame.run();
             }
-            status = static_cast<int>(message.wParam);
+        }
+        if (staging.origin == platform::StagingOrigin::Substitute) {
+            platform::clearStagingFolder(staging.path);
         }
     }
-    if (staging.origin == platform::StagingOrigin::Substitute) {
-        platform::clearStagingFolder(staging.path);
-    }
-    CoUninitialize();
     return status;
 }
