@@ -279,8 +279,8 @@ void MainFrame::clicked(int id) {
         window_.setPathText(kFolderId, folder);
     } else if (id == kRemoveSelectedId) {
         const int selected = window_.selectedRow();
-        filelist::removeSelectedEntry(files_, selected < 0 ? std::nullopt
-                                                           : std::optional<int>(selected));
+        filelist::removeSelectedEntry(files_,
+                                      selected < 0 ? std::nullopt : std::optional<int>(selected));
     } else if (id == kRemoveAllId) {
         filelist::removeAllEntries(files_);
     }

@@ -53,14 +53,15 @@ void SettingDialog::showTimeBoxes(const settings::OptionsFormState& state) {
 
 void SettingDialog::opened() {
     const settings::OptionsFormState state = settings::openOptionsForm(values_);
-    addItems(SONVARK_SETTING_REMINDER, {settings::kSoundReminder.begin(),
-                                        settings::kSoundReminder.end()});
+    addItems(SONVARK_SETTING_REMINDER,
+             {settings::kSoundReminder.begin(), settings::kSoundReminder.end()});
     select(SONVARK_SETTING_REMINDER, state.soundReminderIndex);
     // Up to the cores of this machine; a stored value out of range is shown within it.
     const unsigned cores = engine::processorCores();
     setSpinRange(SONVARK_SETTING_FILES_SPIN, 1,
                  engine::usableFilesAtOnce(engine::kMostFilesAtOnce, cores));
-    setSpinPosition(SONVARK_SETTING_FILES_SPIN, engine::usableFilesAtOnce(values_.filesAtOnce, cores));
+    setSpinPosition(SONVARK_SETTING_FILES_SPIN,
+                    engine::usableFilesAtOnce(values_.filesAtOnce, cores));
     setSpinRange(SONVARK_SETTING_WINDOW_SPIN, settings::kShortestPauseWindow,
                  settings::kLongestPauseWindow);
     setSpinPosition(SONVARK_SETTING_WINDOW_SPIN, state.pauseWindowSeconds);

@@ -184,8 +184,8 @@ public:
         AdjustWindowRectEx(&outer, style, FALSE, exStyle);
         const std::wstring caption = wide(look.caption);
         window_ = CreateWindowExW(exStyle, kWindowClass, caption.c_str(), style, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, outer.right - outer.left,
-                                  outer.bottom - outer.top, nullptr, nullptr, instance, this);
+                                  CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
+                                  nullptr, nullptr, instance, this);
         if (window_ == nullptr) {
             return false;
         }
@@ -194,8 +194,8 @@ public:
             dpi_ = own;
             outer = pixels({0, 0, look.widthTwips, look.heightTwips});
             AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-            SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left,
-                         outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
+            SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                         SWP_NOMOVE | SWP_NOZORDER);
         }
         // The skin's key colour is see-through, as the old window's shape was.
         SetLayeredWindowAttributes(window_, fromRgb(look.colourKey), 0, LWA_COLORKEY);
@@ -236,15 +236,14 @@ public:
         return static_cast<int>(message.wParam);
     }
 
-    HWND makeControl(const wchar_t* kind, const std::wstring& text, DWORD style,
-                     const RECT& twips, int id, const std::string* accessibleName,
-                     DWORD exStyle = 0, Face face = Face::Normal) {
+    HWND makeControl(const wchar_t* kind, const std::wstring& text, DWORD style, const RECT& twips,
+                     int id, const std::string* accessibleName, DWORD exStyle = 0,
+                     Face face = Face::Normal) {
         const RECT place = pixels(twips);
         HWND made = CreateWindowExW(
             exStyle, kind, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
             place.left, place.top, place.right - place.left, place.bottom - place.top, window_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-            nullptr);
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
         SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(face)), TRUE);
         placed_.push_back({made, twips, face});
         if (accessibleName != nullptr) {
@@ -308,11 +307,11 @@ public:
     // rest of the list's width, so that no scroll bar is needed while names fit.
     void sizeColumns() {
         for (size_t i = 0; i < columns_.size(); ++i) {
-            ListView_SetColumnWidth(list_, static_cast<int>(i),
-                                    columns_[i].widthTwips != 0
-                                        ? MulDiv(columns_[i].widthTwips, static_cast<int>(dpi_),
-                                                 1440)
-                                        : LVSCW_AUTOSIZE_USEHEADER);
+            ListView_SetColumnWidth(
+                list_, static_cast<int>(i),
+                columns_[i].widthTwips != 0
+                    ? MulDiv(columns_[i].widthTwips, static_cast<int>(dpi_), 1440)
+                    : LVSCW_AUTOSIZE_USEHEADER);
         }
     }
 
@@ -332,8 +331,8 @@ public:
     }
 
     // The images light up under the mouse: each tells the window as the mouse comes and goes.
-    static LRESULT CALLBACK imageProcedure(HWND image, UINT message, WPARAM wParam,
-                                           LPARAM lParam, UINT_PTR id, DWORD_PTR selfData) {
+    static LRESULT CALLBACK imageProcedure(HWND image, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR id, DWORD_PTR selfData) {
         (void)id;
         auto* self = reinterpret_cast<Native*>(selfData);
         if (message == WM_MOUSEMOVE && self->hot_ != image) {
@@ -506,9 +505,9 @@ public:
         const RECT& area = item.rcItem;
         background_.draw(item.hDC, area, barSkinPart_);
         RECT band = area;
-        band.right = area.left + static_cast<int>(std::lround(static_cast<double>(barPart_) *
-                                                              (area.right - area.left) /
-                                                              barWhole_));
+        band.right =
+            area.left + static_cast<int>(std::lround(static_cast<double>(barPart_) *
+                                                     (area.right - area.left) / barWhole_));
         TRIVERTEX corners[2] = {{band.left, band.top, 0x9c00, 0xd400, 0xff00, 0},
                                 {band.right, band.bottom, 0x1a00, 0x5f00, 0xb400, 0}};
         GRADIENT_RECT span{0, 1};
@@ -610,8 +609,7 @@ void SkinWindow::addImage(int id, const std::string& name, const TwipsPlace& pla
                           int hoverPicture, std::uint32_t focusColour) {
     HWND image = native_->makeControl(L"BUTTON", wide(name), BS_OWNERDRAW | WS_TABSTOP,
                                       rectOf(place), id, &name);
-    SetWindowSubclass(image, Native::imageProcedure, 1,
-                      reinterpret_cast<DWORD_PTR>(native_.get()));
+    SetWindowSubclass(image, Native::imageProcedure, 1, reinterpret_cast<DWORD_PTR>(native_.get()));
     // The skin is cut where the image lies at 1x: its place rounded to whole pixels, as the
     // image itself is placed, so that the picture lines up with the background around it.
     const auto skinPixel = [](int twips) {
@@ -656,10 +654,10 @@ void SkinWindow::addCaption(int id, const std::string& text, bool heading, std::
 void SkinWindow::addList(int id, const std::string& name, const TwipsPlace& place,
                          const std::vector<ListColumn>& columns) {
     Native& n = *native_;
-    n.list_ = n.makeControl(WC_LISTVIEWW, L"",
-                            LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SINGLESEL |
-                                WS_TABSTOP,
-                            rectOf(place), id, &name, WS_EX_CLIENTEDGE);
+    n.list_ =
+        n.makeControl(WC_LISTVIEWW, L"",
+                      LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_TABSTOP,
+                      rectOf(place), id, &name, WS_EX_CLIENTEDGE);
     ListView_SetExtendedListViewStyle(n.list_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     n.columns_ = columns;
     // Each column is made as wide as the first, then sized.
@@ -692,8 +690,7 @@ void SkinWindow::addDropDown(int id, const std::string& name, const TwipsPlace& 
                          rectOf(place), id, &name);
 }
 
-void SkinWindow::addEdit(int id, const std::string& name, const TwipsPlace& place,
-                         bool readOnly) {
+void SkinWindow::addEdit(int id, const std::string& name, const TwipsPlace& place, bool readOnly) {
     native_->makeControl(L"EDIT", L"",
                          ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER | (readOnly ? ES_READONLY : 0),
                          rectOf(place), id, &name);
@@ -806,8 +803,7 @@ bool SkinWindow::textFits(const std::string& text, const TwipsPlace& place) cons
 
 void SkinWindow::startTimer(int id, int milliseconds) {
     native_->timers_.insert(id);
-    SetTimer(native_->window_, static_cast<UINT_PTR>(id), static_cast<UINT>(milliseconds),
-             nullptr);
+    SetTimer(native_->window_, static_cast<UINT_PTR>(id), static_cast<UINT>(milliseconds), nullptr);
 }
 
 void SkinWindow::stopTimer(int id) {

@@ -105,8 +105,7 @@ public:
     void addEdit(int id, const std::string& name, const TwipsPlace& place, bool readOnly);
     void addButton(int id, const std::string& text, const TwipsPlace& place);
     // The progress bar: the skin under it, the band of its share and its text on it.
-    void addBar(int id, const std::string& name, const std::string& text,
-                const TwipsPlace& place);
+    void addBar(int id, const std::string& name, const std::string& text, const TwipsPlace& place);
     // The keys ("Ctrl+Shift+O", "F1", "Del") and the numbers their presses click.
     void setKeys(const std::vector<std::pair<std::string, int>>& keys);
 
