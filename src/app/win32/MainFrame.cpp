@@ -2,6 +2,7 @@
 
 #include "app/gui/MainWindowLayout.h"
 #include "app/gui/SkinCaptions.h"
+#include "app/gui/ToolbarCommand.h"
 #include "app/win32/Resources.h"
 #include "app/win32/SettingDialog.h"
 #include "base/ProgramVersion.h"
@@ -63,25 +64,6 @@ int imageId(window::Command command) {
                                                : kFirstImageId + static_cast<int>(command);
 }
 
-layout::ToolbarCommand layoutCommand(window::Command command) {
-    switch (command) {
-    case window::Command::AddFile:
-        return layout::ToolbarCommand::AddFile;
-    case window::Command::AddFolder:
-        return layout::ToolbarCommand::AddFolder;
-    case window::Command::Remove:
-        return layout::ToolbarCommand::Remove;
-    case window::Command::Options:
-        return layout::ToolbarCommand::Options;
-    case window::Command::Help:
-        return layout::ToolbarCommand::Help;
-    case window::Command::Exit:
-    case window::Command::Convert:
-        break;
-    }
-    return layout::ToolbarCommand::Exit;
-}
-
 int hoverResource(window::Command command) {
     switch (command) {
     case window::Command::AddFile:
@@ -111,7 +93,7 @@ layout::TwipsRect imagePlace(window::Command command) {
         return layout::kImgConvert.place;
     }
     for (const auto& entry : layout::kToolbar) {
-        if (entry.command == layoutCommand(command)) {
+        if (windowCommand(entry.command) == command) {
             return entry.image.place;
         }
     }
@@ -320,7 +302,7 @@ void MainFrame::filesDropped(const std::vector<std::string>& paths) {
     }
     filelist::DroppedNames parted = filelist::partDroppedFolders(paths);
     tellNotAdded(filelist::dropOnListView(files_, parted.others));
-    addFolder(std::move(parted.folders));
+    addFolders(std::move(parted.folders));
 }
 
 // The core keeps "/" in paths; the FileName column shows the system's separators. A "/" left in
@@ -368,48 +350,34 @@ void MainFrame::placeholderChanged() {
 // ---- Commands ----
 
 void MainFrame::click(window::Command command) {
-    carryOut(model_.click(command, run_->running()));
+    window::carryOut(model_.click(command, run_->running()), *this, model_, *run_);
 }
 
-void MainFrame::carryOut(window::Effect effect) {
-    switch (effect) {
-    case window::Effect::Nothing:
-    case window::Effect::Manual:
-    case window::Effect::CancelStart:
-        break;
-    case window::Effect::AddFiles:
-        // Made early so that the dialog can stage at once.
-        (void)platform::prepareStagingFolder(paths_.stagingFolder);
-        tellNotAdded(filelist::addFileByDialog(files_, dialogs_, staging_));
-        break;
-    case window::Effect::AddFolder:
-        if (!folderAdding_) {
-            if (auto folder = chrome::browseForFolder(host_, codePage_)) {
-                addFolder({*folder});
-            }
+void MainFrame::addFiles() {
+    // Made early so that the dialog can stage at once.
+    (void)platform::prepareStagingFolder(paths_.stagingFolder);
+    tellNotAdded(filelist::addFileByDialog(files_, dialogs_, staging_));
+}
+
+void MainFrame::addFolder() {
+    if (!folderAdding_) {
+        if (auto folder = chrome::browseForFolder(host_, codePage_)) {
+            addFolders({*folder});
         }
-        break;
-    case window::Effect::RemoveMenu:
-        window_.popUpMenu(imageId(window::Command::Remove),
-                          {{kRemoveSelectedId, "Remove Selected"}, {kRemoveAllId, "Remove All"}});
-        break;
-    case window::Effect::Settings:
-        SettingDialog(host_, options_, settingsFolders()).show(window_.handle());
-        break;
-    case window::Effect::SaveAndExit:
-        saveSettingsAndExit();
-        break;
-    case window::Effect::Start:
-        model_.startAnswered(run_->start());
-        break;
-    case window::Effect::Stop:
-        run_->stop();
-        break;
     }
 }
 
+void MainFrame::popUpRemoveMenu() {
+    window_.popUpMenu(imageId(window::Command::Remove),
+                      {{kRemoveSelectedId, "Remove Selected"}, {kRemoveAllId, "Remove All"}});
+}
+
+void MainFrame::showOptions() {
+    SettingDialog(host_, options_, settingsFolders()).show(window_.handle());
+}
+
 // A folder's tree joins the list in slices, one per timer tick, so that the window answers.
-void MainFrame::addFolder(std::vector<std::string> folders) {
+void MainFrame::addFolders(std::vector<std::string> folders) {
     if (folders.empty()) {
         return;
     }
@@ -428,7 +396,7 @@ void MainFrame::addFolderStep() {
     window_.stopTimer(kFolderAddTimer);
     const filelist::SearchReport report = folderAdding_->takeReport();
     folderAdding_.reset();
-    addFolder(std::exchange(waitingFolders_, {}));
+    addFolders(std::exchange(waitingFolders_, {}));
     if (!report.empty()) {
         host_.showMessage(filelist::searchReportMessage(report), "Add Folder",
                           MessageIcon::Exclamation);

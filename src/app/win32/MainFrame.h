@@ -11,6 +11,7 @@
 #include "platform/win32/gui/SkinWindow.h"
 #include "settings/OptionValues.h"
 #include "settings/SettingsFolders.h"
+#include "window/CommandActions.h"
 #include "window/MainWindowModel.h"
 #include "window/WindowSurface.h"
 
@@ -26,7 +27,8 @@ namespace sonvark::app::win32 {
 // model answers, and shows what the model decides.
 class MainFrame : private window::WindowSurface,
                   private filelist::FileListObserver,
-                  private platform::win32::SkinWindowEvents {
+                  private platform::win32::SkinWindowEvents,
+                  private window::CommandActions {
 public:
     MainFrame(Win32Host& host, ProgramPaths paths, const platform::CodePage& codePage,
               engine::ConverterLocation converter);
@@ -74,13 +76,19 @@ private:
     void enableForFormat();
     void showRows();
 
+    // ---- The window's actions for its commands ----
+    void addFiles() override;
+    void addFolder() override;
+    void popUpRemoveMenu() override;
+    void showOptions() override;
+    void saveSettingsAndExit() override;
+
     void click(window::Command command);
-    void carryOut(window::Effect effect);
-    void addFolder(std::vector<std::string> folders);
+    // A folder's tree joins the list in slices, one per timer tick, so that the window answers.
+    void addFolders(std::vector<std::string> folders);
     void addFolderStep();
     void tellNotAdded(const std::vector<filelist::NotAdded>& refused);
     void followRun(engine::RunStep step);
-    void saveSettingsAndExit();
     settings::SettingsFolders settingsFolders() const;
 
     Win32Host& host_;
