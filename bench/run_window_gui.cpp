@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     window.findChild<QLineEdit*>(QStringLiteral("txtSplit"))->setText(QStringLiteral("60"));
     QCoreApplication::processEvents();
 
-    settings::ConversionChoices rawChoices = window.currentChoices();
+    settings::ConversionChoices rawChoices = window.windowModel().currentChoices();
     rawChoices.outputFolder = (root / "raw").string();
     const engine::ConverterSettings rawSettings{settings::typedChoices(rawChoices),
                                                 rawChoices.outputFolder,

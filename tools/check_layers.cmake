@@ -15,6 +15,8 @@ endif()
 set(allowed_platform "")
 set(allowed_platform/posix "platform")
 set(allowed_platform/win32 "platform")
+# The kit of native controls the window on Windows is made of: plain C++ in its headers.
+set(allowed_platform/win32/gui "platform/win32;platform")
 set(allowed_base "platform")
 set(allowed_settings "base;platform")
 set(allowed_chrome "base;platform")
@@ -39,18 +41,17 @@ set(allowed_window "display;${above_engine}")
 set(allowed_filelist/gui "window;filelist;chrome;base;platform")
 set(allowed_app/gui "app/gui;chrome/gui;filelist/gui;window;display;${above_engine}")
 set(allowed_app "app/gui;window;display;${above_engine}")
-# The window on Windows speaks to the system itself, as a toolkit would, and reads the skin's
-# layout and captions, which are plain tables, from the Qt window's folder.
-set(allowed_app/win32 "app/gui;window;display;${above_engine};platform/win32")
-set(system_front_ends "app/win32")
+# The window on Windows speaks to the system through the platform's kit of native controls, and
+# reads the skin's layout and captions, which are plain tables, from the Qt window's folder.
+set(allowed_app/win32 "app/gui;window;display;${above_engine};platform/win32;platform/win32/gui")
 set(allowed_cli "display;${above_engine}")
 # Folders whose code must build without Qt.
-set(qt_free "platform;platform/posix;platform/win32;base;settings;chrome;filelist;${engine_layers};display;window;cli;app/win32")
+set(qt_free "platform;platform/posix;platform/win32;platform/win32/gui;base;settings;chrome;filelist;${engine_layers};display;window;cli;app/win32")
 
 # System headers that only the platform layer may include, and the preprocessor's names for a
 # system, which only it may ask for: everything above speaks to the system through
 # src/platform/'s headers, so that the Windows and Linux builds differ in that folder alone.
-set(system_header_pattern "#[ \t]*include[ \t]*<(unistd\\.h|windows\\.h|sys/[^>]*|poll\\.h|fcntl\\.h|signal\\.h|spawn\\.h|pwd\\.h|dirent\\.h|io\\.h|process\\.h)>")
+set(system_header_pattern "#[ \t]*include[ \t]*<(unistd\\.h|windows\\.h|windowsx\\.h|commctrl\\.h|commdlg\\.h|shellapi\\.h|shlobj\\.h|shlwapi\\.h|objbase\\.h|objidl\\.h|oleacc\\.h|mmsystem\\.h|gdiplus\\.h|sys/[^>]*|poll\\.h|fcntl\\.h|signal\\.h|spawn\\.h|pwd\\.h|dirent\\.h|io\\.h|process\\.h)>")
 set(system_name_pattern "^[ \t]*#.*(_WIN32|__linux__|__unix__|__APPLE__|_MSC_VER|__MINGW32__)")
 
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*.h"
@@ -63,7 +64,7 @@ foreach(source IN LISTS sources)
         list(APPEND faults "src/${source}: the folder ${folder} has no place in the layers")
         continue()
     endif()
-    if(NOT folder MATCHES "^platform(/|$)" AND NOT folder IN_LIST system_front_ends)
+    if(NOT folder MATCHES "^platform(/|$)")
         file(STRINGS "${SOURCE_DIR}/src/${source}" system_lines REGEX "${system_name_pattern}")
         foreach(line IN LISTS system_lines)
             list(APPEND faults "src/${source}: only src/platform/ may ask for the system (${line})")
@@ -81,7 +82,7 @@ foreach(source IN LISTS sources)
                 list(APPEND faults "src/${source}: ${folder} must not include ${target} (${line})")
             endif()
         elseif(line MATCHES "${system_header_pattern}")
-            if(NOT folder MATCHES "^platform(/|$)" AND NOT folder IN_LIST system_front_ends)
+            if(NOT folder MATCHES "^platform(/|$)")
                 list(APPEND faults "src/${source}: only src/platform/ may include a system header (${line})")
             endif()
         elseif(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*|qt[a-z]*)[/>]")

@@ -47,7 +47,9 @@ set(faults
     "cli/Console.cpp|#include <unistd.h>|a POSIX header in the command line"
     "engine/process/Console.cpp|#include <sys/wait.h>|a POSIX sys/ header in the engine"
     "base/Paths.cpp|#include <windows.h>|the Windows header in base"
-    "cli/Signals.cpp|#ifdef _WIN32\n#endif|a question for Windows in the command line")
+    "cli/Signals.cpp|#ifdef _WIN32\n#endif|a question for Windows in the command line"
+    "app/win32/Frame.cpp|#include <windows.h>|the Windows header in the Win32 window"
+    "app/win32/Frame.h|#include <commctrl.h>|a header of the system's controls in the Win32 window")
 foreach(fault IN LISTS faults)
     string(REPLACE "|" ";" parts "${fault}")
     list(GET parts 0 file)

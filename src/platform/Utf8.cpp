@@ -80,7 +80,9 @@ void appendUtf8(std::string& out, char32_t codePoint) {
     }
 }
 
-std::string withReplacementCharacters(std::string_view text) {
+namespace {
+
+std::string replacingIllFormed(std::string_view text, std::string_view replacement) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t position = 0; position < text.size();) {
@@ -88,11 +90,21 @@ std::string withReplacementCharacters(std::string_view text) {
         if (step.valid) {
             out.append(text.substr(position, step.length));
         } else {
-            appendUtf8(out, 0xFFFD);
+            out.append(replacement);
         }
         position += step.length;
     }
     return out;
+}
+
+} // namespace
+
+std::string withReplacementCharacters(std::string_view text) {
+    return replacingIllFormed(text, "\xEF\xBF\xBD");
+}
+
+std::string withQuestionMarks(std::string_view text) {
+    return replacingIllFormed(text, "?");
 }
 
 } // namespace sonvark::platform

@@ -24,6 +24,10 @@ Utf8Step readUtf8(std::string_view text, std::size_t position);
 // the file system holds as bytes which are not UTF-8. Well-formed text comes back unchanged.
 std::string withReplacementCharacters(std::string_view text);
 
+// The text with every ill-formed stretch of bytes replaced by "?", for text that is only shown
+// and must hold no broken characters (a converter's console output, say).
+std::string withQuestionMarks(std::string_view text);
+
 // Appends the UTF-8 form of a Unicode scalar value.
 void appendUtf8(std::string& out, char32_t codePoint);
 

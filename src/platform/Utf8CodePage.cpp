@@ -15,25 +15,8 @@ class Utf8CodePage final : public CodePage {
 public:
     std::string eightBitForm(std::string_view utf8) const override { return std::string(utf8); }
     bool keepsEveryPath() const override { return true; }
-    std::string decode(std::string_view bytes) const override { return cleaned(bytes); }
+    std::string decode(std::string_view bytes) const override { return withQuestionMarks(bytes); }
     std::string name() const override { return "UTF-8"; }
-
-private:
-    static std::string cleaned(std::string_view text) {
-        std::string out;
-        out.reserve(text.size());
-        std::size_t position = 0;
-        while (position < text.size()) {
-            const Utf8Step step = readUtf8(text, position);
-            if (step.valid) {
-                out.append(text.substr(position, step.length));
-            } else {
-                out.push_back('?');
-            }
-            position += step.length;
-        }
-        return out;
-    }
 };
 
 } // namespace

@@ -14,7 +14,9 @@ constexpr std::size_t kShortPathUnits = 260;
 // "?", as they cannot be widened.
 class WideConverterCodePage final : public CodePage {
 public:
-    std::string eightBitForm(std::string_view utf8) const override { return cleaned(utf8); }
+    std::string eightBitForm(std::string_view utf8) const override {
+        return withQuestionMarks(utf8);
+    }
 
     bool carriesPath(std::string_view path) const override {
         std::size_t units = 0;
@@ -31,28 +33,11 @@ public:
         return units < kShortPathUnits;
     }
 
-    std::string decode(std::string_view bytes) const override { return cleaned(bytes); }
+    std::string decode(std::string_view bytes) const override { return withQuestionMarks(bytes); }
 
     // Named as UTF-8, since its output is read as UTF-8: a character split across two reads of
     // the converter's pipe is then held back until it is whole.
     std::string name() const override { return "UTF-8"; }
-
-private:
-    static std::string cleaned(std::string_view text) {
-        std::string out;
-        out.reserve(text.size());
-        std::size_t position = 0;
-        while (position < text.size()) {
-            const Utf8Step step = readUtf8(text, position);
-            if (step.valid) {
-                out.append(text.substr(position, step.length));
-            } else {
-                out.push_back('?');
-            }
-            position += step.length;
-        }
-        return out;
-    }
 };
 
 } // namespace

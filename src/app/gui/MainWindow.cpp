@@ -358,7 +358,7 @@ void MainWindow::runStartUpSequence() {
     showBarWidth(0);
 
     run_ = std::make_unique<engine::ConversionRun>(
-        *this, files_, options_, context_.codePage,
+        *windowModel_, files_, options_, context_.codePage,
         engine::RunFolders{paths.programFolder, paths.stagingFolder}, context_.converter);
 
     // The defaults, then setup.ini, then the default output folder for an empty path; and the
@@ -411,7 +411,7 @@ void MainWindow::applyColourKeyAndCentre() {
 }
 
 void MainWindow::saveSettingsAndExit() {
-    settings::ConversionChoices choices = currentChoices();
+    settings::ConversionChoices choices = windowModel_->currentChoices();
     auto stored = settings::storedFolder(choices.outputFolder, startFolder_);
     if (stored.outcome == settings::FolderStored::PreviousKept) {
         context_.host.showMessage(
@@ -453,46 +453,21 @@ void MainWindow::paintEvent(QPaintEvent*) {
 // ---- Commands ----
 
 void MainWindow::runToolbarCommand(layout::ToolbarCommand command) {
-    carryOut(windowModel_->click(windowCommand(command), run_->running()));
+    window::carryOut(windowModel_->click(windowCommand(command), run_->running()), *this,
+                     *windowModel_, *run_);
 }
 
 // During a run the start image is the Stop button.
 void MainWindow::convertImageClicked() {
-    carryOut(windowModel_->click(window::Command::Convert, run_->running()));
+    window::carryOut(windowModel_->click(window::Command::Convert, run_->running()), *this,
+                     *windowModel_, *run_);
 }
 
-void MainWindow::carryOut(window::Effect effect) {
-    switch (effect) {
-    case window::Effect::Nothing:
-    case window::Effect::Manual:
-    case window::Effect::CancelStart:
-        // Nothing left to do, or done by the model.
-        break;
-    case window::Effect::AddFiles:
-        // Made early so that the dialog can stage at once; the staging step asks again before
-        // it copies and never writes into a folder that is not ready.
-        (void)platform::prepareStagingFolder(context_.paths.stagingFolder);
-        tellNotAdded(filelist::addFileByDialog(files_, *dialogs_, staging_));
-        break;
-    case window::Effect::AddFolder:
-        addFolder();
-        break;
-    case window::Effect::RemoveMenu:
-        popUpRemoveMenu();
-        break;
-    case window::Effect::Settings:
-        showOptions();
-        break;
-    case window::Effect::SaveAndExit:
-        saveSettingsAndExit();
-        break;
-    case window::Effect::Start:
-        windowModel_->startAnswered(run_->start());
-        break;
-    case window::Effect::Stop:
-        run_->stop();
-        break;
-    }
+void MainWindow::addFiles() {
+    // Made early so that the dialog can stage at once; the staging step asks again before it
+    // copies and never writes into a folder that is not ready.
+    (void)platform::prepareStagingFolder(context_.paths.stagingFolder);
+    tellNotAdded(filelist::addFileByDialog(files_, *dialogs_, staging_));
 }
 
 void MainWindow::popUpRemoveMenu() {
@@ -629,56 +604,6 @@ void MainWindow::tellNotAdded(const std::vector<filelist::NotAdded>& refused) {
         context_.host.showMessage(filelist::notAddedFilesMessage(refused), "Add Files",
                                   MessageIcon::Exclamation);
     }
-}
-
-// ---- The conversion run's view: the model's ----
-
-settings::ConversionChoices MainWindow::currentChoices() {
-    return windowModel_->currentChoices();
-}
-
-void MainWindow::setProgressCaption(const std::string& text) {
-    windowModel_->setProgressCaption(text);
-}
-
-void MainWindow::setMovingBar(engine::BarAnimation state) {
-    windowModel_->setMovingBar(state);
-}
-
-void MainWindow::setCommands(engine::Commands state) {
-    windowModel_->setCommands(state);
-}
-
-void MainWindow::armStart() {
-    windowModel_->armStart();
-}
-
-void MainWindow::fileStarted(const filelist::FileEntry& entry) {
-    windowModel_->fileStarted(entry);
-}
-
-void MainWindow::progress(double fraction, const std::string& caption) {
-    windowModel_->progress(fraction, caption);
-}
-
-void MainWindow::fileProgress(const std::string& input, double fraction) {
-    windowModel_->fileProgress(input, fraction);
-}
-
-void MainWindow::fileFinished(const engine::FileOutcome& outcome) {
-    windowModel_->fileFinished(outcome);
-}
-
-void MainWindow::amrEncoderMissing() {
-    windowModel_->amrEncoderMissing();
-}
-
-void MainWindow::runEnding(const engine::RunReport& report) {
-    windowModel_->runEnding(report);
-}
-
-void MainWindow::runFinished(const engine::RunReport& report) {
-    windowModel_->runFinished(report);
 }
 
 // ---- The window as the model's surface ----

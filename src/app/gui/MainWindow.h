@@ -6,13 +6,13 @@
 #include "chrome/FileDialogs.h"
 #include "chrome/gui/LayoutScaler.h"
 #include "engine/run/ConversionRun.h"
-#include "engine/run/RunView.h"
 #include "filelist/AddFolder.h"
 #include "filelist/FileList.h"
 #include "filelist/NotAdded.h"
 #include "filelist/PathStaging.h"
 #include "settings/OptionValues.h"
 #include "settings/SettingsFolders.h"
+#include "window/CommandActions.h"
 #include "window/MainWindowModel.h"
 #include "window/WindowSurface.h"
 
@@ -55,31 +55,20 @@ enum class EndedDuring { Idle, Run };
 // shows what the window model decides: the commands' state, the conversion run's progress, the
 // rows' marks. The window ends the program: closing it (by the exit command or the close box)
 // cleans up the working files and announces the end.
-class MainWindow : public QWidget, public engine::RunView, private window::WindowSurface {
+class MainWindow : public QWidget, private window::WindowSurface, private window::CommandActions {
     Q_OBJECT
 public:
     explicit MainWindow(MainWindowContext context, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The exit command: writes setup.ini from the settings boxes, then closes the window.
-    void saveSettingsAndExit();
+    void saveSettingsAndExit() override;
 
     // A toolbar command, as a click on its image runs it.
     void runToolbarCommand(layout::ToolbarCommand command);
 
-    // The conversion run's view of the window: the window model's.
-    settings::ConversionChoices currentChoices() override;
-    void setProgressCaption(const std::string& text) override;
-    void setMovingBar(engine::BarAnimation state) override;
-    void setCommands(engine::Commands state) override;
-    void armStart() override;
-    void fileStarted(const filelist::FileEntry& entry) override;
-    void progress(double fraction, const std::string& caption) override;
-    void fileProgress(const std::string& input, double fraction) override;
-    void fileFinished(const engine::FileOutcome& outcome) override;
-    void amrEncoderMissing() override;
-    void runEnding(const engine::RunReport& report) override;
-    void runFinished(const engine::RunReport& report) override;
+    // The window model, which is the conversion run's view of the window.
+    window::MainWindowModel& windowModel() { return *windowModel_; }
 
     // The length of the progress bar in layout units, 0 to engine::kFullBarWidth.
     int barWidth() const { return windowModel_->barWidth(); }
@@ -113,8 +102,8 @@ private:
     void runMovingBar(engine::BarAnimation state) override;
     window::RowMarks& rowMarks() override;
 
-    // Does what the model answered to a click or key.
-    void carryOut(window::Effect effect);
+    // The window's actions for its commands.
+    void addFiles() override;
     void buildControls();
     void buildToolbar();
     void buildCaptions();
@@ -135,11 +124,11 @@ private:
     void tellNotAdded(const std::vector<filelist::NotAdded>& refused);
     void convertImageClicked();
     void browseForOutputFolder();
-    void popUpRemoveMenu();
-    void showOptions();
+    void popUpRemoveMenu() override;
+    void showOptions() override;
     void startRunOnTimer();
     void followRun(engine::RunStep step);
-    void addFolder();
+    void addFolder() override;
     void addFolderStep();
     void searchFolders(std::vector<std::string> folders);
 

@@ -9,24 +9,6 @@
 
 namespace sonvark::app {
 
-window::Command windowCommand(layout::ToolbarCommand command) {
-    switch (command) {
-    case layout::ToolbarCommand::AddFile:
-        return window::Command::AddFile;
-    case layout::ToolbarCommand::Remove:
-        return window::Command::Remove;
-    case layout::ToolbarCommand::Options:
-        return window::Command::Options;
-    case layout::ToolbarCommand::Help:
-        return window::Command::Help;
-    case layout::ToolbarCommand::Exit:
-        return window::Command::Exit;
-    case layout::ToolbarCommand::AddFolder:
-        return window::Command::AddFolder;
-    }
-    return window::Command::Help;
-}
-
 QList<QKeySequence> commandKeys(window::Command command) {
     QList<QKeySequence> keys;
     for (const window::CommandKey& key : window::kCommandKeys) {

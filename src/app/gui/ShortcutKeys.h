@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/gui/MainWindowLayout.h"
+#include "app/gui/ToolbarCommand.h"
 #include "window/Command.h"
 
 #include <QKeySequence>
@@ -18,9 +19,6 @@ class ImageButton;
 }
 
 namespace sonvark::app {
-
-// The window model's command for a toolbar image, and back.
-window::Command windowCommand(layout::ToolbarCommand command);
 
 // The keys of a command, from the window model's table, as QKeySequence reads them.
 QList<QKeySequence> commandKeys(window::Command command);

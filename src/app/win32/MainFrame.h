@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/win32/SkinPicture.h"
 #include "app/win32/Win32Host.h"
 #include "base/ProgramPaths.h"
 #include "chrome/FileDialogs.h"
@@ -9,17 +8,13 @@
 #include "filelist/FileList.h"
 #include "filelist/PathStaging.h"
 #include "platform/CodePage.h"
+#include "platform/win32/gui/SkinWindow.h"
 #include "settings/OptionValues.h"
 #include "settings/SettingsFolders.h"
+#include "window/CommandActions.h"
 #include "window/MainWindowModel.h"
 #include "window/WindowSurface.h"
 
-#include <windows.h>
-
-#include <shellapi.h>
-
-#include <array>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,38 +22,24 @@
 namespace sonvark::app::win32 {
 
 // The main window on Windows: the skinned window of the Qt front end drawn with the system's own
-// controls, over the same window model. It builds and places the controls on the skin, turns
-// clicks, keys and drops into the model's commands and carries out what the model answers, and
-// shows what the model decides.
-class MainFrame : public engine::RunView,
-                  private window::WindowSurface,
-                  private filelist::FileListObserver {
+// controls, over the same window model, which is the conversion run's view. It lays the controls
+// on the skin, turns clicks, keys and drops into the model's commands and carries out what the
+// model answers, and shows what the model decides.
+class MainFrame : private window::WindowSurface,
+                  private filelist::FileListObserver,
+                  private platform::win32::SkinWindowEvents,
+                  private window::CommandActions {
 public:
-    MainFrame(HINSTANCE instance, Win32Host& host, ProgramPaths paths,
-              const platform::CodePage& codePage, engine::ConverterLocation converter);
+    MainFrame(Win32Host& host, ProgramPaths paths, const platform::CodePage& codePage,
+              engine::ConverterLocation converter);
     ~MainFrame() override;
     MainFrame(const MainFrame&) = delete;
     MainFrame& operator=(const MainFrame&) = delete;
 
     // Makes and shows the window; false when the system refused it.
-    bool open(int show);
-    HWND handle() const { return window_; }
-    // The keyboard accelerators of the commands, for the message loop.
-    HACCEL accelerators() const { return accelerators_; }
-
-    // ---- The conversion run's view: the model's ----
-    settings::ConversionChoices currentChoices() override;
-    void setProgressCaption(const std::string& text) override;
-    void setMovingBar(engine::BarAnimation state) override;
-    void setCommands(engine::Commands state) override;
-    void armStart() override;
-    void fileStarted(const filelist::FileEntry& entry) override;
-    void progress(double fraction, const std::string& caption) override;
-    void fileProgress(const std::string& input, double fraction) override;
-    void fileFinished(const engine::FileOutcome& outcome) override;
-    void amrEncoderMissing() override;
-    void runEnding(const engine::RunReport& report) override;
-    void runFinished(const engine::RunReport& report) override;
+    bool open();
+    // Runs the window until it is closed; the program's exit status.
+    int run() { return window_.runMessageLoop(); }
 
 private:
     // ---- The window as the model's surface ----
@@ -80,47 +61,41 @@ private:
     void entriesRemoved() override;
     void placeholderChanged() override;
 
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam);
-    static LRESULT CALLBACK imageProcedure(HWND image, UINT message, WPARAM wParam, LPARAM lParam,
-                                           UINT_PTR id, DWORD_PTR frame);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // ---- What the window tells ----
+    void clicked(int id) override;
+    void selectionChanged(int id) override;
+    void timerFired(int id) override;
+    void filesDropped(const std::vector<std::string>& paths) override;
+    std::string cellText(int row, int column) override;
+    void deleteKeyOnList() override;
+    void closing() override;
 
     void build();
-    void makeFonts();
-    void applyDpi(UINT dpi, const RECT& suggested);
-    HWND makeControl(const wchar_t* kind, const std::wstring& text, DWORD style, const RECT& twips,
-                     int id, const char* accessibleName, DWORD exStyle = 0);
     void makeCaption(const char* text, bool heading, int control);
-    RECT pixels(const RECT& twips) const;
-    int scaled(int skinPixels) const;
-    void fillBoxes();
     void showChoices(const settings::ConversionChoices& shown);
     void enableForFormat();
     void showRows();
-    void paintBackground(HDC target);
-    void drawImage(const DRAWITEMSTRUCT& item);
-    void drawBar(const DRAWITEMSTRUCT& item);
-    void drawCaption(const DRAWITEMSTRUCT& item);
-    void listNotification(NMHDR& header, LRESULT& result);
+
+    // ---- The window's actions for its commands ----
+    void addFiles() override;
+    void addFolder() override;
+    void popUpRemoveMenu() override;
+    void showOptions() override;
+    void saveSettingsAndExit() override;
 
     void click(window::Command command);
-    void carryOut(window::Effect effect);
-    void popUpRemoveMenu();
-    void addFolder(std::vector<std::string> folders);
+    // A folder's tree joins the list in slices, one per timer tick, so that the window answers.
+    void addFolders(std::vector<std::string> folders);
     void addFolderStep();
-    void dropFiles(HDROP drop);
     void tellNotAdded(const std::vector<filelist::NotAdded>& refused);
     void followRun(engine::RunStep step);
-    void saveSettingsAndExit();
     settings::SettingsFolders settingsFolders() const;
 
-    HINSTANCE instance_;
     Win32Host& host_;
     ProgramPaths paths_;
     const platform::CodePage& codePage_;
     engine::ConverterLocation converter_;
-    PictureDecoder decoder_;
+    platform::win32::SkinWindow window_;
 
     filelist::FileList files_;
     settings::OptionValues options_;
@@ -133,40 +108,7 @@ private:
     std::unique_ptr<filelist::FolderAdding> folderAdding_;
     std::vector<std::string> waitingFolders_;
     std::string outputFolder_;
-
-    HWND window_ = nullptr;
-    HACCEL accelerators_ = nullptr;
-    UINT dpi_ = 96;
-    HFONT font_ = nullptr;
-    HFONT headingFont_ = nullptr;
-    HFONT captionFont_ = nullptr;
-    HFONT barFont_ = nullptr;
-    HBRUSH listBrush_ = nullptr;
-    HWND list_ = nullptr;
-    HWND placeholder_ = nullptr;
-    HWND formatBox_ = nullptr;
-    HWND bitrateBox_ = nullptr;
-    HWND rateBox_ = nullptr;
-    HWND channelBox_ = nullptr;
-    HWND unitBox_ = nullptr;
-    HWND splitBox_ = nullptr;
-    HWND folderBox_ = nullptr;
-    HWND browse_ = nullptr;
-    HWND bar_ = nullptr;
-    HWND convert_ = nullptr;
-    std::map<window::Command, HWND> images_;
-    // Every control with its place in twips, for a change of density.
-    std::vector<std::pair<HWND, RECT>> placed_;
-    // The image under the mouse, which shows its lit picture.
-    HWND hot_ = nullptr;
     window::ControlStates controls_;
-    int barWidth_ = 0;
-    window::BarReading reading_;
-
-    SkinPicture background_;
-    std::map<window::Command, SkinPicture> hoverPictures_;
-    SkinPicture stopPicture_;
-    SkinPicture stopHover_;
 };
 
 } // namespace sonvark::app::win32

@@ -2,12 +2,9 @@
 
 #include "app/win32/Resources.h"
 #include "engine/run/FilesAtOnce.h"
-#include "platform/win32/WideText.h"
 #include "settings/OptionsFile.h"
 #include "settings/OptionsForm.h"
 #include "settings/SettingLists.h"
-
-#include <commctrl.h>
 
 #include <array>
 #include <string>
@@ -23,93 +20,67 @@ constexpr std::array<int, 6> kTimeBoxes = {SONVARK_SETTING_FROM_H, SONVARK_SETTI
                                            SONVARK_SETTING_FROM_S, SONVARK_SETTING_TO_H,
                                            SONVARK_SETTING_TO_M,   SONVARK_SETTING_TO_S};
 
-std::string itemText(HWND dialog, int id) {
-    HWND control = GetDlgItem(dialog, id);
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return platform::win32::utf8(text);
-}
-
-bool checked(HWND dialog, int id) {
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
-
-settings::OptionsFormState formState(HWND dialog) {
-    settings::OptionsFormState state;
-    state.soundReminderIndex =
-        static_cast<int>(SendDlgItemMessageW(dialog, SONVARK_SETTING_REMINDER, CB_GETCURSEL, 0, 0));
-    state.cutterChecked = checked(dialog, SONVARK_SETTING_CUTTER);
-    state.numberPiecesChecked = checked(dialog, SONVARK_SETTING_NUMBER);
-    state.cutInPauseChecked = checked(dialog, SONVARK_SETTING_PAUSE);
-    state.pauseWindowSeconds = static_cast<int>(
-        SendDlgItemMessageW(dialog, SONVARK_SETTING_WINDOW_SPIN, UDM_GETPOS32, 0, 0));
-    state.timeBoxesEnabled = IsWindowEnabled(GetDlgItem(dialog, kTimeBoxes[0])) != FALSE;
-    for (size_t i = 0; i < kTimeBoxes.size(); ++i) {
-        state.times[i] = itemText(dialog, kTimeBoxes[i]);
-    }
-    return state;
-}
-
-void showTimeBoxes(HWND dialog, const settings::OptionsFormState& state) {
-    for (size_t i = 0; i < kTimeBoxes.size(); ++i) {
-        HWND box = GetDlgItem(dialog, kTimeBoxes[i]);
-        SetWindowTextW(box, platform::win32::wide(state.times[i]).c_str());
-        EnableWindow(box, state.timeBoxesEnabled);
-    }
-}
-
 } // namespace
 
 SettingDialog::SettingDialog(Host& host, settings::OptionValues& values,
                              settings::SettingsFolders folders)
     : host_(host), values_(values), folders_(std::move(folders)) {}
 
-void SettingDialog::show(HINSTANCE instance, HWND owner) {
-    DialogBoxParamW(instance, MAKEINTRESOURCEW(SONVARK_DIALOG_SETTING), owner, procedure,
-                    reinterpret_cast<LPARAM>(this));
+void SettingDialog::show(platform::win32::WindowHandle owner) {
+    run(SONVARK_DIALOG_SETTING, owner);
 }
 
-void SettingDialog::fill() {
-    const settings::OptionsFormState state = settings::openOptionsForm(values_);
-    for (const std::string_view item : settings::kSoundReminder) {
-        const std::wstring text = platform::win32::wide(std::string(item));
-        SendDlgItemMessageW(dialog_, SONVARK_SETTING_REMINDER, CB_ADDSTRING, 0,
-                            reinterpret_cast<LPARAM>(text.c_str()));
+settings::OptionsFormState SettingDialog::formState() const {
+    settings::OptionsFormState state;
+    state.soundReminderIndex = selection(SONVARK_SETTING_REMINDER);
+    state.cutterChecked = checked(SONVARK_SETTING_CUTTER);
+    state.numberPiecesChecked = checked(SONVARK_SETTING_NUMBER);
+    state.cutInPauseChecked = checked(SONVARK_SETTING_PAUSE);
+    state.pauseWindowSeconds = spinPosition(SONVARK_SETTING_WINDOW_SPIN);
+    state.timeBoxesEnabled = enabled(kTimeBoxes[0]);
+    for (size_t i = 0; i < kTimeBoxes.size(); ++i) {
+        state.times[i] = text(kTimeBoxes[i]);
     }
-    SendDlgItemMessageW(dialog_, SONVARK_SETTING_REMINDER, CB_SETCURSEL,
-                        static_cast<WPARAM>(state.soundReminderIndex), 0);
+    return state;
+}
+
+void SettingDialog::showTimeBoxes(const settings::OptionsFormState& state) {
+    for (size_t i = 0; i < kTimeBoxes.size(); ++i) {
+        setText(kTimeBoxes[i], state.times[i]);
+        enable(kTimeBoxes[i], state.timeBoxesEnabled);
+    }
+}
+
+void SettingDialog::opened() {
+    const settings::OptionsFormState state = settings::openOptionsForm(values_);
+    addItems(SONVARK_SETTING_REMINDER,
+             {settings::kSoundReminder.begin(), settings::kSoundReminder.end()});
+    select(SONVARK_SETTING_REMINDER, state.soundReminderIndex);
     // Up to the cores of this machine; a stored value out of range is shown within it.
     const unsigned cores = engine::processorCores();
-    SendDlgItemMessageW(dialog_, SONVARK_SETTING_FILES_SPIN, UDM_SETRANGE32, 1,
-                        engine::usableFilesAtOnce(engine::kMostFilesAtOnce, cores));
-    SendDlgItemMessageW(dialog_, SONVARK_SETTING_FILES_SPIN, UDM_SETPOS32, 0,
-                        engine::usableFilesAtOnce(values_.filesAtOnce, cores));
-    SendDlgItemMessageW(dialog_, SONVARK_SETTING_WINDOW_SPIN, UDM_SETRANGE32,
-                        settings::kShortestPauseWindow, settings::kLongestPauseWindow);
-    SendDlgItemMessageW(dialog_, SONVARK_SETTING_WINDOW_SPIN, UDM_SETPOS32, 0,
-                        state.pauseWindowSeconds);
-    CheckDlgButton(dialog_, SONVARK_SETTING_NUMBER,
-                   state.numberPiecesChecked ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog_, SONVARK_SETTING_PAUSE,
-                   state.cutInPauseChecked ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog_, SONVARK_SETTING_CUTTER,
-                   state.cutterChecked ? BST_CHECKED : BST_UNCHECKED);
-    showTimeBoxes(dialog_, state);
+    setSpinRange(SONVARK_SETTING_FILES_SPIN, 1,
+                 engine::usableFilesAtOnce(engine::kMostFilesAtOnce, cores));
+    setSpinPosition(SONVARK_SETTING_FILES_SPIN,
+                    engine::usableFilesAtOnce(values_.filesAtOnce, cores));
+    setSpinRange(SONVARK_SETTING_WINDOW_SPIN, settings::kShortestPauseWindow,
+                 settings::kLongestPauseWindow);
+    setSpinPosition(SONVARK_SETTING_WINDOW_SPIN, state.pauseWindowSeconds);
+    setChecked(SONVARK_SETTING_NUMBER, state.numberPiecesChecked);
+    setChecked(SONVARK_SETTING_PAUSE, state.cutInPauseChecked);
+    setChecked(SONVARK_SETTING_CUTTER, state.cutterChecked);
+    showTimeBoxes(state);
 }
 
 // OK: the form's checks first; a refused OK says why and puts the focus on the box at fault.
-bool SettingDialog::confirm() {
-    const settings::OptionsFormResult result =
-        settings::confirmOptionsForm(formState(dialog_), values_);
+bool SettingDialog::accepted() {
+    const settings::OptionsFormResult result = settings::confirmOptionsForm(formState(), values_);
     if (const auto* refused = std::get_if<settings::OptionsFormError>(&result)) {
         host_.showMessage(refused->text, refused->title, refused->icon);
-        SetFocus(GetDlgItem(dialog_, kTimeBoxes[static_cast<size_t>(refused->focus)]));
+        focus(kTimeBoxes[static_cast<size_t>(refused->focus)]);
         return false;
     }
     values_ = std::get<settings::OptionValues>(result);
-    values_.filesAtOnce = static_cast<std::int16_t>(
-        SendDlgItemMessageW(dialog_, SONVARK_SETTING_FILES_SPIN, UDM_GETPOS32, 0, 0));
+    values_.filesAtOnce = static_cast<std::int16_t>(spinPosition(SONVARK_SETTING_FILES_SPIN));
     // A file that cannot be written stays as it was; the values in memory are already changed
     // and the dialog closes all the same.
     if (folders_.makeConfigFolder() == settings::WriteResult::Written) {
@@ -118,36 +89,14 @@ bool SettingDialog::confirm() {
     return true;
 }
 
-INT_PTR CALLBACK SettingDialog::procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        auto* self = reinterpret_cast<SettingDialog*>(lParam);
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        self->dialog_ = dialog;
-        self->fill();
-        return TRUE;
+bool SettingDialog::controlUsed(int id) {
+    if (id != SONVARK_SETTING_CUTTER) {
+        return false;
     }
-    auto* self = reinterpret_cast<SettingDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    if (self == nullptr || message != WM_COMMAND) {
-        return FALSE;
-    }
-    switch (LOWORD(wParam)) {
-    case IDOK:
-        if (self->confirm()) {
-            EndDialog(dialog, IDOK);
-        }
-        return TRUE;
-    case IDCANCEL:
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    case SONVARK_SETTING_CUTTER: {
-        settings::OptionsFormState state = formState(dialog);
-        settings::setCutterChecked(state, checked(dialog, SONVARK_SETTING_CUTTER));
-        showTimeBoxes(dialog, state);
-        return TRUE;
-    }
-    default:
-        return FALSE;
-    }
+    settings::OptionsFormState state = formState();
+    settings::setCutterChecked(state, checked(SONVARK_SETTING_CUTTER));
+    showTimeBoxes(state);
+    return true;
 }
 
 } // namespace sonvark::app::win32

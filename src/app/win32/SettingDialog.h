@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/Host.h"
+#include "platform/win32/gui/ResourceDialog.h"
 #include "settings/OptionValues.h"
+#include "settings/OptionsForm.h"
 #include "settings/SettingsFolders.h"
-
-#include <windows.h>
 
 namespace sonvark::app::win32 {
 
@@ -13,22 +13,23 @@ namespace sonvark::app::win32 {
 // the music cutter's group out of sight, under the same form rules as the Qt dialog. OK checks
 // the time boxes, updates the option values and writes options.ini; Back and the close box
 // change nothing.
-class SettingDialog {
+class SettingDialog : private platform::win32::ResourceDialog {
 public:
     SettingDialog(Host& host, settings::OptionValues& values, settings::SettingsFolders folders);
 
     // Shows the dialog over the owner until it is closed.
-    void show(HINSTANCE instance, HWND owner);
+    void show(platform::win32::WindowHandle owner);
 
 private:
-    static INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-    void fill();
-    bool confirm();
+    void opened() override;
+    bool accepted() override;
+    bool controlUsed(int id) override;
+    settings::OptionsFormState formState() const;
+    void showTimeBoxes(const settings::OptionsFormState& state);
 
     Host& host_;
     settings::OptionValues& values_;
     settings::SettingsFolders folders_;
-    HWND dialog_ = nullptr;
 };
 
 } // namespace sonvark::app::win32

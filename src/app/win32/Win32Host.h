@@ -1,8 +1,7 @@
 #pragma once
 
 #include "base/Host.h"
-
-#include <windows.h>
+#include "platform/win32/gui/WindowHandle.h"
 
 namespace sonvark::app::win32 {
 
@@ -10,7 +9,7 @@ namespace sonvark::app::win32 {
 // dialog, the shell's open verb and the reminder sound, each owned by the main window.
 class Win32Host : public Host {
 public:
-    void setOwner(HWND owner) { owner_ = owner; }
+    void setOwner(platform::win32::WindowHandle owner) { owner_ = owner; }
 
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
     std::optional<std::string> browseForFolder(const std::string& caption) override;
@@ -22,7 +21,7 @@ public:
     std::uint32_t systemColor(int index) override;
 
 private:
-    HWND owner_ = nullptr;
+    platform::win32::WindowHandle owner_ = nullptr;
 };
 
 } // namespace sonvark::app::win32

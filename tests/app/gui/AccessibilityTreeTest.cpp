@@ -222,7 +222,7 @@ TEST_F(AccessibilityTreeTest, TheCaptionsAreTextLabelsOfTheirControls) {
 
 // The progress bar tells its value as a number, the caption's percentage as its text.
 TEST_F(AccessibilityTreeTest, TheProgressBarReadsItsValue) {
-    window->progress(0.45, "45%");
+    window->windowModel().progress(0.45, "45%");
     QAccessibleInterface& bar = nodeOf("imgPB");
     ASSERT_NE(bar.valueInterface(), nullptr);
     EXPECT_EQ(bar.valueInterface()->currentValue().toInt(), 45);

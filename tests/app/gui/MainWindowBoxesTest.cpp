@@ -42,7 +42,7 @@ TEST(MainWindowBoxes, BoxesAFormatIgnoresAreDisabledAndKeepTheirValues) {
         EXPECT_EQ(rate.isEnabled(), c.rate);
         EXPECT_EQ(channels.isEnabled(), c.channels);
 
-        const settings::ConversionChoices choices = window->currentChoices();
+        const settings::ConversionChoices choices = window->windowModel().currentChoices();
         EXPECT_EQ(choices.bitrateIndex, 11);
         EXPECT_EQ(choices.rateIndex, 6);
         EXPECT_EQ(choices.channelIndex, 0);

@@ -205,7 +205,7 @@ TEST(MainWindowCommands, StartingWithAnEmptyListAsksForAFileAndChangesNothing) {
 TEST(MainWindowCommands, DisabledCommandsDoNothing) {
     WindowWorld world;
     auto window = world.open();
-    window->setCommands(engine::Commands::Disabled);
+    window->windowModel().setCommands(engine::Commands::Disabled);
     for (const auto& [command, image] : layout::kToolbar) {
         EXPECT_FALSE(window->toolbarImage(command).isEnabled()) << image.caption;
         click(window->toolbarImage(command));
@@ -220,7 +220,7 @@ TEST(MainWindowCommands, DisabledCommandsDoNothing) {
     EXPECT_TRUE(world.host.messages.empty());
     EXPECT_TRUE(world.endings.empty());
 
-    window->setCommands(engine::Commands::Enabled);
+    window->windowModel().setCommands(engine::Commands::Enabled);
     click(window->toolbarImage(layout::ToolbarCommand::Help));
     EXPECT_EQ(world.host.opened.size(), 1u);
 }
@@ -239,7 +239,7 @@ TEST(MainWindowCommands, PieceLengthWithAPointReachesTheConverterUnderADecimalCo
     settings.programFolder = world.programFolder;
     settings.stagingFolder = world.stagingFolder;
     settings.input = world.path("song.mp3");
-    const settings::ConversionChoices choices = window->currentChoices();
+    const settings::ConversionChoices choices = window->windowModel().currentChoices();
     settings.audio = settings::typedChoices(choices);
     settings.outputFolder = choices.outputFolder;
     const auto pieceLength = engine::usablePieceLength(choices);
@@ -333,7 +333,9 @@ TEST(MainWindowCommands, TheStopButtonEndsTheRunAndKeepsTheUnfinishedFileOnTheLi
     writeFile(input, "audio");
     window->fileList().append({input, input, "WAV"});
     const std::string piece =
-        (std::filesystem::path(window->currentChoices().outputFolder) / "song00000.mp3").string();
+        (std::filesystem::path(window->windowModel().currentChoices().outputFolder) /
+         "song00000.mp3")
+            .string();
 
     click(window->convertImage());
     ASSERT_TRUE(processEventsUntil([&] { return std::filesystem::exists(piece); }));

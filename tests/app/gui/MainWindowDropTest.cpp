@@ -201,7 +201,7 @@ TEST_F(MainWindowDrop, DroppedFoldersAreSearchedLikeAddFolderOnTheCoverAndOnTheL
 }
 
 TEST_F(MainWindowDrop, DropsAreTakenDuringARunWhileTheToolbarIsDisabled) {
-    window->setCommands(engine::Commands::Disabled);
+    window->windowModel().setCommands(engine::Commands::Disabled);
     const auto data = filesData({files[2]});
     drop(cover(), *data);
     EXPECT_EQ(window->fileList().count(), 1);

@@ -80,7 +80,7 @@ TEST(MainWindowKeyboard, EachShortcutRunsItsCommandAndNothingWhileTheRunHasTheCo
             auto& list = child<QTreeView>(*window, "LV");
             list.setCurrentIndex(list.model()->index(0, 0));
             child<QWidget>(*window, c.focus).setFocus(Qt::TabFocusReason);
-            window->setCommands(commands);
+            window->windowModel().setCommands(commands);
             ASSERT_EQ(focusName(), QString::fromLatin1(c.focus));
 
             press(*window, c.keys);
@@ -190,7 +190,7 @@ TEST(MainWindowKeyboard, EveryButtonTakesTheFocusAndIsNamedWithItsKeys) {
         EXPECT_EQ(button.image.toolTip(), QString::fromLatin1(button.tooltip));
     }
 
-    window->setCommands(engine::Commands::Disabled);
+    window->windowModel().setCommands(engine::Commands::Disabled);
     EXPECT_EQ(window->convertImage().accessibleName(), QStringLiteral("Stop"));
     EXPECT_EQ(window->convertImage().toolTip(), QStringLiteral("Stop (Ctrl+Return)"));
 }

@@ -88,7 +88,7 @@ protected:
     }
 
     std::string caption() { return child<QLabel>(*window, "lblPB").text().toStdString(); }
-    std::string outputFolder() { return window->currentChoices().outputFolder; }
+    std::string outputFolder() { return window->windowModel().currentChoices().outputFolder; }
 
     QVariant cell(int row, int column, int role) {
         const auto& model = window->fileListModel();

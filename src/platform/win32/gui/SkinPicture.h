@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace sonvark::app::win32 {
+namespace sonvark::platform::win32 {
 
 // One of the program's pictures, compiled into the executable as a resource (the artwork the
 // Qt window shows too), decoded once and held as a bitmap the window can draw.
@@ -49,4 +49,4 @@ private:
     ULONG_PTR token_ = 0;
 };
 
-} // namespace sonvark::app::win32
+} // namespace sonvark::platform::win32

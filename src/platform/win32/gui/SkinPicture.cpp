@@ -1,4 +1,4 @@
-#include "app/win32/SkinPicture.h"
+#include "platform/win32/gui/SkinPicture.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,7 +12,7 @@ using std::min;
 } // namespace Gdiplus
 #include <gdiplus.h>
 
-namespace sonvark::app::win32 {
+namespace sonvark::platform::win32 {
 
 PictureDecoder::PictureDecoder() {
     Gdiplus::GdiplusStartupInput input;
@@ -98,4 +98,4 @@ HICON SkinPicture::makeIcon() const {
     return icon;
 }
 
-} // namespace sonvark::app::win32
+} // namespace sonvark::platform::win32

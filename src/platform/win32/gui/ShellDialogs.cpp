@@ -1,0 +1,167 @@
+#include "platform/win32/gui/ShellDialogs.h"
+
+#include "platform/win32/WideText.h"
+
+#include <windows.h>
+
+#include <commdlg.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+
+namespace sonvark::platform::win32 {
+
+namespace {
+
+HWND native(WindowHandle window) {
+    return reinterpret_cast<HWND>(window);
+}
+
+UINT iconStyle(BoxIcon icon) {
+    switch (icon) {
+    case BoxIcon::Error:
+        return MB_ICONERROR;
+    case BoxIcon::Exclamation:
+        return MB_ICONWARNING;
+    case BoxIcon::Information:
+        return MB_ICONINFORMATION;
+    case BoxIcon::None:
+        break;
+    }
+    return 0;
+}
+
+// A filter list as the open dialog reads it: description and pattern, each ended by a zero,
+// and one more zero at the end.
+std::wstring filterText(const FileDialogSpec& spec) {
+    std::wstring text;
+    for (const auto& [description, pattern] : spec.filters) {
+        text += wide(description);
+        text.push_back(L'\0');
+        text += wide(pattern);
+        text.push_back(L'\0');
+    }
+    text.push_back(L'\0');
+    return text;
+}
+
+// With several files chosen the dialog gives the folder, then each name, each ended by a zero;
+// with one, the whole path.
+std::vector<std::string> chosenPaths(const wchar_t* buffer) {
+    std::vector<std::wstring> parts;
+    for (const wchar_t* part = buffer; *part != L'\0'; part += wcslen(part) + 1) {
+        parts.emplace_back(part);
+    }
+    std::vector<std::string> paths;
+    if (parts.size() == 1) {
+        paths.push_back(sonvarkPath(parts.front()));
+        return paths;
+    }
+    for (size_t i = 1; i < parts.size(); ++i) {
+        paths.push_back(sonvarkPath(parts.front() + L"\\" + parts[i]));
+    }
+    return paths;
+}
+
+} // namespace
+
+void showMessageBox(WindowHandle owner, const std::string& text, const std::string& title,
+                    BoxIcon icon) {
+    MessageBoxW(native(owner), wide(text).c_str(), wide(title).c_str(), MB_OK | iconStyle(icon));
+}
+
+std::optional<std::string> pickFolder(WindowHandle owner, const std::string& caption) {
+    const std::wstring title = wide(caption);
+    BROWSEINFOW info{};
+    info.hwndOwner = native(owner);
+    info.lpszTitle = title.c_str();
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+    if (chosen == nullptr) {
+        return std::nullopt;
+    }
+    std::wstring path(MAX_PATH * 4, L'\0');
+    const bool named = SHGetPathFromIDListEx(chosen, path.data(), static_cast<DWORD>(path.size()),
+                                             GPFIDL_DEFAULT) != FALSE;
+    CoTaskMemFree(chosen);
+    if (!named) {
+        return std::nullopt;
+    }
+    path.resize(wcslen(path.c_str()));
+    return sonvarkPath(path);
+}
+
+std::optional<std::vector<std::string>> pickFiles(WindowHandle owner, const FileDialogSpec& spec) {
+    const std::wstring filters = filterText(spec);
+    const std::wstring title = wide(spec.title);
+    const std::wstring folder = plainSystemPath(spec.initialFolder);
+    const std::wstring extension = wide(spec.defaultExtension);
+    // Room for many names at once.
+    std::vector<wchar_t> buffer(1 << 16, L'\0');
+    const std::wstring name = wide(spec.initialName);
+    std::copy(name.begin(), name.end(), buffer.begin());
+
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = native(owner);
+    dialog.lpstrFilter = filters.c_str();
+    dialog.nFilterIndex = static_cast<DWORD>(spec.selectedFilter + 1);
+    dialog.lpstrFile = buffer.data();
+    dialog.nMaxFile = static_cast<DWORD>(buffer.size());
+    dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    BOOL chosen = FALSE;
+    if (!spec.save) {
+        dialog.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+        if (spec.allowMultiple) {
+            dialog.Flags |= OFN_ALLOWMULTISELECT;
+        }
+        chosen = GetOpenFileNameW(&dialog);
+    } else {
+        dialog.Flags |= OFN_OVERWRITEPROMPT;
+        chosen = GetSaveFileNameW(&dialog);
+    }
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return chosenPaths(buffer.data());
+}
+
+std::optional<std::uint32_t> pickColour(WindowHandle owner, std::uint32_t initial) {
+    static COLORREF custom[16] = {};
+    CHOOSECOLORW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = native(owner);
+    dialog.rgbResult = initial;
+    dialog.lpCustColors = custom;
+    dialog.Flags = CC_RGBINIT | CC_FULLOPEN;
+    if (!ChooseColorW(&dialog)) {
+        return std::nullopt;
+    }
+    return dialog.rgbResult;
+}
+
+bool openWithShell(WindowHandle owner, const std::string& path) {
+    const std::wstring target = plainSystemPath(path);
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(native(owner), L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    // The shell answers a number above 32 when it found a program for the path.
+    return result > 32;
+}
+
+void playSoundFile(const std::string& wavPath) {
+    const std::wstring sound = plainSystemPath(wavPath);
+    if (!PlaySoundW(sound.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT)) {
+        MessageBeep(MB_OK);
+    }
+}
+
+std::uint32_t systemColour(int index) {
+    return GetSysColor(index);
+}
+
+} // namespace sonvark::platform::win32
