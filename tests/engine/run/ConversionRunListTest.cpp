@@ -95,7 +95,7 @@ TEST_F(ConversionRunListTest, FailedFilesAreReportedWithTheConvertersReason) {
     ASSERT_EQ(view.outcomes.size(), 4u);
     EXPECT_EQ(view.outcomes[0].pieces.size(), 3u);
     EXPECT_EQ(view.outcomes[1].reason, report.failed[0].reason);
-    EXPECT_EQ(view.outcomes[3].pieces.size(), 2u);
+    EXPECT_EQ(view.outcomes[3].pieces.size(), 0u); // its one command failed
     EXPECT_EQ(view.endings, std::vector<RunReport::Ending>{RunReport::Ending::Finished});
     // The message the front ends show names each failed file with its reason.
     const std::string message = failureMessage(report);
@@ -321,9 +321,10 @@ TEST_F(ConversionRunListTest, TheLastPieceOfAFailedConversionIsNotCounted) {
     add("broken.mp3", "failing");
     auto run = makeRun();
     run->runToEnd(betweenSteps);
-    // Three pieces were begun; the last was being written when the converter failed.
-    EXPECT_EQ(outputNames().size(), 3u);
-    EXPECT_EQ(run->lastReport().pieces.size(), 2u);
+    // The file's one command began all three pieces and failed: any of them may be cut short,
+    // so none is counted, and none that is not counted stays under a piece's name.
+    EXPECT_TRUE(outputNames().empty());
+    EXPECT_EQ(run->lastReport().pieces.size(), 0u);
 }
 
 TEST_F(ConversionRunListTest, APieceBeyondTheEndOfTheAudioIsRemoved) {
@@ -378,8 +379,8 @@ TEST_F(ConversionRunListTest, AStartWhileARunGoesOnStartsNoSecondOne) {
     }
     EXPECT_EQ(run->lastReport().converted, 2);
     EXPECT_EQ(view.runsFinished, 1);
-    // A probe and three pieces for each file.
-    EXPECT_EQ(converters.started().size(), 8u);
+    // A probe and one command for all three pieces of each file.
+    EXPECT_EQ(converters.started().size(), 4u);
 }
 
 // A stop in the middle of the second of three files, with a converter that ends when asked and

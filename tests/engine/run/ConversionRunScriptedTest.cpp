@@ -175,7 +175,8 @@ TEST_F(ConversionRunScriptedTest, FilesSideBySideConvertAtOnce) {
 
 // A full disk (or one become read-only) fails the file being written, and every later file into
 // that folder would fail the same way and leave a broken piece of its own: the run tries none
-// of them, says why once, and keeps none of the failed file's pieces that were cut short.
+// of them, says why once, and keeps none of the pieces of the failed command, any of which may
+// be cut short.
 TEST_F(ConversionRunScriptedTest, AFullOutputFolderIsGivenUpAfterItsFirstFailure) {
     for (const char* cause : {"No space left on device", "Read-only file system"}) {
         SCOPED_TRACE(cause);
@@ -188,12 +189,15 @@ TEST_F(ConversionRunScriptedTest, AFullOutputFolderIsGivenUpAfterItsFirstFailure
         add("a.mp3");
         add("b.mp3");
         add("c.mp3");
-        // The third piece is begun, and then the disk is full.
-        converters.when(
-            "a00002",
-            {.prints = {std::string("[mp3 @ 0x1] Error writing trailer: ") + cause + "\n"},
-             .exitStatus = 1,
-             .writes = [this](const CommandLine&) { std::ofstream(root / "out" / "a00002.mp3"); }});
+        // The first two pieces are written and the third is begun, and then the disk is full.
+        converters.when("a00002", {.prints = {std::string("[mp3 @ 0x1] Error writing trailer: ") +
+                                              cause + "\n"},
+                                   .exitStatus = 1,
+                                   .writes = [this](const CommandLine&) {
+                                       std::ofstream(root / "out" / "a00000.mp3") << "piece\n";
+                                       std::ofstream(root / "out" / "a00001.mp3") << "piece\n";
+                                       std::ofstream(root / "out" / "a00002.mp3");
+                                   }});
         script({});
         auto run = makeRun();
         run->runToEnd();
@@ -204,7 +208,7 @@ TEST_F(ConversionRunScriptedTest, AFullOutputFolderIsGivenUpAfterItsFirstFailure
         EXPECT_TRUE(report.failed[0].reason.ends_with(cause)) << report.failed[0].reason;
         ASSERT_TRUE(report.folderGivenUp.has_value());
         EXPECT_EQ(report.folderGivenUp->reason, report.failed[0].reason);
-        EXPECT_EQ(outputNames(), (std::vector<std::string>{"a00000.mp3", "a00001.mp3"}));
+        EXPECT_TRUE(outputNames().empty());
         EXPECT_EQ(converters.startedWith("b.mp3"), 0);
         EXPECT_EQ(converters.startedWith("c.mp3"), 0);
         // The failed file and the ones not tried stay on the list for the next run.

@@ -102,7 +102,8 @@ private:
             }};
         }
         // The input follows -i; a whole-file command cuts by -segment_time into a pattern, a
-        // piece command writes the one file named last.
+        // piece command writes the one file named last, a command of several pieces each of its
+        // files.
         std::string in;
         int pieceSeconds = 0;
         for (size_t i = 1; i < arguments.size(); ++i) {
@@ -113,6 +114,7 @@ private:
             }
         }
         const std::string out = arguments.back();
+        const std::vector<std::string> outs = outputs(arguments);
         const std::string kind = firstWordOf(in);
         const auto has = [&](const std::string& argument, const std::string& value) {
             const auto at = std::find(arguments.begin(), arguments.end(), argument);
@@ -137,7 +139,9 @@ private:
         if (kind == "hold" || kind == "stubborn") {
             script.holds = true;
             script.ignoresRequest = kind == "stubborn";
-            script.writes = [out](const engine::CommandLine&) { writePiece(out, 0); };
+            script.writes = [first = outs.front()](const engine::CommandLine&) {
+                writePiece(first, 0);
+            };
             return script;
         }
         if (kind == "wait") {
@@ -154,9 +158,11 @@ private:
             };
             return script;
         }
-        script.writes = [out, pieceSeconds](const engine::CommandLine&) {
+        script.writes = [outs, out, pieceSeconds](const engine::CommandLine&) {
             if (pieceSeconds == 0) {
-                std::ofstream(out) << "piece\n";
+                for (const std::string& piece : outs) {
+                    std::ofstream(piece) << "piece\n";
+                }
                 return;
             }
             for (int i = 0; i * pieceSeconds < 5; ++i) {
@@ -164,9 +170,12 @@ private:
             }
         };
         // The last position is left out for "noduration", so that the bar ends where the total
-        // puts it.
-        if (kind != "noduration") {
-            script.prints.push_back("size=N/A time=00:00:05.00 bitrate=N/A\n");
+        // puts it, and for "wait", whose bar stays where it is while the converter waits; the
+        // decode of "short" reaches only 3.5 s.
+        if (kind != "noduration" && kind != "wait") {
+            script.prints.push_back(std::string("size=N/A time=") +
+                                    (kind == "short" ? "00:00:03.50" : "00:00:05.00") +
+                                    " bitrate=N/A\n");
         }
         // A file cut piece by piece fails at its last piece, the one without a length, and
         // ends with status 0 all the same, as FFmpeg does when it cannot finish its one output
@@ -178,6 +187,23 @@ private:
             script.exitStatus = pieceSeconds > 0 ? 1 : 0;
         }
         return script;
+    }
+
+    // The files a command writes: the one named last and, for several pieces from one decode,
+    // each named right before the next "-map" past the first output, which writes nothing.
+    static std::vector<std::string> outputs(const std::vector<std::string>& arguments) {
+        std::vector<std::string> files;
+        int maps = 0;
+        for (size_t i = 1; i < arguments.size(); ++i) {
+            if (arguments[i] == "-map") {
+                if (maps > 0 && arguments[i - 1] != "-") {
+                    files.push_back(arguments[i - 1]);
+                }
+                ++maps;
+            }
+        }
+        files.push_back(arguments.back());
+        return files;
     }
 
     // Writes piece `number` of a numbered pattern ("...%05d.mp3"), or the one file named.
