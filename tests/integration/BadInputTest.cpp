@@ -3,6 +3,7 @@
 // converted into pieces that ffprobe reads, every bad one reported with a reason, every input
 // byte for byte unchanged, and nothing written outside the output and staging folders.
 
+#include "engine/plan/PieceNames.h"
 #include "engine/run/ConversionRun.h"
 #include "filelist/DropHandling.h"
 #include "filelist/PathStaging.h"
@@ -162,7 +163,9 @@ TEST_F(BadInputTest, EveryCaseEndsWithGoodFilesConvertedAndBadOnesReported) {
     for (size_t i = 0; i < corpus.size(); ++i) {
         const CorpusFile& file = corpus[i];
         SCOPED_TRACE(file.name);
-        const std::string base = fs::path(file.name).stem().string();
+        // A base name too long for its pieces' names is shortened, as the run shortens it.
+        const std::string base =
+            engine::fittingBaseName(fs::path(file.name).stem().string(), "mp3");
         std::vector<std::string> pieces;
         for (const auto& piece : report.pieces) {
             const std::string pieceName = fs::path(piece).filename().string();
