@@ -96,6 +96,15 @@ inline void runProbeAndConversionDirect(const engine::ConverterSettings& setting
     }
 }
 
+// Writes a stereo sine tone of the frequency and length as a WAVE file with the machine's
+// FFmpeg, the benchmarks' generated input. Whether it was written.
+inline bool writeTone(const std::string& path, int frequency, int seconds) {
+    return runDirect({SONVARK_FFMPEG, "-v", "error", "-f", "lavfi", "-i",
+                      "sine=frequency=" + std::to_string(frequency) +
+                          ":duration=" + std::to_string(seconds),
+                      "-ac", "2", "-y", path}) == 0;
+}
+
 inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;

@@ -107,11 +107,7 @@ int main() {
     std::vector<std::string> inputs;
     for (int i = 0; i < kFiles; ++i) {
         const std::string input = (root / "in" / ("tone" + std::to_string(i) + ".wav")).string();
-        const std::string command =
-            std::string(SONVARK_FFMPEG) +
-            " -v error -f lavfi -i sine=frequency=" + std::to_string(300 + 50 * i) +
-            ":duration=180 -ac 2 -y '" + input + "'";
-        if (std::system(command.c_str()) != 0) {
+        if (!bench::writeTone(input, 300 + 50 * i, 180)) {
             return 1;
         }
         inputs.push_back(input);

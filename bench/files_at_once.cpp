@@ -169,11 +169,7 @@ int main() {
     std::printf("Generating %d three-minute inputs...\n", kFiles);
     for (int i = 0; i < kFiles; ++i) {
         const std::string input = (b.root / "in" / ("tone" + std::to_string(i) + ".wav")).string();
-        const std::string command =
-            std::string(SONVARK_FFMPEG) +
-            " -v error -f lavfi -i sine=frequency=" + std::to_string(300 + 50 * i) +
-            ":duration=180 -ac 2 -y '" + input + "'";
-        if (std::system(command.c_str()) != 0) {
+        if (!bench::writeTone(input, 300 + 50 * i, 180)) {
             return 1;
         }
         b.inputs.push_back(input);

@@ -4,8 +4,8 @@
 // with a 1 ms timer of the benchmark's own. The same probe and conversion commands run back to
 // back with posix_spawn and waitpid give the time the run is compared with. Three rounds, the
 // two ways taking turns.
-#include "BenchClick.h"
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 #include "app/gui/MainWindow.h"
 #include "chrome/gui/ImageButton.h"
 #include "engine/ffmpeg/ConverterCommands.h"
@@ -105,25 +105,14 @@ int main(int argc, char** argv) {
     const engine::ConverterLocation converter{(root / "data" / name).string()};
 
     const std::string input = (root / "tone.wav").string();
-    const std::string generate =
-        std::string(SONVARK_FFMPEG) +
-        " -v error -f lavfi -i sine=frequency=440:duration=180 -ac 2 -y '" + input + "'";
-    if (std::system(generate.c_str()) != 0) {
+    if (!bench::writeTone(input, 440, 180)) {
         return 1;
     }
 
     bench::SleepingHost host;
     const auto codePage = platform::makeSystemCodePage();
-    app::MainWindow window(
-        {{(root / "program").string(), (root / "staging").string(),
-          (root / "sonvark.lock").string(), (root / "out").string(), (root / "config").string()},
-         host,
-         *codePage,
-         converter,
-         std::nullopt});
-    window.show();
-    window.findChild<QLineEdit*>(QStringLiteral("txtSplit"))->setText(QStringLiteral("60"));
-    QCoreApplication::processEvents();
+    const auto shown = bench::openWindow(root, root / "out", host, *codePage, converter);
+    app::MainWindow& window = *shown;
 
     settings::ConversionChoices rawChoices = window.windowModel().currentChoices();
     rawChoices.outputFolder = (root / "raw").string();

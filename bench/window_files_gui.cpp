@@ -7,8 +7,8 @@
 // round's own ratios to the segmenting commands are printed.
 //
 //   bench_window_files_gui [FILES_AT_ONCE] [FILES]
-#include "BenchClick.h"
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 #include "app/gui/MainWindow.h"
 #include "chrome/gui/ImageButton.h"
 #include "settings/OptionsFile.h"
@@ -93,11 +93,7 @@ int main(int argc, char** argv) {
     for (int index = 0; index < fileCount; ++index) {
         const std::string input =
             (root / "in" / ("tone" + std::to_string(index) + ".wav")).string();
-        const std::string generate =
-            std::string(SONVARK_FFMPEG) +
-            " -v error -f lavfi -i sine=frequency=" + std::to_string(300 + 20 * index) +
-            ":duration=180 -ac 2 -y '" + input + "'";
-        if (std::system(generate.c_str()) != 0) {
+        if (!bench::writeTone(input, 300 + 20 * index, 180)) {
             return 1;
         }
         inputs.push_back(input);
@@ -111,16 +107,8 @@ int main(int argc, char** argv) {
 
     bench::SleepingHost host;
     const auto codePage = platform::makeSystemCodePage();
-    app::MainWindow window(
-        {{(root / "program").string(), (root / "staging").string(),
-          (root / "sonvark.lock").string(), (root / "window").string(), (root / "config").string()},
-         host,
-         *codePage,
-         converter,
-         std::nullopt});
-    window.show();
-    window.findChild<QLineEdit*>(QStringLiteral("txtSplit"))->setText(QStringLiteral("60"));
-    QCoreApplication::processEvents();
+    const auto shown = bench::openWindow(root, root / "window", host, *codePage, converter);
+    app::MainWindow& window = *shown;
     if (window.optionValues().filesAtOnce != filesAtOnce) {
         std::fprintf(stderr, "the window did not take Files at once = %d\n", filesAtOnce);
         return 1;
