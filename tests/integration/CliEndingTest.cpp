@@ -185,13 +185,17 @@ TEST_F(CliEndingTest, EndingSignalsEndTheConverterAndDeleteTheUnfinishedPieces) 
         const int out = ::open((scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const pid_t pid = startWaitingConversion(out);
         ::close(out);
-        ASSERT_TRUE(fs::exists(fs::path(output) / "wait00000.mp3"));
+        // The piece is written under its temporary name until its command ends well.
+        const fs::path temporaryPiece =
+            fs::path(output) / (".sonvark-" + std::to_string(pid) + "-wait00000.mp3");
+        ASSERT_TRUE(fs::exists(temporaryPiece));
 
         ::kill(pid, c.signal);
         const int status = waitForEnd(pid);
 
         expectNothingLeft(pid);
         EXPECT_FALSE(fs::exists(fs::path(output) / "wait00000.mp3"));
+        EXPECT_FALSE(fs::exists(temporaryPiece));
         const std::string summary = readWhole(scratch + "/out");
         const std::string stopped = "Stopped before they were finished (their pieces were "
                                     "deleted): 1\n  " +
