@@ -8,37 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
-#include <functional>
-#include <thread>
 
 namespace sonvark::test {
 namespace {
-
-// Waits, within a generous bound, until the condition holds. The bound is only a safety net on
-// a machine busy with other work; the test waits for what it asserts, never for a time.
-bool waitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    if (fs::exists(folder)) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The audio's length in seconds as ffprobe reads it from the decoded packets; nothing when it
 // cannot read the file.
@@ -70,29 +43,15 @@ protected:
     }
 
     std::vector<std::string> arguments(const std::string& file) const {
-        return {SONVARK_CLI,  "--format", "mp3",     "--bitrate", "128",      "--rate", "44100",
-                "--channels", "stereo",   "--split", "30s",       "--output", output,   file};
+        std::vector<std::string> command =
+            cliSettings("mp3", std::to_string(kPieceSeconds) + "s", output);
+        command.insert(command.begin(), SONVARK_CLI);
+        command.push_back(file);
+        return command;
     }
 
-    // Starts the program without waiting for it.
-    pid_t start(const std::vector<std::string>& command) const {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int quiet = ::open("/dev/null", O_RDWR);
-            ::dup2(quiet, 0);
-            ::dup2(quiet, 1);
-            ::dup2(quiet, 2);
-            ::setenv("TMPDIR", temporary.c_str(), 1);
-            ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-            std::vector<char*> argv;
-            for (const auto& argument : command) {
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            }
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        return pid;
+    std::map<std::string, std::string> environment() const {
+        return {{"TMPDIR", temporary}, {"XDG_CONFIG_HOME", config}};
     }
 
     static constexpr int kInputSeconds = 295;
@@ -107,7 +66,7 @@ protected:
 };
 
 TEST_F(CliCrashTest, AKilledRunLeavesNoShortPieceAndTheNextRunRemovesItsLeftovers) {
-    const pid_t pid = start(arguments(input + "/long.wav"));
+    const pid_t pid = startProgram(arguments(input + "/long.wav"), environment());
     const std::string leftover = ".sonvark-" + std::to_string(pid) + "-";
     // The converter has begun writing the pieces.
     ASSERT_TRUE(waitFor([&] {
@@ -143,9 +102,8 @@ TEST_F(CliCrashTest, AKilledRunLeavesNoShortPieceAndTheNextRunRemovesItsLeftover
     EXPECT_TRUE(waitFor([&] { return !platform::isProgramRunning(converterLink); }))
         << "the converter runs on";
     platform::killProgram(converterLink);
-    std::vector<std::string> next = arguments(input + "/short.wav");
-    const ProgramResult result = runProgram(next, scratch, fs::current_path(),
-                                            {{"TMPDIR", temporary}, {"XDG_CONFIG_HOME", config}});
+    const ProgramResult result =
+        runProgram(arguments(input + "/short.wav"), scratch, fs::current_path(), environment());
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     const std::vector<std::string> afterNext = namesIn(output);
     for (const std::string& name : afterNext) {

@@ -210,11 +210,13 @@ void PiecesStage::placeWritten(const JobFile& file, std::size_t first, std::size
     }
     for (std::size_t index = first; index < first + count; ++index) {
         const int number = static_cast<int>(index);
-        if (!placePiece(writtenPiecePath(file.settings, number),
-                        piecePath(file.settings, number))) {
+        const platform::Done placed =
+            placePiece(writtenPiecePath(file.settings, number), piecePath(file.settings, number));
+        if (!placed) {
             result.exitStatus = 1;
-            result.output += "\n" + piecePath(file.settings, number) +
-                             ": the complete piece could not be given its name.\n";
+            result.output +=
+                "\n" + piecePath(file.settings, number) +
+                ": the complete piece could not be given its name: " + placed.error().text() + "\n";
             return;
         }
     }

@@ -2,12 +2,11 @@
 
 #include "engine/plan/PieceCheck.h"
 #include "platform/FileSystem.h"
+#include "platform/MoveIntoPlace.h"
 #include "platform/ProcessList.h"
-#include "platform/StdPath.h"
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -74,13 +73,12 @@ std::string temporaryPiecePath(const std::string& finalPath, const std::string& 
     return folder + prefix + finalPath.substr(folder.size());
 }
 
-bool placePiece(const std::string& temporaryPath, const std::string& finalPath) {
-    if (temporaryPath == finalPath) {
-        return true;
+platform::Done placePiece(const std::string& temporaryPath, const std::string& finalPath) {
+    // Only this process writes its temporaries, so a temporary missing now stays missing.
+    if (temporaryPath == finalPath || !platform::pathExists(temporaryPath)) {
+        return {};
     }
-    std::error_code error;
-    std::filesystem::rename(platform::stdPath(temporaryPath), platform::stdPath(finalPath), error);
-    return !error || error == std::errc::no_such_file_or_directory;
+    return platform::moveIntoPlace(temporaryPath, finalPath);
 }
 
 std::optional<std::size_t> placeTemporaryPieces(const std::string& folder,

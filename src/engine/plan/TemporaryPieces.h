@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -22,9 +24,8 @@ namespace sonvark::engine {
                                              const std::string& prefix);
 
 // Renames a complete piece from its temporary to its final path, replacing a file of that name.
-// A temporary that is not there (a piece past the end of the audio) is no error. Whether the
-// rename succeeded.
-bool placePiece(const std::string& temporaryPath, const std::string& finalPath);
+// A temporary that is not there (a piece past the end of the audio) is no error.
+platform::Done placePiece(const std::string& temporaryPath, const std::string& finalPath);
 
 // Renames every temporary piece of one base name and extension in the folder to its final name,
 // for a command that cut the whole file as it went. When `dropLast`, the command failed while it

@@ -1,6 +1,7 @@
 #include "../RecordingRunView.h"
 #include "../support/TemporaryFolder.h"
 #include "engine/amr/AmrNbEncoder.h"
+#include "engine/plan/TemporaryPieces.h"
 #include "engine/run/ConversionRun.h"
 
 #include <gtest/gtest.h>
@@ -192,10 +193,12 @@ TEST_F(AmrRunTest, AConverterWithAnAmrEncoderWritesThePiecesItself) {
     EXPECT_EQ(encoderQuestions(), 1);
     const auto asked = conversions();
     ASSERT_EQ(asked.size(), 2u);
-    for (const char* piece : {"/a00000.amr", "/a00001.amr", "/a00002.amr"}) {
-        EXPECT_NE(
-            asked[0].find("-y -vn -ar 8000 -ab 7.4k -ac 1 " + (root / "out").string() + piece),
-            std::string::npos)
+    // The converter writes each piece under its temporary name; the names above are the ones
+    // the pieces took once complete.
+    for (const char* piece : {"a00000.amr", "a00001.amr", "a00002.amr"}) {
+        EXPECT_NE(asked[0].find("-y -vn -ar 8000 -ab 7.4k -ac 1 " + (root / "out").string() + "/" +
+                                temporaryPiecePrefix() + piece),
+                  std::string::npos)
             << asked[0];
     }
     EXPECT_FALSE(fs::exists(fs::path(staging) / "amr"));

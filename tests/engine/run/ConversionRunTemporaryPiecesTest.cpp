@@ -141,6 +141,35 @@ TEST_F(ConversionRunTemporaryPiecesTest, AFinalNameAppearsOnlyWhenItsCommandEnde
     }
 }
 
+// A complete piece replaces an older piece of its name in one step, on every system; a piece the
+// command never wrote (past the end of the audio) is no failure and leaves the older one alone.
+TEST_F(ConversionRunTemporaryPiecesTest, AWrittenPieceReplacesAnOlderOneOfItsName) {
+    fs::create_directories(root / "out");
+    const auto contentOf = [&](const std::string& name) {
+        std::string content;
+        std::getline(std::ifstream(root / "out" / name), content);
+        return content;
+    };
+    const auto finalPath = [&](const std::string& name) {
+        return scratch.text(fs::path("out") / name);
+    };
+    for (const char* name : {"a00000.mp3", "a00001.mp3"}) {
+        std::ofstream(root / "out" / name) << "older";
+    }
+    std::ofstream(temporaryPiecePath(finalPath("a00000.mp3"), temporaryPiecePrefix()))
+        << "complete";
+
+    for (const char* name : {"a00000.mp3", "a00001.mp3"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(placePiece(temporaryPiecePath(finalPath(name), temporaryPiecePrefix()),
+                               finalPath(name)));
+    }
+
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"a00000.mp3", "a00001.mp3"}));
+    EXPECT_EQ(contentOf("a00000.mp3"), "complete");
+    EXPECT_EQ(contentOf("a00001.mp3"), "older");
+}
+
 // What a Sonvark that was killed (or lost its power) left in a folder goes with the next run
 // that writes into it; only names of the temporary pattern, and never those of this process.
 TEST_F(ConversionRunTemporaryPiecesTest, TemporariesOfAProcessThatIsGoneAreRemoved) {
