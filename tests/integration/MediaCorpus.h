@@ -4,6 +4,8 @@
 // vector with their output caught, media made with the real converter, and snapshots of a
 // folder tree that show whatever a run wrote, changed or deleted.
 
+#include "FolderNames.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -150,18 +152,6 @@ inline bool waitFor(const std::function<bool()>& condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
-}
-
-// The names in a folder, sorted; none when it does not exist.
-inline std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    if (fs::exists(folder)) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Every setting of the command-line program but its inputs, so that a setup.ini beside the

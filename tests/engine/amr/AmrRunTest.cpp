@@ -1,4 +1,5 @@
 #include "../RecordingRunView.h"
+#include "../support/FolderNames.h"
 #include "../support/TemporaryFolder.h"
 #include "engine/amr/AmrNbEncoder.h"
 #include "engine/plan/TemporaryPieces.h"
@@ -98,16 +99,7 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    if (fs::exists(folder)) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::namesIn;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> found;

@@ -1,4 +1,5 @@
 #include "../RecordingRunView.h"
+#include "FolderNames.h"
 #include "ScratchFolder.h"
 #include "ScriptedConverters.h"
 #include "engine/plan/PieceCheck.h"
@@ -31,16 +32,7 @@ protected:
 
     void SetUp() override { fs::create_directories(root / "in"); }
 
-    std::vector<std::string> outputNames() const {
-        std::vector<std::string> names;
-        if (fs::exists(root / "out")) {
-            for (const auto& entry : fs::directory_iterator(root / "out")) {
-                names.push_back(entry.path().filename().string());
-            }
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> outputNames() const { return test::namesIn(root / "out"); }
 
     // The final piece names of "a" in the output folder at this moment.
     std::vector<std::string> finalNames(const std::string& extension) const {
@@ -188,14 +180,9 @@ TEST_F(ConversionRunTemporaryPiecesTest, TemporariesOfAProcessThatIsGoneAreRemov
         std::ofstream(root / "out" / name) << "kept";
     }
     removeAbandonedTemporaries(scratch.text("out"));
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(root / "out")) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
     std::vector<std::string> expected = kept;
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(outputNames(), expected);
 }
 
 } // namespace
