@@ -179,6 +179,10 @@ CommandLine encoderListCommand(const ConverterSettings& settings) {
     return {{converterPath(settings.programFolder), "-hide_banner", "-encoders"}};
 }
 
+CommandLine filterListCommand(const ConverterSettings& settings) {
+    return {{converterPath(settings.programFolder), "-hide_banner", "-filters"}};
+}
+
 std::string pieceExtension(settings::Format format) {
     return formatOptions(settings::TypedChoices{format}).extension;
 }

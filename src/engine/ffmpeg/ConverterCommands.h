@@ -87,6 +87,10 @@ CommandLine decodedProbeCommand(const ConverterSettings& settings);
 // conv -hide_banner -encoders: the list that tells whether the converter encodes AMR itself.
 CommandLine encoderListCommand(const ConverterSettings& settings);
 
+// conv -hide_banner -filters: the list that tells whether the converter can cut many pieces out
+// of one decode (its "asegment" filter; builds before FFmpeg 4.4 lack it).
+CommandLine filterListCommand(const ConverterSettings& settings);
+
 // The extension of the pieces for the chosen format ("mp3", "wma", ...). For the original
 // audio, that of an input whose audio cannot be kept ("mp3").
 std::string pieceExtension(settings::Format format);

@@ -83,20 +83,27 @@ JobStep FileJob::advance(StageResult result, JobContext& context) {
 }
 
 // The file's duration and kind are known: its pieces get their name, and how it is cut is
-// decided. AMR that must be encoded asks the converter first, at the run's first AMR file.
+// decided. AMR that must be encoded asks the converter first, at the run's first AMR file, and
+// so do converted pieces whose way of cutting the run has not decided yet.
 StageResult FileJob::beginConversion(JobContext& context) {
     file_.pieceFolder = withSlash(file_.settings.outputFolder);
     file_.extension = pieceExtension(file_.settings);
     if (file_.encodesAmr()) {
         switch (context.amrEncoder()) {
         case AmrEncoder::Undecided:
-            return enter<EncoderQuestionStage>(context);
+            return enter<ConverterQuestionStage>(context, ConverterQuestion::Encoders);
         case AmrEncoder::Nobody:
             return FileRefused{kNoAmrEncoderReason};
         case AmrEncoder::Converter:
         case AmrEncoder::Sonvark:
             break;
         }
+    }
+    std::vector<PieceSpan> plan =
+        planPieces(file_.durationReader.milliseconds().value_or(0), file_.pieceLength.seconds());
+    if (plan.size() > 1 && !keepsOriginalAudio(file_.settings) &&
+        context.pieceCutting() == PieceCutting::Undecided) {
+        return enter<ConverterQuestionStage>(context, ConverterQuestion::Filters);
     }
     file_.settings.pieceBaseName =
         context.reservePieceName(file_.pieceFolder, file_.input(), file_.extension);
@@ -110,8 +117,6 @@ StageResult FileJob::beginConversion(JobContext& context) {
     removeAbandonedTemporaries(file_.pieceFolder);
     file_.pieces.emplace(file_.pieceFolder, file_.settings.pieceBaseName, file_.extension);
     context.conversionBegins();
-    std::vector<PieceSpan> plan =
-        planPieces(file_.durationReader.milliseconds().value_or(0), file_.pieceLength.seconds());
     // A file of one piece has no cut to move.
     if (settings::isOn(context.options().cutInPause) && plan.size() > 1) {
         return ToPauseSearch{std::move(plan)};

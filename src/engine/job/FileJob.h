@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/job/AmrEncodingStage.h"
+#include "engine/job/ConverterQuestionStage.h"
 #include "engine/job/DecodeStage.h"
-#include "engine/job/EncoderQuestionStage.h"
 #include "engine/job/JobContext.h"
 #include "engine/job/JobFile.h"
 #include "engine/job/PauseSearchStage.h"
@@ -54,7 +54,7 @@ public:
     void dropStage() { stage_.emplace<std::monostate>(); }
 
 private:
-    using Stage = std::variant<std::monostate, ProbeStage, DecodeStage, EncoderQuestionStage,
+    using Stage = std::variant<std::monostate, ProbeStage, DecodeStage, ConverterQuestionStage,
                                PauseSearchStage, PiecesStage, AmrEncodingStage>;
 
     JobStep advance(StageResult result, JobContext& context);

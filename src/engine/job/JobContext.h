@@ -20,6 +20,15 @@ enum class AmrEncoder {
     Nobody,    // neither can: the run's AMR files fail
 };
 
+// How a run's converted pieces are cut; decided at its first file of several converted pieces,
+// by the converter's list of filters, since a converter without the cutting filter fails the
+// one-decode command.
+enum class PieceCutting {
+    Undecided,
+    OneDecode,       // commands that each decode the input once and write many pieces
+    CommandPerPiece, // a command per piece
+};
+
 // A file's progress as its bar shows it: the share done, and the converter's own caption when
 // the command's progress is the file's progress as it is; otherwise the caption follows from
 // the share.
@@ -62,10 +71,12 @@ public:
     virtual void show(JobFile& file, const FileProgress& progress) = 0;
 
     // Whether a file's converted pieces come from commands that each decode the input once and
-    // write many pieces, rather than from a command per piece. Both give the same pieces; a
-    // command per piece starts the converter and decodes a lead-in again for every piece, and
-    // stays the plain way for a context that does not ask for the other.
-    virtual bool decodesOncePerFile() const { return false; }
+    // write many pieces, rather than from a command per piece, and the decision once the
+    // converter's filters are known. Both give the same pieces; a command per piece starts the
+    // converter and decodes a lead-in again for every piece, and stays the plain way for a
+    // context that does not ask for the other.
+    virtual PieceCutting pieceCutting() const { return PieceCutting::CommandPerPiece; }
+    virtual void decidePieceCutting(const std::string& /*filterList*/) {}
 
     // What reads a file's duration and kind of audio in the program's own process, sparing the
     // start of a probe process; nothing where the run has none, and every file is probed.

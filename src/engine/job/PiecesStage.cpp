@@ -58,7 +58,7 @@ StageResult PiecesStage::start(JobFile& file, JobContext& context) {
     if (settings::isOn(context.options().numberPieces) && formatCarriesTags(file.settings)) {
         title_ = sourceTitle(file.input());
     }
-    if (!copies && context.decodesOncePerFile()) {
+    if (!copies && context.pieceCutting() == PieceCutting::OneDecode) {
         way_ = Way::OneDecodeForManyPieces;
         groups_ = onePassPiecesCommands(file.settings, plan_, title_);
         groupIndex_ = 0;

@@ -4,7 +4,7 @@
 #include "engine/ProgressCaption.h"
 #include "engine/amr/AmrNbEncoder.h"
 #include "engine/ffmpeg/ConverterCommands.h"
-#include "engine/ffmpeg/EncoderList.h"
+#include "engine/ffmpeg/ConverterLists.h"
 #include "engine/ffmpeg/LastErrorLine.h"
 #include "engine/job/FileJob.h"
 #include "engine/job/FileVerdict.h"
@@ -77,7 +77,8 @@ struct ConversionRun::State final : JobContext {
                                  const std::string& extension) override;
     void conversionBegins() override;
     void show(JobFile& file, const FileProgress& progress) override;
-    bool decodesOncePerFile() const override { return true; }
+    PieceCutting pieceCutting() const override { return cutting; }
+    void decidePieceCutting(const std::string& filterList) override;
     const MediaReader* mediaReader() const override { return reader; }
 
     RunStep step();
@@ -111,6 +112,7 @@ struct ConversionRun::State final : JobContext {
     int slots = 1;
     std::vector<std::unique_ptr<FileJob>> jobs;
     AmrEncoder amrEncoding = AmrEncoder::Undecided;
+    PieceCutting cutting = PieceCutting::Undecided;
     std::optional<PieceLength> pieceLength;
     PieceNames pieceNames;
     std::unordered_set<std::string> protectedInputs; // queue paths already given to pieceNames
@@ -336,6 +338,16 @@ RunStep ConversionRun::State::afterStartFailure() {
 
 // Without an AMR encoder of its own the converter writes WAVE pieces that Sonvark encodes; when
 // this build has no encoder either, the user is told once, at the first AMR file of the run.
+// One decode cuts with the converter's "asegment" filter; a converter without it (the Windows
+// build that Sonvark ships is one) writes a command per piece, which gives the same pieces.
+void ConversionRun::State::decidePieceCutting(const std::string& filterList) {
+    if (cutting != PieceCutting::Undecided) {
+        return; // another file side by side asked first
+    }
+    cutting = listsFilter(filterList, "asegment") ? PieceCutting::OneDecode
+                                                  : PieceCutting::CommandPerPiece;
+}
+
 void ConversionRun::State::decideAmrEncoder(const std::string& encoderList) {
     if (amrEncoding != AmrEncoder::Undecided) {
         return; // another file side by side asked first
@@ -594,6 +606,7 @@ RunStep ConversionRun::begin() {
     s.protectedInputs.clear();
     s.failedInputs.clear();
     s.amrEncoding = AmrEncoder::Undecided;
+    s.cutting = PieceCutting::Undecided;
     s.runProgress.clear();
 
     // The length is checked again: the split box may have changed since the click.

@@ -20,16 +20,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A converter that answers "-encoders" with the list in encoders.txt beside it, probes every
-// input as five seconds long, and converts by copying the file "piece" beside it: to three
-// pieces of an output pattern, or to every output file of a command that writes several pieces
-// (each named right before the next "-map", past the first output, and last). Every call is
-// logged beside it.
+// A converter that answers "-encoders" with the list in encoders.txt beside it and "-filters"
+// with the filter that cuts pieces out of one decode, probes every input as five seconds long,
+// and converts by copying the file "piece" beside it: to three pieces of an output pattern, or
+// to every output file of a command that writes several pieces (each named right before the
+// next "-map", past the first output, and last). Every call is logged beside it.
 constexpr const char* kFakeConverter = R"sh(#!/bin/sh
 here="$(dirname "$0")"
 echo "$*" >> "$here/calls.log"
 if [ "$2" = "-encoders" ]; then
     cat "$here/encoders.txt"
+    exit 0
+fi
+if [ "$2" = "-filters" ]; then
+    echo " ... asegment          A->N       Segment audio stream."
     exit 0
 fi
 echo "Input #0, wav, from '$2':"

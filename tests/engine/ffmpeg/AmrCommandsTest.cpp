@@ -1,5 +1,5 @@
 #include "engine/ffmpeg/ConverterCommands.h"
-#include "engine/ffmpeg/EncoderList.h"
+#include "engine/ffmpeg/ConverterLists.h"
 
 #include <gtest/gtest.h>
 

@@ -32,7 +32,12 @@ public:
     void show(engine::JobFile&, const engine::FileProgress& progress) override {
         shown.push_back(progress.fraction);
     }
-    bool decodesOncePerFile() const override { return oneDecode; }
+    engine::PieceCutting pieceCutting() const override {
+        return oneDecode ? engine::PieceCutting::OneDecode : engine::PieceCutting::CommandPerPiece;
+    }
+    void decidePieceCutting(const std::string& filterList) override {
+        filterLists.push_back(filterList);
+    }
     const engine::MediaReader* mediaReader() const override { return reader; }
 
     ScriptedConverters scripted;
@@ -42,6 +47,7 @@ public:
     bool halvesAllowed = false;
     engine::AmrEncoder amr = engine::AmrEncoder::Undecided;
     std::vector<std::string> encoderLists;
+    std::vector<std::string> filterLists;
     int conversionsBegun = 0;
     // Whether the file's converted pieces come from one decode, as the run asks.
     bool oneDecode = false;

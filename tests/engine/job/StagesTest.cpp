@@ -2,8 +2,8 @@
 #include "StageContext.h"
 #include "engine/ffmpeg/MediaReader.h"
 #include "engine/ffmpeg/PauseSearch.h"
+#include "engine/job/ConverterQuestionStage.h"
 #include "engine/job/DecodeStage.h"
-#include "engine/job/EncoderQuestionStage.h"
 #include "engine/job/FileJob.h"
 #include "engine/job/PauseSearchStage.h"
 #include "engine/job/ProbeStage.h"
@@ -243,14 +243,24 @@ TEST_F(StagesTest, TheDecodeProbesItsCopyAndEndsStaleConvertersOnlyWhenFilesRunO
     }
 }
 
-TEST_F(StagesTest, TheEncoderQuestionHandsTheConvertersListToTheRun) {
-    context.scripted.when("-encoders",
+TEST_F(StagesTest, EachConverterQuestionHandsItsListToTheRunsOwnDecision) {
+    context.scripted.when("-hide_banner -encoders",
                           {.prints = {" A..... libopencore_amrnb  OpenCORE AMR-NB\n"}});
+    context.scripted.when("-hide_banner -filters",
+                          {.prints = {" ... asegment  A->N  Segment audio stream.\n"}});
     auto file = fileFor("a.mp3");
-    EncoderQuestionStage question;
-    EXPECT_TRUE(std::holds_alternative<ToConversion>(drive(question, *file)));
+
+    ConverterQuestionStage encoders(ConverterQuestion::Encoders);
+    EXPECT_TRUE(std::holds_alternative<ToConversion>(drive(encoders, *file)));
     ASSERT_EQ(context.encoderLists.size(), 1u);
     EXPECT_NE(context.encoderLists[0].find("libopencore_amrnb"), std::string::npos);
+    EXPECT_TRUE(context.filterLists.empty());
+
+    ConverterQuestionStage filters(ConverterQuestion::Filters);
+    EXPECT_TRUE(std::holds_alternative<ToConversion>(drive(filters, *file)));
+    ASSERT_EQ(context.filterLists.size(), 1u);
+    EXPECT_NE(context.filterLists[0].find("asegment"), std::string::npos);
+    EXPECT_EQ(context.encoderLists.size(), 1u);
 }
 
 // A two-minute input cut every 30 s, with a pause from 25 s to 26 s in the first half and one

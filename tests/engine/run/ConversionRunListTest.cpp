@@ -380,9 +380,34 @@ TEST_F(ConversionRunListTest, AStartWhileARunGoesOnStartsNoSecondOne) {
     }
     EXPECT_EQ(run->lastReport().converted, 2);
     EXPECT_EQ(view.runsFinished, 1);
-    // A probe and one command for all three pieces of each file.
-    EXPECT_EQ(converters.started().size(), 4u);
+    // A probe and one command for all three pieces of each file, and the run's one question
+    // for the converter's filters.
+    EXPECT_EQ(converters.started().size(), 5u);
 }
+
+// A converter without the cutting filter (FFmpeg before 4.4, as the Windows build ships) gets a
+// command per piece instead of a one-decode command that it would refuse; the run asks once.
+class ConversionRunCuttingTest : public test::ScriptedRunTest,
+                                 public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ConversionRunCuttingTest, TheConvertersFiltersDecideHowPiecesAreCut) {
+    const bool hasFilter = GetParam();
+    hasCuttingFilter = hasFilter;
+    add("a.mp3", "ok");
+    add("b.mp3", "ok");
+    auto run = makeRun();
+    run->runToEnd(betweenSteps);
+
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"a00000.mp3", "a00001.mp3", "a00002.mp3",
+                                                       "b00000.mp3", "b00001.mp3", "b00002.mp3"}));
+    EXPECT_EQ(run->lastReport().pieces.size(), 6u);
+    EXPECT_EQ(converters.startedWith("-hide_banner -filters"), 1);
+    EXPECT_EQ(converters.startedWith("asegment="), hasFilter ? 2 : 0);
+    // Two probes and the question, and then one command per file or one per piece.
+    EXPECT_EQ(converters.started().size(), hasFilter ? 5u : 9u);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheFilter, ConversionRunCuttingTest, ::testing::Bool());
 
 // A stop in the middle of the second of three files, with a converter that ends when asked and
 // with one that has to be killed.

@@ -39,8 +39,10 @@ protected:
     }
 
     // Every piece command writes its piece and ends as the script says; every probe finds five
-    // seconds.
+    // seconds; the converter has the filter that cuts many pieces out of one decode.
     void script(ConverterScript pieces) {
+        converters.when("-hide_banner -filters",
+                        {.prints = {" ... asegment          A->N       Segment audio stream.\n"}});
         pieces.writes = test::writesPiecesIn(view.choices.outputFolder);
         converters.when("-y", std::move(pieces));
         converters.when(" -i ", {.prints = {"Input #0, mp3, from 'in':\n", kFiveSeconds}});
@@ -97,8 +99,9 @@ TEST_F(ConversionRunScriptedTest, ConvertsEveryFilePieceByPieceAndGivesTheContro
     EXPECT_EQ(run->lastReport().ending, RunReport::Ending::Finished);
     EXPECT_EQ(run->lastReport().converted, 2);
     EXPECT_EQ(run->lastReport().pieces.size(), 6u);
-    // A probe and one command that writes all three pieces per file, one file after the other.
-    EXPECT_EQ(converters.started().size(), 4u);
+    // A probe and one command that writes all three pieces per file, one file after the other,
+    // and the run's one question for the converter's filters.
+    EXPECT_EQ(converters.started().size(), 5u);
     EXPECT_EQ(converters.mostAtOnce(), 1);
     EXPECT_EQ(view.caption, "Done.");
     EXPECT_EQ(view.commands, (std::vector<Commands>{Commands::Disabled, Commands::Enabled}));

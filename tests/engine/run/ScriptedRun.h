@@ -22,8 +22,9 @@ namespace sonvark::test {
 // refused, "nopiece" ends well without writing anything, "failing" writes pieces and then fails
 // (at the last one when they are made one by one), "short" has no audio for its last piece,
 // "wait" converts only once the test lets it go on, and a FLAC file of "noduration" has no
-// duration until it is decoded. "hold" writes its first piece and then never ends on its own;
-// "stubborn" does the same and ignores the request to end as well. No process is started, so
+// duration until it is decoded. The converter lists the filter that cuts many pieces out of one
+// decode unless the test takes it away. "hold" writes its first piece and then never ends on its
+// own; "stubborn" does the same and ignores the request to end as well. No process is started, so
 // these tests run alike on every system.
 class ScriptedRunTest : public ::testing::Test {
 protected:
@@ -76,6 +77,9 @@ protected:
     ScriptedConverters converters;
     // Lets "wait" conversions go on.
     bool go = false;
+    // Whether the converter has the filter that cuts many pieces out of one decode, as FFmpeg
+    // has since 4.4.
+    bool hasCuttingFilter = true;
     // Runs between two steps of the run, as the window's events would: lets a test act while
     // the run goes on, as a user would.
     std::function<void()> betweenSteps;
@@ -94,6 +98,14 @@ private:
     // The script of one command, from its arguments and its input's first word.
     ConverterScript answer(const engine::CommandLine& command) const {
         const std::vector<std::string>& arguments = command.arguments;
+        if (arguments.size() == 3 && arguments[2] == "-filters") {
+            ConverterScript list{
+                .prints = {"Filters:\n", " ... asplit   A->N  Pass on the audio input.\n"}};
+            if (hasCuttingFilter) {
+                list.prints.push_back(" ... asegment A->N  Segment audio stream.\n");
+            }
+            return list;
+        }
         // A FLAC input decoded whole into the staging folder: a copy under the target's name.
         if (arguments.size() > 5 && arguments[1] == "-threads") {
             return {.writes = [](const engine::CommandLine& decode) {

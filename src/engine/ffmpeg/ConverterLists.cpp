@@ -1,4 +1,4 @@
-#include "engine/ffmpeg/EncoderList.h"
+#include "engine/ffmpeg/ConverterLists.h"
 
 #include <vector>
 
@@ -46,21 +46,47 @@ bool isAmrNbEncoderLine(std::string_view line) {
     return rest.ends_with("(codec amr_nb)");
 }
 
-} // namespace
-
-bool listsAmrNbEncoder(std::string_view encoderList) {
-    size_t start = 0;
-    while (start < encoderList.size()) {
-        size_t end = encoderList.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            end = encoderList.size();
+// The filter flags column has three places, each a letter or a dot ("TSC", "..C"); the kinds
+// of a filter's inputs and outputs come next, with an arrow between them ("A->N", "|->A").
+bool isFilterLine(const std::vector<std::string_view>& parts) {
+    if (parts.size() < 3 || parts[0].size() != 3 || parts[2].find("->") == std::string_view::npos) {
+        return false;
+    }
+    for (const char c : parts[0]) {
+        if (c != '.' && (c < 'A' || c > 'Z')) {
+            return false;
         }
-        if (isAmrNbEncoderLine(encoderList.substr(start, end - start))) {
+    }
+    return true;
+}
+
+// Whether any line of the list holds.
+template <typename LineTest> bool anyLine(std::string_view list, LineTest holds) {
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            end = list.size();
+        }
+        if (holds(list.substr(start, end - start))) {
             return true;
         }
         start = end + 1;
     }
     return false;
+}
+
+} // namespace
+
+bool listsAmrNbEncoder(std::string_view encoderList) {
+    return anyLine(encoderList, isAmrNbEncoderLine);
+}
+
+bool listsFilter(std::string_view filterList, std::string_view name) {
+    return anyLine(filterList, [name](std::string_view line) {
+        const std::vector<std::string_view> parts = words(line);
+        return isFilterLine(parts) && parts[1] == name;
+    });
 }
 
 } // namespace sonvark::engine

@@ -10,4 +10,10 @@ namespace sonvark::engine {
 // description; the legend above it, the build's banner and an AMR wideband encoder do not.
 [[nodiscard]] bool listsAmrNbEncoder(std::string_view encoderList);
 
+// Whether the converter's list of filters (what "conv -filters" prints) holds the filter of
+// that name. Only the table counts, one filter a line of flags, name, kinds of its inputs and
+// outputs ("A->N") and description; the legend and a filter whose name only begins with the
+// one asked for do not.
+[[nodiscard]] bool listsFilter(std::string_view filterList, std::string_view name);
+
 } // namespace sonvark::engine
