@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,14 +76,29 @@ TEST_F(ConversionRunTemporaryPiecesTest, AFinalNameAppearsOnlyWhenItsCommandEnde
             files.append({input, "a.mp3", "X"});
             settings::OptionValues options;
 
-            // What each piece command saw in the folder right after it wrote its pieces, while
-            // it still ran.
+            // For each piece command, the final names of its own pieces that were in the folder
+            // right after it wrote them, while it still ran. Pieces of a command that ended
+            // before (one command per piece) have their final names by then, rightly.
             std::vector<std::vector<std::string>> seenWhileRunning;
             const auto writesPieces = test::writesPiecesIn(view.choices.outputFolder);
             ConverterScript pieces;
             pieces.writes = [&](const CommandLine& command) {
                 writesPieces(command);
-                seenWhileRunning.push_back(finalNames(k.extension));
+                std::vector<std::string> own;
+                for (const std::string& argument : command.arguments) {
+                    const std::string name = fs::path(argument).filename().string();
+                    if (name.starts_with(temporaryPiecePrefix())) {
+                        own.push_back(name.substr(temporaryPiecePrefix().size()));
+                    }
+                }
+                EXPECT_FALSE(own.empty()) << "a piece command writes no temporary piece";
+                std::vector<std::string> seen;
+                for (const std::string& name : finalNames(k.extension)) {
+                    if (std::find(own.begin(), own.end(), name) != own.end()) {
+                        seen.push_back(name);
+                    }
+                }
+                seenWhileRunning.push_back(seen);
             };
             if (ending == Ending::Failure) {
                 pieces.prints = {"Error while encoding\n"};
