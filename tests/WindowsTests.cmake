@@ -42,6 +42,7 @@ set(SONVARK_WINDOWS_CORE_TESTS
     engine/run/ConversionRunListTest.cpp
     engine/run/ReportedFileTest.cpp
     engine/run/RunProgressTest.cpp
+    engine/run/ConversionRunTemporaryPiecesTest.cpp
     support/ScriptedConverters.cpp)
 file(GLOB SONVARK_WINDOWS_PLATFORM_TESTS CONFIGURE_DEPENDS platform/win32/*.cpp)
 add_executable(core_tests ${SONVARK_WINDOWS_CORE_TESTS} ${SONVARK_WINDOWS_PLATFORM_TESTS})

@@ -63,20 +63,6 @@ std::string fakeConverter(const std::string& marker, const std::string& fifo) {
            fifo + "'\n";
 }
 
-// Waits, within a generous bound, until the condition holds. The bound is only a safety net:
-// on a machine busy with other builds a whole conversion of a file before the awaited one has
-// been seen to take over a minute, so it stays well under the test runner's own time limit only.
-bool waitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
 class CliEndingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,30 +83,19 @@ protected:
     pid_t start(const std::string& executable, const std::string& file, int out,
                 const std::function<void()>& beforeStart = {},
                 const std::vector<std::string>& more = {}) {
-        std::vector<std::string> arguments{
-            executable,   "--format", "mp3",     "--bitrate", "128",      "--rate", "44100",
-            "--channels", "stereo",   "--split", "1s",        "--output", output,   file};
+        std::vector<std::string> arguments = cliSettings("mp3", "1s", output);
+        arguments.insert(arguments.begin(), executable);
+        arguments.push_back(file);
         arguments.insert(arguments.end(), more.begin(), more.end());
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int err = ::open((scratch + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(out, 1);
-            ::dup2(err, 2);
-            ::setenv("TMPDIR", temporary.c_str(), 1);
-            ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-            // The user's own settings are never read.
-            ::setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
-            if (beforeStart) {
-                beforeStart();
-            }
-            std::vector<char*> argv;
-            for (const auto& argument : arguments) {
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            }
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
+        const int err =
+            ::open((scratch + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        // The user's own settings are never read.
+        const pid_t pid = startProgram(arguments,
+                                       {{"TMPDIR", temporary},
+                                        {"XDG_RUNTIME_DIR", runtime},
+                                        {"XDG_CONFIG_HOME", scratch + "/config"}},
+                                       out, err, beforeStart);
+        ::close(err);
         return pid;
     }
 
@@ -185,13 +160,17 @@ TEST_F(CliEndingTest, EndingSignalsEndTheConverterAndDeleteTheUnfinishedPieces) 
         const int out = ::open((scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const pid_t pid = startWaitingConversion(out);
         ::close(out);
-        ASSERT_TRUE(fs::exists(fs::path(output) / "wait00000.mp3"));
+        // The piece is written under its temporary name until its command ends well.
+        const fs::path temporaryPiece =
+            fs::path(output) / (".sonvark-" + std::to_string(pid) + "-wait00000.mp3");
+        ASSERT_TRUE(fs::exists(temporaryPiece));
 
         ::kill(pid, c.signal);
         const int status = waitForEnd(pid);
 
         expectNothingLeft(pid);
         EXPECT_FALSE(fs::exists(fs::path(output) / "wait00000.mp3"));
+        EXPECT_FALSE(fs::exists(temporaryPiece));
         const std::string summary = readWhole(scratch + "/out");
         const std::string stopped = "Stopped before they were finished (their pieces were "
                                     "deleted): 1\n  " +

@@ -30,19 +30,7 @@ protected:
 
     // All settings given, so that nothing depends on a stored setup.ini.
     std::vector<std::string> settings(const std::string& format) const {
-        return {"--format",   format,   "--bitrate", "128", "--rate",   "44100",
-                "--channels", "stereo", "--split",   "1s",  "--output", output};
-    }
-
-    std::vector<std::string> piecesIn(const std::string& folder) const {
-        std::vector<std::string> names;
-        if (fs::exists(folder)) {
-            for (const auto& entry : fs::directory_iterator(folder)) {
-                names.push_back(entry.path().filename().string());
-            }
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+        return cliSettings(format, "1s", output);
     }
 
     TempTree tree;
@@ -61,7 +49,7 @@ TEST_F(CliTest, ConvertsTwoFilesIntoOggPiecesAndPrintsTheSummary) {
     const ProgramResult result = cli(arguments);
 
     EXPECT_EQ(result.status, 0) << result.out << result.err;
-    const auto pieces = piecesIn(output);
+    const auto pieces = namesIn(output);
     for (const char* expected : {"one00000.ogg", "one00001.ogg", "two00000.ogg", "two00001.ogg"}) {
         EXPECT_NE(std::find(pieces.begin(), pieces.end(), expected), pieces.end()) << expected;
     }
@@ -82,8 +70,8 @@ TEST_F(CliTest, ConvertsTwoFilesIntoOggPiecesAndPrintsTheSummary) {
 
     EXPECT_EQ(differences(inputs, snapshotTree(input)), std::vector<std::string>{});
     // The working folder was the program's own and is gone again.
-    EXPECT_EQ(piecesIn(temporary), std::vector<std::string>{});
-    EXPECT_EQ(piecesIn(working), std::vector<std::string>{});
+    EXPECT_EQ(namesIn(temporary), std::vector<std::string>{});
+    EXPECT_EQ(namesIn(working), std::vector<std::string>{});
 }
 
 TEST_F(CliTest, BadFilesAmongGoodOnesAreListedWithTheirReasonAndExitOne) {
@@ -141,8 +129,8 @@ TEST_F(CliTest, BadFilesAmongGoodOnesAreListedWithTheirReasonAndExitOne) {
     }
 
     EXPECT_EQ(differences(inputs, snapshotTree(input)), std::vector<std::string>{});
-    EXPECT_EQ(piecesIn(working), std::vector<std::string>{"-dash.wav"});
-    EXPECT_EQ(piecesIn(temporary), std::vector<std::string>{});
+    EXPECT_EQ(namesIn(working), std::vector<std::string>{"-dash.wav"});
+    EXPECT_EQ(namesIn(temporary), std::vector<std::string>{});
     for (const auto& entry : fs::recursive_directory_iterator(tree.root())) {
         EXPECT_NE(entry.path().filename(), "x") << entry.path();
     }
@@ -174,7 +162,7 @@ TEST_F(CliTest, UsageErrorsExitTwoAndConvertNothing) {
         EXPECT_EQ(result.status, 2) << c.arguments[0] << "\n" << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
         EXPECT_FALSE(fs::exists(output)) << c.arguments[0];
-        EXPECT_EQ(piecesIn(temporary), std::vector<std::string>{});
+        EXPECT_EQ(namesIn(temporary), std::vector<std::string>{});
     }
 }
 
@@ -229,8 +217,8 @@ TEST_F(CliTest, FolderOfHostileNamesConvertsEachRegularFileOnceUnderItsOwnBytes)
             << name << "\n"
             << result.out;
     }
-    EXPECT_GE(piecesIn(latin1Output).size(), 4u);
-    EXPECT_EQ(piecesIn(output), std::vector<std::string>{});
+    EXPECT_GE(namesIn(latin1Output).size(), 4u);
+    EXPECT_EQ(namesIn(output), std::vector<std::string>{});
     EXPECT_EQ(differences(inputs, snapshotTree(in.string())), std::vector<std::string>{});
 }
 
@@ -255,7 +243,7 @@ TEST_F(CliTest, NonRegularInputsAreRefusedByNameWithoutBlocking) {
             << result.out;
     }
     EXPECT_NE(result.out.find("Converted: 1 of 4 files\n"), std::string::npos) << result.out;
-    const auto pieces = piecesIn(output);
+    const auto pieces = namesIn(output);
     ASSERT_FALSE(pieces.empty());
     for (const auto& piece : pieces) {
         EXPECT_TRUE(piece.starts_with("one0")) << piece;
@@ -295,7 +283,7 @@ TEST_F(CliTest, OverlongTitlesAndNamesAreShortenedAndControlCharactersDropped) {
     const ProgramResult result = cli(arguments);
 
     EXPECT_EQ(result.status, 0) << result.out << result.err;
-    const auto pieces = piecesIn(output);
+    const auto pieces = namesIn(output);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.substr(0, 20));
         const std::string base = c.name.substr(0, c.name.size() - 4);

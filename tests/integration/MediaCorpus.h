@@ -4,19 +4,25 @@
 // vector with their output caught, media made with the real converter, and snapshots of a
 // folder tree that show whatever a run wrote, changed or deleted.
 
+#include "FolderNames.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sonvark::test {
@@ -66,32 +72,32 @@ inline void writeWhole(const fs::path& path, const std::string& bytes) {
     }
 }
 
-// Runs a program from an argument vector, never through a shell, in the given folder and
-// with the given variables added to the environment. Standard input is /dev/null; standard
-// output and error are caught in files of `scratch`.
-inline ProgramResult runProgram(const std::vector<std::string>& arguments, const fs::path& scratch,
-                                const fs::path& workingFolder = fs::current_path(),
-                                const std::map<std::string, std::string>& environment = {}) {
-    static int serial = 0;
-    ++serial;
-    const fs::path outPath = scratch / ("run" + std::to_string(serial) + ".out");
-    const fs::path errPath = scratch / ("run" + std::to_string(serial) + ".err");
+// Starts a program from an argument vector without waiting for it, never through a shell, in
+// the given folder (the current one when empty) and with the given variables added to the
+// environment. Standard input is /dev/null; standard output and error go to the given
+// descriptors, or to /dev/null for -1. `beforeStart` runs in the new process, under the id the
+// program will have.
+inline pid_t startProgram(const std::vector<std::string>& arguments,
+                          const std::map<std::string, std::string>& environment = {}, int out = -1,
+                          int err = -1, const std::function<void()>& beforeStart = {},
+                          const fs::path& workingFolder = {}) {
     const pid_t pid = ::fork();
     if (pid < 0) {
         throw std::runtime_error("fork failed");
     }
     if (pid == 0) {
-        const int in = ::open("/dev/null", O_RDONLY);
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0 || ::chdir(workingFolder.c_str()) != 0) {
+        const int quiet = ::open("/dev/null", O_RDWR);
+        if (quiet < 0 || (!workingFolder.empty() && ::chdir(workingFolder.c_str()) != 0)) {
             ::_exit(127);
         }
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
+        ::dup2(quiet, 0);
+        ::dup2(out < 0 ? quiet : out, 1);
+        ::dup2(err < 0 ? quiet : err, 2);
         for (const auto& [name, value] : environment) {
             ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        if (beforeStart) {
+            beforeStart();
         }
         std::vector<char*> argv;
         for (const auto& argument : arguments) {
@@ -101,6 +107,26 @@ inline ProgramResult runProgram(const std::vector<std::string>& arguments, const
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    return pid;
+}
+
+// Runs a program as startProgram starts it and waits for it to end; standard output and error
+// are caught in files of `scratch`.
+inline ProgramResult runProgram(const std::vector<std::string>& arguments, const fs::path& scratch,
+                                const fs::path& workingFolder = fs::current_path(),
+                                const std::map<std::string, std::string>& environment = {}) {
+    static int serial = 0;
+    ++serial;
+    const fs::path outPath = scratch / ("run" + std::to_string(serial) + ".out");
+    const fs::path errPath = scratch / ("run" + std::to_string(serial) + ".err");
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0 || err < 0) {
+        throw std::runtime_error("cannot open the output files in " + scratch.string());
+    }
+    const pid_t pid = startProgram(arguments, environment, out, err, {}, workingFolder);
+    ::close(out);
+    ::close(err);
     int raw = 0;
     while (::waitpid(pid, &raw, 0) < 0) {
     }
@@ -111,6 +137,29 @@ inline ProgramResult runProgram(const std::vector<std::string>& arguments, const
     fs::remove(outPath);
     fs::remove(errPath);
     return result;
+}
+
+// Waits, within a generous bound, until the condition holds. The bound is only a safety net:
+// on a machine busy with other builds a whole conversion of a file before the awaited one has
+// been seen to take over a minute, so it stays well under the test runner's own time limit only.
+// The tests wait for what they assert, never for a time.
+inline bool waitFor(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// Every setting of the command-line program but its inputs, so that a setup.ini beside the
+// built program (which the program only reads) cannot change what is tested.
+inline std::vector<std::string> cliSettings(const std::string& format, const std::string& split,
+                                            const std::string& output) {
+    return {"--format",   format,   "--bitrate", "128", "--rate",   "44100",
+            "--channels", "stereo", "--split",   split, "--output", output};
 }
 
 // A short tone made by the real converter: a WAV or an MP3 by the name's extension. The

@@ -1,5 +1,7 @@
 #include "engine/amr/AmrNbEncoder.h"
 
+#include "engine/plan/TemporaryPieces.h"
+
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -32,9 +34,11 @@ platform::Result<std::FILE*, AmrError> createTemporary(const std::string& amrPat
                                                        std::string& made) {
     namespace fs = std::filesystem;
     const fs::path target(amrPath);
-    const std::string stem = "." + target.filename().string() + ".part";
+    // The pattern of every temporary piece, so that one left by a crash is removed by the next
+    // run that writes into the folder.
+    const std::string stem = temporaryPiecePrefix() + target.filename().string();
     for (int attempt = 1; attempt <= kTemporaryNameTries; ++attempt) {
-        const std::string name = stem + (attempt == 1 ? "" : std::to_string(attempt));
+        const std::string name = stem + (attempt == 1 ? "" : "~" + std::to_string(attempt));
         const std::string path = (target.parent_path() / name).string();
         // "x" makes the open fail when the name exists, so that no file is ever replaced.
         if (std::FILE* file = std::fopen(path.c_str(), "wbx")) {

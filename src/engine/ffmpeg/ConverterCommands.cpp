@@ -256,7 +256,9 @@ CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pie
     }
     command.arguments.push_back(
         outputFolderPattern(amrAsWave ? settings.amrWaveFolder : settings.outputFolder) +
-        doublePercents(pieceBaseName(settings)) + "%05d." + format.extension);
+        doublePercents((amrAsWave ? std::string() : settings.temporaryPrefix) +
+                       pieceBaseName(settings)) +
+        "%05d." + format.extension);
     return command;
 }
 
@@ -309,6 +311,11 @@ std::string piecePath(const ConverterSettings& settings, int index) {
                         pieceExtension(settings));
 }
 
+std::string writtenPiecePath(const ConverterSettings& settings, int index) {
+    return numberedPath(settings.outputFolder, settings.temporaryPrefix + pieceBaseName(settings),
+                        index, pieceExtension(settings));
+}
+
 CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& piece, int index,
                          const std::optional<PieceTags>& tags) {
     CommandLine command{{converterPath(settings.programFolder)}};
@@ -344,7 +351,7 @@ CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& pie
     // A single file, not a pattern: a "%" in the folder or the name is taken as it is.
     arguments.push_back(amrAsWave ? numberedPath(settings.amrWaveFolder, pieceBaseName(settings),
                                                  index, format.extension)
-                                  : piecePath(settings, index));
+                                  : writtenPiecePath(settings, index));
     return command;
 }
 
@@ -392,7 +399,7 @@ CopiedPieces copiedPiecesCommand(const ConverterSettings& settings,
                           {"-metadata", "title=" + tags.title, "-metadata", "track=" + tags.track});
         }
         // A single file, not a pattern: a "%" in the folder or the name is taken as it is.
-        output.push_back(piecePath(settings, static_cast<int>(index)));
+        output.push_back(writtenPiecePath(settings, static_cast<int>(index)));
         size_t outputLength = 0;
         for (const std::string& argument : output) {
             outputLength += argument.size() + 3;
@@ -427,7 +434,8 @@ PieceOutput convertedPieceOutput(const ConverterSettings& settings, int index) {
                 numberedPath(settings.amrWaveFolder, pieceBaseName(settings), index, "wav")};
     }
     return {std::move(format.options),
-            numberedPath(settings.outputFolder, pieceBaseName(settings), index, format.extension)};
+            numberedPath(settings.outputFolder, settings.temporaryPrefix + pieceBaseName(settings),
+                         index, format.extension)};
 }
 
 std::string converterSeconds(std::int64_t milliseconds) {

@@ -39,6 +39,10 @@ struct ConverterSettings {
     // (FLAC, PCM) is decoded and encoded again with the same codec, which gives the same
     // samples, cut to the sample and with headers that state the piece's own length.
     std::string keptCodec = {};
+    // Put before the name of every piece the converter writes into the output folder, so that
+    // it writes under a hidden temporary name and the piece gets its final name only once it is
+    // complete (see TemporaryPieces.h); empty writes the final names at once.
+    std::string temporaryPrefix = {};
 };
 
 // The piece length in whole seconds. A text that is not a number, or a length beyond the
@@ -138,6 +142,10 @@ bool formatCarriesTags(const ConverterSettings& settings);
 
 // The full path of the piece with the index (counted from 0): <folder>/<base>NNNNN.<ext>.
 std::string piecePath(const ConverterSettings& settings, int index);
+
+// The path the converter writes that piece to until it is complete:
+// <folder>/<temporary prefix><base>NNNNN.<ext>, the piece path itself without a prefix.
+std::string writtenPiecePath(const ConverterSettings& settings, int index);
 
 // One piece encoded on its own, so that its header tells its own length and it starts at zero:
 // conv [-ss <lead-in start>] -i <input> [-ss <lead-in>] [-t <length>] <format options>

@@ -2,6 +2,7 @@
 
 #include "base/GetFile.h"
 #include "engine/plan/PiecePlan.h"
+#include "engine/plan/TemporaryPieces.h"
 #include "settings/TypedChoices.h"
 
 namespace sonvark::engine {
@@ -110,6 +111,10 @@ StageResult FileJob::beginConversion(JobContext& context) {
         file_.note =
             file_.note.empty() ? kShortenedNameNote : file_.note + " " + kShortenedNameNote;
     }
+    // The pieces are written under temporary names and take their final ones when complete;
+    // what a Sonvark that ended without cleaning up left in the folder goes first.
+    file_.settings.temporaryPrefix = temporaryPiecePrefix();
+    removeAbandonedTemporaries(file_.pieceFolder);
     file_.pieces.emplace(file_.pieceFolder, file_.settings.pieceBaseName, file_.extension);
     context.conversionBegins();
     // A file of one piece has no cut to move.

@@ -2,6 +2,7 @@
 
 #include "engine/ffmpeg/CopyReach.h"
 #include "engine/plan/SourceTitle.h"
+#include "engine/plan/TemporaryPieces.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -151,6 +152,7 @@ StageResult PiecesStage::commandOver(JobFile& file, JobContext& context, Command
                 (void)platform::deleteFile(
                     convertedPieceOutput(file.settings, static_cast<int>(index)).path);
             }
+            placeWritten(file, pieceIndex_, *unreached - pieceIndex_, result);
             return conversionOver(file, context, result);
         }
     }
@@ -167,10 +169,15 @@ StageResult PiecesStage::commandOver(JobFile& file, JobContext& context, Command
         if (const auto unreached =
                 firstPieceNotReached(result.output, plan_, pieceIndex_, pieceCount_)) {
             for (size_t index = *unreached; index < pieceIndex_ + pieceCount_; ++index) {
-                (void)platform::deleteFile(piecePath(file.settings, static_cast<int>(index)));
+                (void)platform::deleteFile(
+                    writtenPiecePath(file.settings, static_cast<int>(index)));
             }
+            placeWritten(file, pieceIndex_, *unreached - pieceIndex_, result);
             return conversionOver(file, context, result);
         }
+    }
+    if (byPlan && result.exitStatus == 0) {
+        placeWritten(file, pieceIndex_, pieceCount_, result);
     }
     const bool more = pieceIndex_ + pieceCount_ < plan_.size();
     if (more && result.exitStatus == 0) {
@@ -192,6 +199,29 @@ StageResult PiecesStage::commandOver(JobFile& file, JobContext& context, Command
     return conversionOver(file, context, result);
 }
 
+// The command that wrote pieces first .. first + count - 1 has ended well: each of them is
+// complete, and takes its final name. Pieces that Sonvark encodes to AMR are written into the
+// staging folder and get their names when they are encoded. A piece that cannot be renamed
+// fails the file, as a piece that could not be written does.
+void PiecesStage::placeWritten(const JobFile& file, std::size_t first, std::size_t count,
+                               CommandEnd& result) const {
+    if (amr_ || file.settings.temporaryPrefix.empty()) {
+        return;
+    }
+    for (std::size_t index = first; index < first + count; ++index) {
+        const int number = static_cast<int>(index);
+        const platform::Done placed =
+            placePiece(writtenPiecePath(file.settings, number), piecePath(file.settings, number));
+        if (!placed) {
+            result.exitStatus = 1;
+            result.output +=
+                "\n" + piecePath(file.settings, number) +
+                ": the complete piece could not be given its name: " + placed.error().text() + "\n";
+            return;
+        }
+    }
+}
+
 // The converter's part of the file is over. Its AMR pieces, when Sonvark makes them, follow in
 // a stage of their own; otherwise the file is done.
 StageResult PiecesStage::conversionOver(JobFile& file, JobContext& context,
@@ -202,6 +232,14 @@ StageResult PiecesStage::conversionOver(JobFile& file, JobContext& context,
     FileOver over{result, std::nullopt, {}};
     if (way_ != Way::CutAsItGoes) {
         over.lastCommandPieces = std::pair{pieceIndex_, pieceCount_};
+    } else if (!amr_) {
+        // The pieces cut as the command went are complete but for the one it was writing
+        // when it failed, which goes without ever having had its final name.
+        if (const auto dropped = placeTemporaryPieces(
+                file.pieceFolder, file.settings.temporaryPrefix, pieceBaseName(file.settings),
+                file.extension, result.exitStatus != 0)) {
+            over.lastCommandPieces = std::pair{*dropped, std::size_t{1}};
+        }
     }
     if (!amr_) {
         return over;

@@ -50,6 +50,8 @@ private:
     StageResult handle(JobFile& file, JobContext& context, const CommandLook& look);
     StageResult commandOver(JobFile& file, JobContext& context, CommandEnd result);
     StageResult conversionOver(JobFile& file, JobContext& context, const CommandEnd& result);
+    void placeWritten(const JobFile& file, std::size_t first, std::size_t count,
+                      CommandEnd& result) const;
 
     std::vector<PieceSpan> plan_;
     bool searchedPauses_;

@@ -10,6 +10,7 @@
 #include "engine/job/FileVerdict.h"
 #include "engine/job/JobContext.h"
 #include "engine/plan/PieceNames.h"
+#include "engine/plan/TemporaryPieces.h"
 #include "engine/process/ConsoleConverters.h"
 #include "engine/run/FilesAtOnce.h"
 #include "engine/run/OutputFolderCheck.h"
@@ -95,6 +96,7 @@ struct ConversionRun::State final : JobContext {
     void removeEntry(const std::string& input);
     void finishFile(FileJob& job, const FileOver& over);
     void releasePieceName(JobFile& file);
+    void removeTemporaries(const JobFile& file);
     void beginStopping(RunReport::Ending ending);
     void finishStopping();
     void refuse(RunRefusal::Cause cause, std::string reason);
@@ -438,11 +440,21 @@ void ConversionRun::State::releasePieceName(JobFile& file) {
     }
 }
 
+// The pieces that a stopped or failed command was writing never took their final names; their
+// temporary files go with the file.
+void ConversionRun::State::removeTemporaries(const JobFile& file) {
+    if (file.pieces) {
+        removeTemporaryPieces(file.pieceFolder, file.settings.temporaryPrefix,
+                              file.settings.pieceBaseName, file.extension);
+    }
+}
+
 // The converter's part of a file is over, and Sonvark's AMR encoding too: the file is done,
 // whether it succeeded or not.
 void ConversionRun::State::finishFile(FileJob& job, const FileOver& over) {
     JobFile& file = job.file();
     const FileVerdict verdict = judgeFile(file, over);
+    removeTemporaries(file);
     pieceNames.protectPieces(verdict.written);
     releasePieceName(file);
     const FileOutcome outcome = reportFileOver(report, job.input(), verdict, file.note);
@@ -523,6 +535,7 @@ void ConversionRun::State::finishStopping() {
                 (void)platform::deleteFile(piece);
             }
         }
+        removeTemporaries(file);
         releasePieceName(file);
         (void)platform::deleteFile(
             decodedWavePath(folders.stagingFolder, file.settings.workingSlot));

@@ -7,6 +7,7 @@
 #include "chrome/BrowseForFolder.h"
 #include "chrome/gui/ImageButton.h"
 #include "engine/ffmpeg/ConverterCommands.h"
+#include "engine/plan/TemporaryPieces.h"
 #include "engine/run/StartCommand.h"
 #include "platform/ProcessList.h"
 
@@ -332,13 +333,14 @@ TEST(MainWindowCommands, TheStopButtonEndsTheRunAndKeepsTheUnfinishedFileOnTheLi
     const std::string input = world.path("song.wav");
     writeFile(input, "audio");
     window->fileList().append({input, input, "WAV"});
-    const std::string piece =
-        (std::filesystem::path(window->windowModel().currentChoices().outputFolder) /
-         "song00000.mp3")
-            .string();
+    const std::filesystem::path output = window->windowModel().currentChoices().outputFolder;
+    const std::string piece = (output / "song00000.mp3").string();
+    // The piece is written under its temporary name until its command ends well.
+    const std::string unfinished =
+        (output / (engine::temporaryPiecePrefix() + "song00000.mp3")).string();
 
     click(window->convertImage());
-    ASSERT_TRUE(processEventsUntil([&] { return std::filesystem::exists(piece); }));
+    ASSERT_TRUE(processEventsUntil([&] { return std::filesystem::exists(unfinished); }));
     EXPECT_EQ(window->convertImage().accessibleName(), QStringLiteral("Stop"));
     EXPECT_FALSE(window->convertImage().picture().isNull()) << "the Stop picture is shown";
 
@@ -346,7 +348,8 @@ TEST(MainWindowCommands, TheStopButtonEndsTheRunAndKeepsTheUnfinishedFileOnTheLi
     ASSERT_TRUE(processEventsUntil([&] { return !window->conversionRun().running(); }));
 
     EXPECT_EQ(window->conversionRun().lastReport().ending, engine::RunReport::Ending::Interrupted);
-    EXPECT_FALSE(std::filesystem::exists(piece)) << "the unfinished file's piece is deleted";
+    EXPECT_FALSE(std::filesystem::exists(piece)) << "the unfinished file's piece has no name";
+    EXPECT_FALSE(std::filesystem::exists(unfinished)) << "the unfinished file's piece is deleted";
     EXPECT_FALSE(platform::isProgramRunning(converter.path()));
     ASSERT_EQ(window->fileList().count(), 1);
     EXPECT_EQ(window->fileList().at(0).queuePath, input);

@@ -1,4 +1,5 @@
 #include "engine/amr/AmrNbEncoder.h"
+#include "engine/plan/TemporaryPieces.h"
 
 #include "../support/TemporaryFolder.h"
 
@@ -233,7 +234,8 @@ TEST_F(AmrNbEncoderTest, TheTargetKeepsItsOldBytesUntilTheLastStep) {
     writeFile(wave, waveBytes({}, toneSamples(1000))); // seven frames
     writeFile(amr, "an older piece");
     // A file of the user's that happens to have the first temporary name is never touched.
-    const std::string usersFile = folder / "out" + "/.piece00000.amr.part";
+    const std::string usersName = temporaryPiecePrefix() + "piece00000.amr";
+    const std::string usersFile = folder / "out" + "/" + usersName;
     writeFile(usersFile, "mine");
 
     {
@@ -249,8 +251,7 @@ TEST_F(AmrNbEncoderTest, TheTargetKeepsItsOldBytesUntilTheLastStep) {
         // The encode is given up here.
     }
     EXPECT_EQ(readFile(amr), "an older piece");
-    EXPECT_EQ(namesIn(folder / "out"),
-              (std::set<std::string>{"piece00000.amr", ".piece00000.amr.part"}));
+    EXPECT_EQ(namesIn(folder / "out"), (std::set<std::string>{"piece00000.amr", usersName}));
 
     auto opened = AmrNbEncoder::open(wave, amr);
     ASSERT_TRUE(opened.has_value());
@@ -267,8 +268,7 @@ TEST_F(AmrNbEncoderTest, TheTargetKeepsItsOldBytesUntilTheLastStep) {
     EXPECT_EQ(steps, 4); // 2 + 2 + 2 + 1 frames
     EXPECT_EQ(readFile(amr).size(), sizeof kMagic - 1 + 7 * kMr74FrameBytes);
     EXPECT_EQ(readFile(usersFile), "mine");
-    EXPECT_EQ(namesIn(folder / "out"),
-              (std::set<std::string>{"piece00000.amr", ".piece00000.amr.part"}));
+    EXPECT_EQ(namesIn(folder / "out"), (std::set<std::string>{"piece00000.amr", usersName}));
 }
 
 } // namespace

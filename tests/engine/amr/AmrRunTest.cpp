@@ -1,6 +1,8 @@
 #include "../RecordingRunView.h"
+#include "../support/FolderNames.h"
 #include "../support/TemporaryFolder.h"
 #include "engine/amr/AmrNbEncoder.h"
+#include "engine/plan/TemporaryPieces.h"
 #include "engine/run/ConversionRun.h"
 
 #include <gtest/gtest.h>
@@ -101,16 +103,7 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    if (fs::exists(folder)) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::namesIn;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> found;
@@ -196,10 +189,12 @@ TEST_F(AmrRunTest, AConverterWithAnAmrEncoderWritesThePiecesItself) {
     EXPECT_EQ(encoderQuestions(), 1);
     const auto asked = conversions();
     ASSERT_EQ(asked.size(), 2u);
-    for (const char* piece : {"/a00000.amr", "/a00001.amr", "/a00002.amr"}) {
-        EXPECT_NE(
-            asked[0].find("-y -vn -ar 8000 -ab 7.4k -ac 1 " + (root / "out").string() + piece),
-            std::string::npos)
+    // The converter writes each piece under its temporary name; the names above are the ones
+    // the pieces took once complete.
+    for (const char* piece : {"a00000.amr", "a00001.amr", "a00002.amr"}) {
+        EXPECT_NE(asked[0].find("-y -vn -ar 8000 -ab 7.4k -ac 1 " + (root / "out").string() + "/" +
+                                temporaryPiecePrefix() + piece),
+                  std::string::npos)
             << asked[0];
     }
     EXPECT_FALSE(fs::exists(fs::path(staging) / "amr"));

@@ -1,4 +1,5 @@
 #include "ScriptedRun.h"
+#include "engine/plan/TemporaryPieces.h"
 #include "engine/run/RunReport.h"
 
 #include <gtest/gtest.h>
@@ -427,9 +428,9 @@ TEST_P(ConversionRunStopTest, KeepsFinishedPiecesAndDeletesOnlyThoseOfTheStopped
     ASSERT_EQ(run->start(), StartResult::Armed);
     int stopsAsked = 0;
     run->runToEnd([&] {
-        // Stop is clicked once the second file has written a piece; a second click while the
-        // run stops changes nothing.
-        if (fs::exists(root / "out" / "b00000.mp3") && stopsAsked < 2) {
+        // Stop is clicked once the second file has written a piece, which is still under its
+        // temporary name; a second click while the run stops changes nothing.
+        if (fs::exists(root / "out" / (temporaryPiecePrefix() + "b00000.mp3")) && stopsAsked < 2) {
             ++stopsAsked;
             run->stop();
         }

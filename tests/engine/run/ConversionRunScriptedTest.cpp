@@ -1,6 +1,7 @@
 #include "../RecordingRunView.h"
 #include "ScratchFolder.h"
 #include "ScriptedConverters.h"
+#include "engine/plan/TemporaryPieces.h"
 #include "engine/run/ConversionRun.h"
 #include "engine/run/FilesAtOnce.h"
 
@@ -136,9 +137,11 @@ TEST_F(ConversionRunScriptedTest, AStopEndsTheConvertersAndDeletesTheUnfinishedP
         auto run = makeRun();
         (void)run->begin();
         stepUntil(*run, [&] { return !outputNames().empty(); });
-        // The file's one command has begun all of its pieces.
+        // The file's one command has begun all of its pieces, under their temporary names.
+        const std::string temporary = temporaryPiecePrefix();
         ASSERT_EQ(outputNames(),
-                  (std::vector<std::string>{"a00000.mp3", "a00001.mp3", "a00002.mp3"}));
+                  (std::vector<std::string>{temporary + "a00000.mp3", temporary + "a00001.mp3",
+                                            temporary + "a00002.mp3"}));
 
         // The run ends stale converters before each probe; a stop kills only one that does not
         // heed its request.

@@ -1,0 +1,133 @@
+#include "engine/plan/TemporaryPieces.h"
+
+#include "engine/plan/PieceCheck.h"
+#include "platform/FileSystem.h"
+#include "platform/MoveIntoPlace.h"
+#include "platform/ProcessList.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace sonvark::engine {
+
+namespace {
+
+constexpr std::string_view kTemporaryStart = ".sonvark-";
+
+// The digits of a piece's number, as isPieceName reads them.
+constexpr std::size_t kPieceNumberDigits = 5;
+
+// The process id in a temporary name, or nothing for a name of another pattern.
+std::optional<long long> writerOf(const std::string& name) {
+    if (!name.starts_with(kTemporaryStart)) {
+        return std::nullopt;
+    }
+    const char* begin = name.data() + kTemporaryStart.size();
+    const char* end = name.data() + name.size();
+    long long id = 0;
+    const auto [stop, error] = std::from_chars(begin, end, id);
+    if (error != std::errc{} || stop == begin || stop == end || *stop != '-' || id <= 0) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+// The final names of the temporary pieces of one base name and extension in the folder, in
+// name order.
+std::vector<std::string> temporaryPieceNames(const std::string& folder, const std::string& prefix,
+                                             const std::string& baseName,
+                                             const std::string& extension) {
+    std::vector<std::string> names;
+    const platform::FolderListing listing = platform::listFolder(folder);
+    for (const platform::FolderEntry& entry : listing.entries) {
+        if (entry.kind != platform::EntryKind::Folder && entry.name.starts_with(prefix) &&
+            isPieceName(entry.name.substr(prefix.size()), baseName, extension)) {
+            names.push_back(entry.name.substr(prefix.size()));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+std::string temporaryPiecePrefix() {
+    return std::string(kTemporaryStart) +
+           std::to_string(static_cast<long long>(platform::currentProcessId())) + "-";
+}
+
+std::string temporaryPiecePath(const std::string& finalPath, const std::string& prefix) {
+    if (prefix.empty()) {
+        return finalPath;
+    }
+    const std::string folder = folderOf(finalPath);
+    return folder + prefix + finalPath.substr(folder.size());
+}
+
+platform::Done placePiece(const std::string& temporaryPath, const std::string& finalPath) {
+    // Only this process writes its temporaries, so a temporary missing now stays missing.
+    if (temporaryPath == finalPath || !platform::pathExists(temporaryPath)) {
+        return {};
+    }
+    return platform::moveIntoPlace(temporaryPath, finalPath);
+}
+
+std::optional<std::size_t> placeTemporaryPieces(const std::string& folder,
+                                                const std::string& prefix,
+                                                const std::string& baseName,
+                                                const std::string& extension, bool dropLast) {
+    if (prefix.empty()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> names = temporaryPieceNames(folder, prefix, baseName, extension);
+    std::optional<std::size_t> dropped;
+    if (dropLast && !names.empty()) {
+        const std::string last = names.back();
+        names.pop_back();
+        (void)platform::deleteFile(platform::joinPath(folder, prefix + last));
+        dropped = std::stoul(last.substr(baseName.size(), kPieceNumberDigits));
+    }
+    for (const std::string& name : names) {
+        (void)placePiece(platform::joinPath(folder, prefix + name),
+                         platform::joinPath(folder, name));
+    }
+    return dropped;
+}
+
+void removeTemporaryPieces(const std::string& folder, const std::string& prefix,
+                           const std::string& baseName, const std::string& extension) {
+    if (prefix.empty()) {
+        return;
+    }
+    for (const std::string& name : temporaryPieceNames(folder, prefix, baseName, extension)) {
+        (void)platform::deleteFile(platform::joinPath(folder, prefix + name));
+    }
+}
+
+void removeAbandonedTemporaries(const std::string& folder) {
+    const long long self = static_cast<long long>(platform::currentProcessId());
+    const platform::FolderListing listing = platform::listFolder(folder);
+    for (const platform::FolderEntry& entry : listing.entries) {
+        const auto writer = writerOf(entry.name);
+        if (!writer || *writer == self || entry.kind != platform::EntryKind::File) {
+            continue;
+        }
+        // A live process of that id may be the writer itself; its files are left to it.
+        if (platform::processImageName(
+                static_cast<decltype(platform::currentProcessId())>(*writer))) {
+            continue;
+        }
+        (void)platform::deleteFile(platform::joinPath(folder, entry.name));
+    }
+}
+
+} // namespace sonvark::engine

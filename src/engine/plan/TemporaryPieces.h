@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace sonvark::engine {
+
+// A piece is written under a hidden temporary name in its own folder, and renamed to its final
+// name only once the command that wrote it has ended well. A stop, a failure, a signal or a
+// crash then never leaves a final name on a piece cut short: the rename within one folder is
+// atomic. The temporary name is ".sonvark-<process id>-" before the final name, within the room
+// that the piece names keep (kPieceNameRoomBytes), and keeps the extension, by which the
+// converter chooses the format it writes.
+
+// The part put before a final name by the calling process: ".sonvark-<process id>-".
+[[nodiscard]] std::string temporaryPiecePrefix();
+
+// The temporary path of a final piece path: the same folder, the prefix before the name. An
+// empty prefix leaves the path as it is.
+[[nodiscard]] std::string temporaryPiecePath(const std::string& finalPath,
+                                             const std::string& prefix);
+
+// Renames a complete piece from its temporary to its final path, replacing a file of that name.
+// A temporary that is not there (a piece past the end of the audio) is no error.
+platform::Done placePiece(const std::string& temporaryPath, const std::string& finalPath);
+
+// Renames every temporary piece of one base name and extension in the folder to its final name,
+// for a command that cut the whole file as it went. When `dropLast`, the command failed while it
+// wrote the last of them, which is removed instead, and its number comes back.
+std::optional<std::size_t> placeTemporaryPieces(const std::string& folder,
+                                                const std::string& prefix,
+                                                const std::string& baseName,
+                                                const std::string& extension, bool dropLast);
+
+// Removes the temporary pieces of one base name and extension that this process (by its prefix)
+// left in the folder: those of a file that was stopped or failed.
+void removeTemporaryPieces(const std::string& folder, const std::string& prefix,
+                           const std::string& baseName, const std::string& extension);
+
+// Removes the temporary files that a Sonvark process that is no longer running left in the
+// folder (a crash, a power cut, a kill). Only names of the temporary pattern go, and never
+// those of a live process, which may be another Sonvark writing into the same folder.
+void removeAbandonedTemporaries(const std::string& folder);
+
+} // namespace sonvark::engine

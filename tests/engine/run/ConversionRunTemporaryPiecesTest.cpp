@@ -1,0 +1,205 @@
+#include "../RecordingRunView.h"
+#include "FolderNames.h"
+#include "ScratchFolder.h"
+#include "ScriptedConverters.h"
+#include "engine/plan/PieceCheck.h"
+#include "engine/plan/TemporaryPieces.h"
+#include "engine/run/ConversionRun.h"
+#include "settings/TypedChoices.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sonvark::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ConverterScript;
+
+// Pieces are written under temporary names and take their final names only when the command
+// that wrote them has ended well: over every way of writing a file's pieces and every way its
+// command can end, no final name is seen while the command runs, none is left on a piece of a
+// command that failed or was stopped, and no temporary file stays.
+class ConversionRunTemporaryPiecesTest : public ::testing::Test {
+protected:
+    enum class Kind { Converted, Original, Amr };
+    enum class Ending { Success, Failure, Stop };
+
+    void SetUp() override { fs::create_directories(root / "in"); }
+
+    std::vector<std::string> outputNames() const { return test::namesIn(root / "out"); }
+
+    // The final piece names of "a" in the output folder at this moment.
+    std::vector<std::string> finalNames(const std::string& extension) const {
+        std::vector<std::string> names;
+        for (const std::string& name : outputNames()) {
+            if (isPieceName(name, "a", extension)) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
+    test::ScratchFolder scratch{"temporary"};
+    fs::path root = scratch.root();
+};
+
+TEST_F(ConversionRunTemporaryPiecesTest, AFinalNameAppearsOnlyWhenItsCommandEndedWell) {
+    struct KindCase {
+        const char* name;
+        Kind kind;
+        const char* extension;
+    };
+    const KindCase kinds[] = {{"converted", Kind::Converted, "mp3"},
+                              {"original", Kind::Original, "mp3"},
+                              {"amr", Kind::Amr, "amr"}};
+    for (const KindCase& k : kinds) {
+        for (const Ending ending : {Ending::Success, Ending::Failure, Ending::Stop}) {
+            SCOPED_TRACE(std::string(k.name) + " " + std::to_string(static_cast<int>(ending)));
+            fs::remove_all(root / "out");
+            test::RecordingRunView view;
+            view.choices.outputFolder = scratch.text("out");
+            view.choices.splitText = "2";
+            view.choices.formatIndex =
+                static_cast<int>(k.kind == Kind::Converted  ? settings::Format::mp3
+                                 : k.kind == Kind::Original ? settings::Format::original
+                                                            : settings::Format::amr);
+            filelist::FileList files;
+            const std::string input = scratch.text(fs::path("in") / "a.mp3");
+            std::ofstream(input) << "audio\n";
+            files.append({input, "a.mp3", "X"});
+            settings::OptionValues options;
+
+            // For each piece command, the final names of its own pieces that were in the folder
+            // right after it wrote them, while it still ran. Pieces of a command that ended
+            // before (one command per piece) have their final names by then, rightly.
+            std::vector<std::vector<std::string>> seenWhileRunning;
+            const auto writesPieces = test::writesPiecesIn(view.choices.outputFolder);
+            ConverterScript pieces;
+            pieces.writes = [&](const CommandLine& command) {
+                writesPieces(command);
+                std::vector<std::string> own;
+                for (const std::string& argument : command.arguments) {
+                    const std::string name = fs::path(argument).filename().string();
+                    if (name.starts_with(temporaryPiecePrefix())) {
+                        own.push_back(name.substr(temporaryPiecePrefix().size()));
+                    }
+                }
+                EXPECT_FALSE(own.empty()) << "a piece command writes no temporary piece";
+                std::vector<std::string> seen;
+                for (const std::string& name : finalNames(k.extension)) {
+                    if (std::find(own.begin(), own.end(), name) != own.end()) {
+                        seen.push_back(name);
+                    }
+                }
+                seenWhileRunning.push_back(seen);
+            };
+            if (ending == Ending::Failure) {
+                pieces.prints = {"Error while encoding\n"};
+                pieces.exitStatus = 1;
+            }
+            pieces.holds = ending == Ending::Stop;
+            test::ScriptedConverters converters;
+            converters.when("-encoders", {.prints = {" A..... libopencore_amrnb OpenCORE AMR-NB "
+                                                     "(codec amr_nb)\n"}});
+            converters.when("-y", pieces);
+            converters.when(
+                " -i ",
+                {.prints = {"Input #0, mp3, from 'in':\n",
+                            "  Duration: 00:00:05.00, start: 0.000000, bitrate: 128 kb/s\n",
+                            "  Stream #0:0: Audio: mp3, 44100 Hz, stereo, fltp, 128 kb/s\n"}});
+
+            ConversionRun run(view, files, options,
+                              RunFolders{scratch.text("program"), scratch.text("staging")},
+                              converters);
+            (void)run.begin();
+            while (run.running() && seenWhileRunning.empty()) {
+                (void)run.tick();
+            }
+            ASSERT_FALSE(seenWhileRunning.empty()) << "no piece command ran";
+            if (ending == Ending::Stop) {
+                run.stop();
+            }
+            while (run.running()) {
+                const RunStep step = run.tick();
+                if (step.nextTickMilliseconds > 0) {
+                    std::this_thread::sleep_for(
+                        std::chrono::milliseconds(step.nextTickMilliseconds));
+                }
+            }
+
+            for (const std::vector<std::string>& seen : seenWhileRunning) {
+                EXPECT_TRUE(seen.empty()) << "a final name while its command ran: " << seen.front();
+            }
+            const std::string ext = k.extension;
+            const std::vector<std::string> expected =
+                ending == Ending::Success
+                    ? std::vector<std::string>{"a00000." + ext, "a00001." + ext, "a00002." + ext}
+                    : std::vector<std::string>{};
+            // Nothing else is there: no temporary file stays.
+            EXPECT_EQ(outputNames(), expected);
+            EXPECT_EQ(run.lastReport().converted, ending == Ending::Success ? 1 : 0);
+        }
+    }
+}
+
+// A complete piece replaces an older piece of its name in one step, on every system; a piece the
+// command never wrote (past the end of the audio) is no failure and leaves the older one alone.
+TEST_F(ConversionRunTemporaryPiecesTest, AWrittenPieceReplacesAnOlderOneOfItsName) {
+    fs::create_directories(root / "out");
+    const auto contentOf = [&](const std::string& name) {
+        std::string content;
+        std::getline(std::ifstream(root / "out" / name), content);
+        return content;
+    };
+    const auto finalPath = [&](const std::string& name) {
+        return scratch.text(fs::path("out") / name);
+    };
+    for (const char* name : {"a00000.mp3", "a00001.mp3"}) {
+        std::ofstream(root / "out" / name) << "older";
+    }
+    std::ofstream(temporaryPiecePath(finalPath("a00000.mp3"), temporaryPiecePrefix()))
+        << "complete";
+
+    for (const char* name : {"a00000.mp3", "a00001.mp3"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(placePiece(temporaryPiecePath(finalPath(name), temporaryPiecePrefix()),
+                               finalPath(name)));
+    }
+
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"a00000.mp3", "a00001.mp3"}));
+    EXPECT_EQ(contentOf("a00000.mp3"), "complete");
+    EXPECT_EQ(contentOf("a00001.mp3"), "older");
+}
+
+// What a Sonvark that was killed (or lost its power) left in a folder goes with the next run
+// that writes into it; only names of the temporary pattern, and never those of this process.
+TEST_F(ConversionRunTemporaryPiecesTest, TemporariesOfAProcessThatIsGoneAreRemoved) {
+    fs::create_directories(root / "out");
+    // No process has this id: it lies beyond the largest one a system gives.
+    const std::vector<std::string> abandoned = {".sonvark-2147483646-a00000.mp3",
+                                                ".sonvark-2147483646-b00003.amr~2"};
+    const std::vector<std::string> kept = {
+        ".sonvark-notes.txt",  "sonvark-2147483646-a00000.mp3",
+        ".sonvark-2147483646", ".sonvark--a00000.mp3",
+        "a00000.mp3",          temporaryPiecePrefix() + "a00001.mp3"};
+    for (const std::string& name : abandoned) {
+        std::ofstream(root / "out" / name) << "cut short";
+    }
+    for (const std::string& name : kept) {
+        std::ofstream(root / "out" / name) << "kept";
+    }
+    removeAbandonedTemporaries(scratch.text("out"));
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(outputNames(), expected);
+}
+
+} // namespace
+} // namespace sonvark::engine
