@@ -32,16 +32,16 @@ std::optional<std::string> Win32Host::browseForFolder(const std::string& caption
 
 std::optional<std::vector<std::string>>
 Win32Host::showFileDialog(const FileDialogRequest& request) {
-    platform::win32::FileDialogSpec spec;
-    spec.save = request.kind == FileDialogRequest::Kind::Save;
-    spec.title = request.title;
-    spec.filters = request.filters;
-    spec.selectedFilter = request.selectedFilter;
-    spec.initialFolder = request.initialFolder;
-    spec.initialName = request.initialName;
-    spec.defaultExtension = request.defaultExtension;
-    spec.allowMultiple = request.allowMultiple;
-    return platform::win32::pickFiles(owner_, spec);
+    platform::win32::FileDialogSpec dialog;
+    dialog.save = request.kind == FileDialogRequest::Kind::Save;
+    dialog.title = request.title;
+    dialog.filters = request.filters;
+    dialog.selectedFilter = request.selectedFilter;
+    dialog.initialFolder = request.initialFolder;
+    dialog.initialName = request.initialName;
+    dialog.defaultExtension = request.defaultExtension;
+    dialog.allowMultiple = request.allowMultiple;
+    return platform::win32::pickFiles(owner_, dialog);
 }
 
 std::optional<std::uint32_t> Win32Host::chooseColor(std::uint32_t initial) {

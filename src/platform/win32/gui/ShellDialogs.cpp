@@ -35,9 +35,9 @@ UINT iconStyle(BoxIcon icon) {
 
 // A filter list as the open dialog reads it: description and pattern, each ended by a zero,
 // and one more zero at the end.
-std::wstring filterText(const FileDialogSpec& spec) {
+std::wstring filterText(const FileDialogSpec& wanted) {
     std::wstring text;
-    for (const auto& [description, pattern] : spec.filters) {
+    for (const auto& [description, pattern] : wanted.filters) {
         text += wide(description);
         text.push_back(L'\0');
         text += wide(pattern);
@@ -93,21 +93,22 @@ std::optional<std::string> pickFolder(WindowHandle owner, const std::string& cap
     return sonvarkPath(path);
 }
 
-std::optional<std::vector<std::string>> pickFiles(WindowHandle owner, const FileDialogSpec& spec) {
-    const std::wstring filters = filterText(spec);
-    const std::wstring title = wide(spec.title);
-    const std::wstring folder = plainSystemPath(spec.initialFolder);
-    const std::wstring extension = wide(spec.defaultExtension);
+std::optional<std::vector<std::string>> pickFiles(WindowHandle owner,
+                                                  const FileDialogSpec& wanted) {
+    const std::wstring filters = filterText(wanted);
+    const std::wstring title = wide(wanted.title);
+    const std::wstring folder = plainSystemPath(wanted.initialFolder);
+    const std::wstring extension = wide(wanted.defaultExtension);
     // Room for many names at once.
     std::vector<wchar_t> buffer(1 << 16, L'\0');
-    const std::wstring name = wide(spec.initialName);
+    const std::wstring name = wide(wanted.initialName);
     std::copy(name.begin(), name.end(), buffer.begin());
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = native(owner);
     dialog.lpstrFilter = filters.c_str();
-    dialog.nFilterIndex = static_cast<DWORD>(spec.selectedFilter + 1);
+    dialog.nFilterIndex = static_cast<DWORD>(wanted.selectedFilter + 1);
     dialog.lpstrFile = buffer.data();
     dialog.nMaxFile = static_cast<DWORD>(buffer.size());
     dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
@@ -115,9 +116,9 @@ std::optional<std::vector<std::string>> pickFiles(WindowHandle owner, const File
     dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     BOOL chosen = FALSE;
-    if (!spec.save) {
+    if (!wanted.save) {
         dialog.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-        if (spec.allowMultiple) {
+        if (wanted.allowMultiple) {
             dialog.Flags |= OFN_ALLOWMULTISELECT;
         }
         chosen = GetOpenFileNameW(&dialog);

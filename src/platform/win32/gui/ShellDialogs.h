@@ -33,7 +33,7 @@ struct FileDialogSpec {
 };
 
 // The open or save dialog: the chosen full paths, or nothing when the user cancels it.
-std::optional<std::vector<std::string>> pickFiles(WindowHandle owner, const FileDialogSpec& spec);
+std::optional<std::vector<std::string>> pickFiles(WindowHandle owner, const FileDialogSpec& wanted);
 
 // The colour dialog, RGB as 0x00BBGGRR like the system's colour values.
 std::optional<std::uint32_t> pickColour(WindowHandle owner, std::uint32_t initial);
