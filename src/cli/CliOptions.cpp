@@ -86,6 +86,20 @@ constexpr std::array<std::string_view, settings::kFormats.size()> kFormatNames =
     return names;
 }();
 
+// The command line names "As the source", the last item of the rate and channel lists, by one
+// word.
+template <size_t N>
+constexpr std::array<std::string_view, N>
+withSourceWord(const std::array<std::string_view, N>& items) {
+    std::array<std::string_view, N> names = items;
+    names[N - 1] = "source";
+    return names;
+}
+constexpr auto kRateNames = withSourceWord(settings::kSampleRates);
+constexpr auto kChannelNames = withSourceWord(settings::kChannels);
+static_assert(settings::kSampleRates.size() == settings::kSourceRate + 1 &&
+              settings::kChannels.size() == settings::kSourceChannels + 1);
+
 constexpr std::string_view kCutInPause = "--cut-in-pause";
 
 // "--cut-in-pause" alone keeps the search window of the options; "--cut-in-pause=SECONDS"
@@ -141,15 +155,15 @@ std::optional<UsageError> applySetting(CliOptions& options, const OptionName& op
         }
         break;
     case Setting::Rate:
-        options.rateIndex = itemIndex(settings::kSampleRates, value);
+        options.rateIndex = itemIndex(kRateNames, value);
         if (!options.rateIndex) {
-            return notAllowed(option.name, value, settings::kSampleRates, false);
+            return notAllowed(option.name, value, kRateNames, false);
         }
         break;
     case Setting::Channels:
-        options.channelIndex = itemIndex(settings::kChannels, value);
+        options.channelIndex = itemIndex(kChannelNames, value);
         if (!options.channelIndex) {
-            return notAllowed(option.name, value, settings::kChannels, true);
+            return notAllowed(option.name, value, kChannelNames, true);
         }
         break;
     case Setting::Split: {

@@ -119,7 +119,9 @@ std::string settingsText(const settings::ConversionChoices& choices,
     return "Settings:\n" + line("Format:", format, origins.format) +
            line("Bitrate:", item(settings::kBitrates, choices.bitrateIndex) + " kbit/s",
                 origins.bitrate, used.bitrate, format) +
-           line("Sample rate:", item(settings::kSampleRates, choices.rateIndex) + " Hz",
+           line("Sample rate:",
+                item(settings::kSampleRates, choices.rateIndex) +
+                    (choices.rateIndex == settings::kSourceRate ? "" : " Hz"),
                 origins.rate, used.sampleRate, format) +
            line("Channels:", item(settings::kChannels, choices.channelIndex), origins.channels,
                 used.channels, format) +

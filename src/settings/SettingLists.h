@@ -13,10 +13,19 @@ inline constexpr std::array<std::string_view, 12> kBitrates = {
 
 // Item 6 was 12050 Hz once; FFmpeg's MP3 and MP2 encoders refuse that rate, so the item is
 // 12000 Hz. Its index is unchanged so that stored settings keep their meaning.
-inline constexpr std::array<std::string_view, 8> kSampleRates = {"48000", "44100", "32000", "24000",
-                                                                 "22050", "16000", "12000", "8000"};
+// "As the source" keeps the input's own rate or channel count. It comes last in both lists, so
+// that the stored indices of the others keep their meaning.
+inline constexpr std::array<std::string_view, 9> kSampleRates = {
+    "48000", "44100", "32000", "24000", "22050", "16000", "12000", "8000", "As the source"};
 
-inline constexpr std::array<std::string_view, 2> kChannels = {"Mono", "Stereo"};
+inline constexpr std::array<std::string_view, 3> kChannels = {"Mono", "Stereo", "As the source"};
+
+inline constexpr int kSourceRate = 8;
+inline constexpr int kSourceChannels = 2;
+static_assert(kSampleRates[kSourceRate] == "As the source" &&
+              kSampleRates.size() == kSourceRate + 1);
+static_assert(kChannels[kSourceChannels] == "As the source" &&
+              kChannels.size() == kSourceChannels + 1);
 
 // The original audio comes last, so that the stored indices of the others keep their meaning.
 inline constexpr std::array<std::string_view, 10> kFormats = {

@@ -40,11 +40,13 @@ int bitrateAt(int index) {
 }
 
 int rateAt(int index) {
-    return numberOf(kSampleRates[placeOrDefault(kSampleRates, index, kDefaultRate)]);
+    const size_t place = placeOrDefault(kSampleRates, index, kDefaultRate);
+    return place == kSourceRate ? kFromSource : numberOf(kSampleRates[place]);
 }
 
 int channelsAt(int index) {
-    return static_cast<int>(placeOrDefault(kChannels, index, kDefaultChannel)) + 1;
+    const size_t place = placeOrDefault(kChannels, index, kDefaultChannel);
+    return place == kSourceChannels ? kFromSource : static_cast<int>(place) + 1;
 }
 
 Unit unitAt(int index) {

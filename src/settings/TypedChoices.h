@@ -18,11 +18,15 @@ enum class Format { mp3, wma, ogg, wav, flac, ac3, aac, amr, mpg, original };
 struct TypedChoices {
     Format format = Format::mp3;
     int bitrateKbps = 128;
+    // kFromSource keeps the input's own rate or channel count.
     int rateHz = 44100;
     int channels = 2;
 
     bool operator==(const TypedChoices&) const = default;
 };
+
+// The rate or channel count of "As the source": the input's own, within what the format allows.
+inline constexpr int kFromSource = 0;
 
 // The values of the stored indices, each through the function for its list below.
 [[nodiscard]] TypedChoices typedChoices(const ConversionChoices& choices);
@@ -33,10 +37,12 @@ struct TypedChoices {
 // The bitrate at this index of the bitrate list in kbit/s; 128 for an index outside it.
 [[nodiscard]] int bitrateAt(int index);
 
-// The sample rate at this index of the sample rate list in Hz; 44100 for an index outside it.
+// The sample rate at this index of the sample rate list in Hz, kFromSource for its last item;
+// 44100 for an index outside it.
 [[nodiscard]] int rateAt(int index);
 
-// The channel count at this index of the channel list (Mono 1, Stereo 2); 2 outside it.
+// The channel count at this index of the channel list (Mono 1, Stereo 2, As the source
+// kFromSource); 2 outside it.
 [[nodiscard]] int channelsAt(int index);
 
 // The units of the piece length, each worth its number of seconds.

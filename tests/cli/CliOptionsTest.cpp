@@ -53,6 +53,9 @@ TEST(CliOptions, SettingsAreReadAsTheIndicesOfTheWindowsLists) {
         {{"--rate", "8000", "a"}, {}, {}, 7, {}},
         {{"--channels", "mono", "a"}, {}, {}, {}, 0},
         {{"--channels=Stereo", "a"}, {}, {}, {}, 1},
+        // "As the source" is named by one word, the last item of either list.
+        {{"--rate", "source", "a"}, {}, {}, 8, {}},
+        {{"--channels=Source", "a"}, {}, {}, {}, 2},
         {{"a", "--format", "wav", "--bitrate", "64", "--rate", "22050", "--channels", "mono"},
          3,
          3,
@@ -170,9 +173,12 @@ TEST(CliOptions, BadArgumentsAreRefusedWithTheAllowedValues) {
         // The rate the encoders refuse is not offered.
         {{"--rate", "12050", "a"},
          "--rate: \"12050\" is not allowed; use one of 48000, 44100, 32000, 24000, 22050, "
-         "16000, 12000 or 8000."},
+         "16000, 12000, 8000 or source."},
+        {{"--rate", "As the source", "a"},
+         "--rate: \"As the source\" is not allowed; use one of 48000, 44100, 32000, 24000, "
+         "22050, 16000, 12000, 8000 or source."},
         {{"--channels", "quad", "a"},
-         "--channels: \"quad\" is not allowed; use one of mono or stereo."},
+         "--channels: \"quad\" is not allowed; use one of mono, stereo or source."},
         {{"--split", "abc", "a"},
          "--split: \"abc\" has no known unit; write a number followed by s, m or h (seconds, "
          "minutes, hours), like 30s, 5m or 1h."},

@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliProgram.h"
 #include "cli/SettingsLine.h"
+#include "settings/SettingLists.h"
 #include "settings/SettingsFolders.h"
 
 #include "../support/TemporaryFolder.h"
@@ -103,6 +104,19 @@ TEST(CliSettingsLine, EveryValueNamesItsOrigin) {
     EXPECT_EQ(none.format, Origin::Default);
     EXPECT_EQ(none.output, Origin::Default);
     EXPECT_EQ(none.channels, Origin::Option);
+}
+
+// "As the source" is shown as the list shows it, without a unit.
+TEST(CliSettingsLine, AsTheSourceIsShownWithoutAUnit) {
+    settings::ConversionChoices choices;
+    choices.formatIndex = 2; // OGG reads the channels only
+    choices.rateIndex = settings::kSourceRate;
+    choices.channelIndex = settings::kSourceChannels;
+    const std::string text = settingsText(choices, {}, {});
+    EXPECT_NE(text.find("  Sample rate:  As the source  (default; not used by OGG)\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  Channels:     As the source  (default)\n"), std::string::npos) << text;
 }
 
 // The Setting dialog's values are the window's once it wrote options.ini, unless an option

@@ -171,8 +171,12 @@ TEST(SetupFileParse, BadValuesLeaveTheirChoice) {
     const Case cases[] = {
         {"\"99\"\r\n\"1\"\r\n\"1\"\r\n\"/o\"\r\n\"0\"\r\n", 7, 1, 1, 0, "/o"},
         {"\"3\"\r\n\"2\"\r\n\"0\"\r\n\"/o\"\r\n\"abc\"\r\n", 3, 2, 0, 0, "/o"},
-        {"\"-1\"\r\n\"-2\"\r\n\"1.5\"\r\n\"\"\r\n\"2.5\"\r\n", -1, 1, 1, 2, ""},
-        {"\"0.5\"\r\n\"7\"\r\n\"2\"\r\n\"x\"\r\n\"10\"\r\n", 0, 7, 1, 0, "x"},
+        {"\"-1\"\r\n\"-2\"\r\n\"3.5\"\r\n\"\"\r\n\"2.5\"\r\n", -1, 1, 1, 2, ""},
+        {"\"0.5\"\r\n\"7\"\r\n\"3\"\r\n\"x\"\r\n\"10\"\r\n", 0, 7, 1, 0, "x"},
+        // "As the source" is the last item of the rate and the channel list, added at their
+        // ends; one past it is still no item.
+        {"\"3\"\r\n\"8\"\r\n\"2\"\r\n\"x\"\r\n\"0\"\r\n", 3, 8, 2, 0, "x"},
+        {"\"3\"\r\n\"9\"\r\n\"3\"\r\n\"x\"\r\n\"0\"\r\n", 3, 1, 1, 0, "x"},
         // The original audio is the tenth format, added at the end of the list.
         {"\"0.5\"\r\n\"7\"\r\n\"1\"\r\n\"x\"\r\n\"9\"\r\n", 0, 7, 1, 9, "x"},
         // Short files: what is missing keeps its default.

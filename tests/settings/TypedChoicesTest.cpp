@@ -22,17 +22,20 @@ TEST(TypedChoices, EveryIndexOfEveryListGivesTheValueItsItemNames) {
         EXPECT_EQ(std::to_string(bitrateAt(int(i))), kBitrates[i]);
     }
 
-    // Index 6 was 12050 Hz once, which FFmpeg's MP3 encoder refuses.
+    // Index 6 was 12050 Hz once, which FFmpeg's MP3 encoder refuses. The last item keeps the
+    // input's rate.
     constexpr std::array<int, 8> rates = {48000, 44100, 32000, 24000, 22050, 16000, 12000, 8000};
-    static_assert(rates.size() == kSampleRates.size());
+    static_assert(rates.size() + 1 == kSampleRates.size());
     for (size_t i = 0; i < rates.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rateAt(int(i)), rates[i]);
         EXPECT_EQ(std::to_string(rateAt(int(i))), kSampleRates[i]);
     }
+    EXPECT_EQ(kSampleRates[8], "As the source");
+    EXPECT_EQ(rateAt(8), kFromSource);
 
-    constexpr std::array<std::pair<std::string_view, int>, 2> channels = {
-        {{"Mono", 1}, {"Stereo", 2}}};
+    constexpr std::array<std::pair<std::string_view, int>, 3> channels = {
+        {{"Mono", 1}, {"Stereo", 2}, {"As the source", kFromSource}}};
     static_assert(channels.size() == kChannels.size());
     for (size_t i = 0; i < channels.size(); ++i) {
         SCOPED_TRACE(i);
@@ -109,9 +112,14 @@ TEST(TypedChoices, TheChoicesOfTheBoxesBecomeOneTypedSet) {
 
     choices.formatIndex = kOriginalFormat;
     choices.bitrateIndex = -1;
+    choices.rateIndex = 9;
+    choices.channelIndex = 3;
+    EXPECT_EQ(typedChoices(choices), (TypedChoices{Format::original, 128, 44100, 2}));
+
+    choices.formatIndex = 2;
     choices.rateIndex = 8;
     choices.channelIndex = 2;
-    EXPECT_EQ(typedChoices(choices), (TypedChoices{Format::original, 128, 44100, 2}));
+    EXPECT_EQ(typedChoices(choices), (TypedChoices{Format::ogg, 128, kFromSource, kFromSource}));
 }
 
 TEST(TypedChoices, AStoredOptionIsOnForAnyValueButZero) {

@@ -48,8 +48,18 @@ FormatOptions formatOptions(const settings::TypedChoices& audio,
                             const std::string& keptExtension = {},
                             const std::string& keptCodec = {}) {
     const std::string bitrate = std::to_string(audio.bitrateKbps) + "k";
-    const std::string rate = std::to_string(audio.rateHz);
-    const std::string channels = std::to_string(audio.channels);
+    // "As the source" leaves an option out, so that the converter keeps the input's own value.
+    const auto option = [](const char* name, int value) {
+        return value == settings::kFromSource
+                   ? std::vector<std::string>{}
+                   : std::vector<std::string>{name, std::to_string(value)};
+    };
+    const auto with = [](std::vector<std::string> options, const std::vector<std::string>& more) {
+        options.insert(options.end(), more.begin(), more.end());
+        return options;
+    };
+    const std::vector<std::string> channels = option("-ac", audio.channels);
+    const std::vector<std::string> rateAndChannels = with(option("-ar", audio.rateHz), channels);
 
     using settings::Format;
     switch (audio.format) {
@@ -64,13 +74,14 @@ FormatOptions formatOptions(const settings::TypedChoices& audio,
                  std::to_string(settings::TypedChoices{}.bitrateKbps) + "k"},
                 "mp3"};
     case Format::mp3:
-        return {{"-y", "-map_metadata", "0", "-id3v2_version", "3", "-vn", "-ab", bitrate, "-ar",
-                 rate, "-ac", channels},
+        return {with({"-y", "-map_metadata", "0", "-id3v2_version", "3", "-vn", "-ab", bitrate},
+                     rateAndChannels),
                 "mp3"};
     case Format::wma:
         return {{"-y", "-vn", "-acodec", "wmav1"}, "wma"};
     case Format::ogg:
-        return {{"-y", "-vn", "-ac", "2"}, "ogg"};
+        // The channel box alone reaches OGG, whose encoder takes any rate.
+        return {with({"-y", "-vn"}, channels), "ogg"};
     case Format::wav:
         return {{"-y", "-vn", "-acodec", "pcm_s16le"}, "wav"};
     case Format::flac:
@@ -84,7 +95,20 @@ FormatOptions formatOptions(const settings::TypedChoices& audio,
     case Format::mpg:
         break;
     }
-    return {{"-y", "-vn", "-ab", bitrate, "-ar", rate, "-ac", channels}, "mpg"};
+    return {with({"-y", "-vn", "-ab", bitrate}, rateAndChannels), "mpg"};
+}
+
+// The format options of converted pieces, brought to the rate and channel count the file's
+// encoder can take where it cannot take the input's own.
+FormatOptions convertedOptions(const ConverterSettings& settings, FormatOptions format) {
+    if (settings.fittedRateHz != 0) {
+        format.options.insert(format.options.end(), {"-ar", std::to_string(settings.fittedRateHz)});
+    }
+    if (settings.fittedChannels != 0) {
+        format.options.insert(format.options.end(),
+                              {"-ac", std::to_string(settings.fittedChannels)});
+    }
+    return format;
 }
 
 // How much of the input before a piece is decoded and dropped. A second covers the frames an
@@ -245,7 +269,9 @@ CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pie
                          "segment", "-segment_time", std::to_string(pieceLength.seconds()),
                          "-reset_timestamps", "1"}};
     FormatOptions format =
-        formatOptions(settings.audio, settings.keptExtension, settings.keptCodec);
+        keepsOriginalAudio(settings)
+            ? formatOptions(settings.audio, settings.keptExtension, settings.keptCodec)
+            : convertedOptions(settings, formatOptions(settings.audio));
     const bool amrAsWave = !settings.amrWaveFolder.empty() && format.extension == kAmrExtension &&
                            !keepsOriginalAudio(settings);
     if (amrAsWave) {
@@ -335,7 +361,9 @@ CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& pie
         arguments.insert(arguments.end(), {"-t", secondsText(*piece.lengthMilliseconds)});
     }
     FormatOptions format =
-        formatOptions(settings.audio, settings.keptExtension, settings.keptCodec);
+        keepsOriginalAudio(settings)
+            ? formatOptions(settings.audio, settings.keptExtension, settings.keptCodec)
+            : convertedOptions(settings, formatOptions(settings.audio));
     const bool amrAsWave = !settings.amrWaveFolder.empty() && format.extension == kAmrExtension &&
                            !keepsOriginalAudio(settings);
     if (amrAsWave) {
@@ -427,7 +455,7 @@ CopiedPieces copiedPiecesCommand(const ConverterSettings& settings,
 }
 
 PieceOutput convertedPieceOutput(const ConverterSettings& settings, int index) {
-    FormatOptions format = formatOptions(settings.audio);
+    FormatOptions format = convertedOptions(settings, formatOptions(settings.audio));
     if (!settings.amrWaveFolder.empty() && format.extension == kAmrExtension) {
         format = amrWaveOptions();
         return {std::move(format.options),

@@ -39,6 +39,10 @@ struct ConverterSettings {
     // (FLAC, PCM) is decoded and encoded again with the same codec, which gives the same
     // samples, cut to the sample and with headers that state the piece's own length.
     std::string keptCodec = {};
+    // Where the pieces keep the input's rate or channel count and the encoder cannot take it:
+    // the nearest rate and the channel count it can (see SourceFit.h); 0 keeps the input's.
+    int fittedRateHz = 0;
+    int fittedChannels = 0;
     // Put before the name of every piece the converter writes into the output folder, so that
     // it writes under a hidden temporary name and the piece gets its final name only once it is
     // complete (see TemporaryPieces.h); empty writes the final names at once.

@@ -2,8 +2,9 @@
 
 namespace sonvark::engine {
 
-// OGG and AMR have fixed channels (and AMR a fixed rate and bitrate) of their own; AAC takes
-// the bitrate alone; the original audio keeps all three as the input has them.
+// AMR has a fixed rate, bitrate and channel count of its own; OGG takes the channels alone
+// (two unless "As the source" keeps the input's), AAC the bitrate alone; the original audio keeps
+// all three as the input has them.
 FormatBoxes boxesUsedBy(settings::Format format) {
     using settings::Format;
     switch (format) {
@@ -12,8 +13,9 @@ FormatBoxes boxesUsedBy(settings::Format format) {
         return {true, true, true};
     case Format::aac:
         return {true, false, false};
-    case Format::wma:
     case Format::ogg:
+        return {false, false, true};
+    case Format::wma:
     case Format::wav:
     case Format::flac:
     case Format::ac3:

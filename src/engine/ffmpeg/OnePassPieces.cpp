@@ -16,11 +16,18 @@ constexpr std::int64_t kReadMarginMilliseconds = 1000;
 
 // The sample rate the chosen format asks for, which the graph then reaches once for the whole
 // span; none where the encoder takes the input's own rate, or picks the nearest it allows.
+// A rate the input's own is brought to, since the encoder cannot take it, is asked for too.
 std::optional<int> chosenRate(const ConverterSettings& settings) {
     using settings::Format;
+    if (settings.fittedRateHz != 0 && settings.audio.format != Format::amr) {
+        return settings.fittedRateHz;
+    }
     switch (settings.audio.format) {
     case Format::mp3:
     case Format::mpg:
+        if (settings.audio.rateHz == settings::kFromSource) {
+            return std::nullopt;
+        }
         return settings.audio.rateHz;
     case Format::amr:
         return 8000; // as the AMR options and the AMR wave options ask

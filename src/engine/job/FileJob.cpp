@@ -1,6 +1,7 @@
 #include "engine/job/FileJob.h"
 
 #include "base/GetFile.h"
+#include "engine/ffmpeg/SourceFit.h"
 #include "engine/plan/PiecePlan.h"
 #include "engine/plan/TemporaryPieces.h"
 #include "settings/TypedChoices.h"
@@ -14,6 +15,13 @@ constexpr const char* kNoAmrEncoderReason =
 
 constexpr const char* kShortenedNameNote =
     "Its name is too long for its pieces' names, so they begin with a shortened one.";
+
+// A note goes after those the file has already, as a sentence of its own.
+void addNote(std::string& note, const std::string& more) {
+    if (!more.empty()) {
+        note = note.empty() ? more : note + " " + more;
+    }
+}
 
 std::string withSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + "/";
@@ -108,9 +116,13 @@ StageResult FileJob::beginConversion(JobContext& context) {
     file_.settings.pieceBaseName =
         context.reservePieceName(file_.pieceFolder, file_.input(), file_.extension);
     if (!file_.settings.pieceBaseName.starts_with(getBaseName(file_.input()))) {
-        file_.note =
-            file_.note.empty() ? kShortenedNameNote : file_.note + " " + kShortenedNameNote;
+        addNote(file_.note, kShortenedNameNote);
     }
+    const SourceFit fit =
+        fitToEncoder(file_.settings.audio, file_.sourceRateHz, file_.sourceChannels);
+    file_.settings.fittedRateHz = fit.rateHz;
+    file_.settings.fittedChannels = fit.channels;
+    addNote(file_.note, fit.note);
     // The pieces are written under temporary names and take their final ones when complete;
     // what a Sonvark that ended without cleaning up left in the folder goes first.
     file_.settings.temporaryPrefix = temporaryPiecePrefix();

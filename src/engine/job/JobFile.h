@@ -32,6 +32,9 @@ struct JobFile {
 
     ConverterSettings settings;
     PieceLength pieceLength;
+    // The input's sample rate and channel count as the probe read them, 0 where not known.
+    int sourceRateHz = 0;
+    int sourceChannels = 0;
     // The duration in whole seconds, 0 while none is known.
     std::int32_t totalSeconds = 0;
     DurationReader durationReader;

@@ -2,6 +2,7 @@
 
 #include "engine/ffmpeg/KeptAudio.h"
 #include "engine/ffmpeg/MediaFacts.h"
+#include "engine/ffmpeg/SourceFit.h"
 
 namespace sonvark::engine {
 
@@ -21,6 +22,8 @@ StageResult ProbeStage::start(JobFile& file, JobContext& context) {
         if (const auto facts = reader->read(file.settings.input);
             facts && facts->durationMilliseconds && !facts->audioCodec.empty()) {
             file.durationReader.take(*facts);
+            file.sourceRateHz = facts->sampleRate;
+            file.sourceChannels = facts->channels;
             return probed(file, keptAudio(*facts));
         }
     }
@@ -39,6 +42,9 @@ StageResult ProbeStage::handle(JobFile& file, const CommandLook& look) {
         return std::move(*waiting);
     }
     file.durationReader.finish();
+    const SourceShape shape = sourceShape((*look.result)->output);
+    file.sourceRateHz = shape.rateHz;
+    file.sourceChannels = shape.channels;
     return probed(file, keptAudio((*look.result)->output));
 }
 

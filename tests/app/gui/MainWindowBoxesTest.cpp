@@ -24,7 +24,7 @@ TEST(MainWindowBoxes, BoxesAFormatIgnoresAreDisabledAndKeepTheirValues) {
         bool channels;
     };
     const Case cases[] = {
-        {"OGG", false, false, false},  {"MP3", true, true, true},
+        {"OGG", false, false, true},   {"MP3", true, true, true},
         {"WMA", false, false, false},  {"WAV", false, false, false},
         {"FLAC", false, false, false}, {"AC3", false, false, false},
         {"AAC", true, false, false},   {"AMR", false, false, false},

@@ -77,9 +77,9 @@ TEST(MainWindowStartup, EveryBoxHoldsItsFixedList) {
     using List = std::vector<std::string>;
     EXPECT_EQ(items("cmbBR"),
               (List{"32", "48", "56", "64", "80", "96", "112", "128", "192", "224", "256", "320"}));
-    EXPECT_EQ(items("cmbR"),
-              (List{"48000", "44100", "32000", "24000", "22050", "16000", "12000", "8000"}));
-    EXPECT_EQ(items("cmbChannel"), (List{"Mono", "Stereo"}));
+    EXPECT_EQ(items("cmbR"), (List{"48000", "44100", "32000", "24000", "22050", "16000", "12000",
+                                   "8000", "As the source"}));
+    EXPECT_EQ(items("cmbChannel"), (List{"Mono", "Stereo", "As the source"}));
     EXPECT_EQ(items("cmbOF"), (List{"MP3", "WMA", "OGG", "WAV", "FLAC", "AC3", "AAC", "AMR", "MPG",
                                     "Original (no re-encoding)"}));
     EXPECT_EQ(items("cmbUnit"), (List{"Seconds", "Minutes", "Hours"}));

@@ -69,13 +69,61 @@ TEST(ConverterCommandsTest, ConversionOfEveryFormatAndChannelChoice) {
          format(settings::Format::wma),
          {"-y", "-vn", "-acodec", "wmav1"},
          "/home/u/output/a b%05d.wma"},
-        {"OGG is two channels even for Mono",
+        {"OGG takes the channels only",
          [](ConverterSettings& c) {
              c.audio.format = settings::Format::ogg;
              c.audio.channels = 1;
+             c.audio.rateHz = 8000;
          },
-         {"-y", "-vn", "-ac", "2"},
+         {"-y", "-vn", "-ac", "1"},
          "/home/u/output/a b%05d.ogg"},
+        {"OGG as the source keeps the input's channels",
+         [](ConverterSettings& c) {
+             c.audio.format = settings::Format::ogg;
+             c.audio.channels = settings::kFromSource;
+         },
+         {"-y", "-vn"},
+         "/home/u/output/a b%05d.ogg"},
+        {"MP3 as the source leaves the rate and the channels to the input",
+         [](ConverterSettings& c) {
+             c.audio.format = settings::Format::mp3;
+             c.audio.rateHz = settings::kFromSource;
+             c.audio.channels = settings::kFromSource;
+         },
+         {"-y", "-map_metadata", "0", "-id3v2_version", "3", "-vn", "-ab", "128k"},
+         "/home/u/output/a b%05d.mp3"},
+        {"MP3 as the source with a rate the encoder cannot take gets the nearest",
+         [](ConverterSettings& c) {
+             c.audio.format = settings::Format::mp3;
+             c.audio.rateHz = settings::kFromSource;
+             c.audio.channels = 1;
+             c.fittedRateHz = 48000;
+         },
+         {"-y", "-map_metadata", "0", "-id3v2_version", "3", "-vn", "-ab", "128k", "-ac", "1",
+          "-ar", "48000"},
+         "/home/u/output/a b%05d.mp3"},
+        {"MPG keeps the input's rate and takes the chosen channels",
+         [](ConverterSettings& c) {
+             c.audio.format = settings::Format::mpg;
+             c.audio.rateHz = settings::kFromSource;
+         },
+         {"-y", "-vn", "-ab", "128k", "-ac", "2"},
+         "/home/u/output/a b%05d.mpg"},
+        {"WMA with more channels than its encoder takes gets two",
+         [](ConverterSettings& c) {
+             c.audio.format = settings::Format::wma;
+             c.fittedChannels = 2;
+         },
+         {"-y", "-vn", "-acodec", "wmav1", "-ac", "2"},
+         "/home/u/output/a b%05d.wma"},
+        {"AMR as the source is still fixed",
+         [](ConverterSettings& c) {
+             c.audio.format = settings::Format::amr;
+             c.audio.rateHz = settings::kFromSource;
+             c.audio.channels = settings::kFromSource;
+         },
+         {"-y", "-vn", "-ar", "8000", "-ab", "7.4k", "-ac", "1"},
+         "/home/u/output/a b%05d.amr"},
         {"WAV",
          format(settings::Format::wav),
          {"-y", "-vn", "-acodec", "pcm_s16le"},

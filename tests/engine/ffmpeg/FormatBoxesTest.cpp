@@ -69,7 +69,8 @@ TEST(FormatBoxesTest, FormatsThatIgnoreTheBoxesAsUsersMeetThem) {
     const Case cases[] = {
         {"MP3", {true, true, true}},
         {"WMA", {false, false, false}},
-        {"OGG", {false, false, false}},
+        // OGG is two channels, or one for Mono, or the input's own for "As the source".
+        {"OGG", {false, false, true}},
         {"WAV", {false, false, false}},
         {"FLAC", {false, false, false}},
         {"AC3", {false, false, false}},

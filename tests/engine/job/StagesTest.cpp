@@ -180,6 +180,31 @@ MediaFacts factsOf(const std::string& containers, const std::string& codec,
     return facts;
 }
 
+// The input's rate and channels, which "As the source" keeps or fits to the encoder, come from
+// the reader in process or else from the probe's stream line.
+TEST_F(StagesTest, TheProbeTellsTheInputsRateAndChannelsEitherWay) {
+    KnownFacts reader;
+    reader.facts["studio.wav"] = factsOf("wav", "pcm_s24le", 3'000'000);
+    reader.facts["studio.wav"].sampleRate = 96000;
+    reader.facts["studio.wav"].channels = 6;
+    context.reader = &reader;
+    context.scripted.when("talk.mp3", {.prints = {"Input #0, mp3, from 'talk.mp3':\n", kFiveSeconds,
+                                                  "  Stream #0:0: Audio: mp3, 22050 Hz, "
+                                                  "mono, fltp, 32 kb/s\n"}});
+    const std::pair<const char*, std::pair<int, int>> cases[] = {
+        {"studio.wav", {96000, 6}},
+        {"talk.mp3", {22050, 1}},
+    };
+    for (const auto& [input, shape] : cases) {
+        SCOPED_TRACE(input);
+        auto file = fileFor(input);
+        ProbeStage probe;
+        (void)drive(probe, *file);
+        EXPECT_EQ(file->sourceRateHz, shape.first);
+        EXPECT_EQ(file->sourceChannels, shape.second);
+    }
+}
+
 // The run's reader answers where it can; a file it gives no duration or no audio for goes to
 // the probe process, which then decides as it always has.
 TEST_F(StagesTest, AFileReadInProcessNeedsNoProbeAndTheRestAreProbed) {
