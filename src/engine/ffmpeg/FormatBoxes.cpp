@@ -2,9 +2,8 @@
 
 namespace sonvark::engine {
 
-// AMR has a fixed rate, bitrate and channel count of its own; OGG takes the channels alone
-// (two unless "As the source" keeps the input's), AAC the bitrate alone; the original audio keeps
-// all three as the input has them.
+// AMR has a fixed rate, bitrate and channel count of its own; OGG takes the channels alone, and
+// AAC the bitrate alone; the original audio keeps all three as the input has them.
 FormatBoxes boxesUsedBy(settings::Format format) {
     using settings::Format;
     switch (format) {
