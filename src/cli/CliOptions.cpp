@@ -259,6 +259,10 @@ std::variant<CliOptions, UsageError> parseArguments(const std::vector<std::strin
             options.noNumbering = true;
             continue;
         }
+        if (argument == "--plan") {
+            options.plan = true;
+            continue;
+        }
         if (argument == "--null") {
             options.nullSeparated = true;
             continue;
@@ -297,6 +301,10 @@ std::variant<CliOptions, UsageError> parseArguments(const std::vector<std::strin
     if (options.nullSeparated && !options.filesFrom) {
         return UsageError{"--null: it tells how the list of --files-from is separated, and no "
                           "--files-from was given."};
+    }
+    if (options.plan && options.jsonReport) {
+        return UsageError{"--plan and --report cannot be used together: --plan converts "
+                          "nothing and prints its own JSON lines."};
     }
     // A list may turn out empty; that is told once it has been read.
     if (options.inputs.empty() && !options.filesFrom) {

@@ -39,6 +39,9 @@ struct CliOptions {
     // --report json: one JSON line a file on the standard output; the text for people goes to
     // the error stream then.
     bool jsonReport = false;
+    // --plan: nothing is converted; each planned piece is one JSON line on the standard
+    // output, and the text for people goes to the error stream.
+    bool plan = false;
 };
 
 // Why the command line could not be used. The text is shown as it is, after the program name.

@@ -279,9 +279,10 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
                                            "\" names no files or folders.");
         }
     }
-    // With a report for machines on the standard output, everything for people goes to the
-    // error stream, so that the output holds nothing but the report's lines.
-    std::ostream& human = options.jsonReport ? env.err : env.out;
+    // With a report or a plan for machines on the standard output, everything for people goes
+    // to the error stream, so that the output holds nothing but the report's lines.
+    const bool linesForMachines = options.jsonReport || options.plan;
+    std::ostream& human = linesForMachines ? env.err : env.out;
 
     const settings::StartupSettings startup =
         settings::loadStartupSettings(settingsFolders, env.defaultOutputFolder);
@@ -344,14 +345,18 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
     // A line redrawn in place would mix with the report's lines where both streams share a
     // terminal, so a report run prints one finished line per file.
     ConsoleRunView consoleView(choices, inputs,
-                               options.jsonReport ? ProgressStyle::OneLinePerFile : env.style,
-                               human, env.columns, host);
+                               linesForMachines ? ProgressStyle::OneLinePerFile : env.style, human,
+                               env.columns, host);
     JsonReportView reportView(consoleView, inputs, env.out,
-                              converterLengthProbe(converter.programPath));
+                              converterLengthProbe(converter.programPath),
+                              options.plan ? ReportKind::Plan : ReportKind::Outcomes);
     engine::RunView& view =
-        options.jsonReport ? static_cast<engine::RunView&>(reportView) : consoleView;
+        linesForMachines ? static_cast<engine::RunView&>(reportView) : consoleView;
     engine::ConversionRun run(view, files, runOptions, *codePage,
                               {env.programFolder, stagingFolder}, converter);
+    if (options.plan) {
+        run.planOnly();
+    }
     StopOnRequest heedStopRequests(run, converter.programPath, stagingFolder, env.err);
 
     int status = kSomeFailed;
@@ -378,8 +383,9 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
                                  leftovers.notQueued,
                                  choices.outputFolder,
                                  notTried(files, run.lastReport()),
-                                 leftovers.skippedFolders};
-        if (options.jsonReport) {
+                                 leftovers.skippedFolders,
+                                 options.plan};
+        if (linesForMachines) {
             reportView.writeNotQueued(leftovers.notQueued);
             reportView.writeNotReached(files, run.lastReport());
         }

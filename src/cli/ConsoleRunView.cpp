@@ -74,6 +74,15 @@ void ConsoleRunView::fileFinished(const engine::FileOutcome& outcome) {
     }
 }
 
+void ConsoleRunView::filePlanned(const engine::PlannedFile& plan) {
+    const size_t pieces = plan.pieces.size();
+    std::string line = "planned, " + std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces");
+    if (!plan.note.empty()) {
+        line += ". " + plan.note;
+    }
+    endFile(plan.input, line);
+}
+
 void ConsoleRunView::amrEncoderMissing() {
     messages_.showMessage(engine::kNoAmrEncoderMessage, "Sonvark", MessageIcon::Exclamation);
 }

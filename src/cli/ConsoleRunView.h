@@ -39,6 +39,7 @@ public:
     void fileStarted(const filelist::FileEntry& entry) override;
     void progress(double fraction, const std::string& caption) override;
     void fileFinished(const engine::FileOutcome& outcome) override;
+    void filePlanned(const engine::PlannedFile& plan) override;
     void amrEncoderMissing() override;
     void runEnding(const engine::RunReport& report) override;
     void runFinished(const engine::RunReport& report) override;

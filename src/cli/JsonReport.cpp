@@ -99,6 +99,39 @@ std::string jsonLine(const FileRecord& record) {
     return line;
 }
 
+namespace {
+
+std::string seconds(std::int64_t milliseconds) {
+    return jsonNumber(static_cast<double>(milliseconds) / 1000.0, 3);
+}
+
+} // namespace
+
+std::string jsonPlanLines(const engine::PlannedFile& plan, const std::string& givenName) {
+    const std::string input = "{\"input\":" + jsonString(givenName);
+    const std::string end = ",\"note\":" + jsonStringOrNull(plan.note) + ",\"reason\":null}\n";
+    if (plan.pieces.empty()) {
+        return input +
+               ",\"name\":null,\"start\":null,\"length\":null,\"title\":null,\"track\":null" + end;
+    }
+    std::string lines;
+    for (const engine::PlannedPiece& piece : plan.pieces) {
+        lines += input + ",\"name\":" + jsonString(piece.name) +
+                 ",\"start\":" + seconds(piece.startMilliseconds) +
+                 ",\"length\":" + seconds(piece.lengthMilliseconds) +
+                 ",\"title\":" + (piece.tags ? jsonString(piece.tags->title) : "null") +
+                 ",\"track\":" + (piece.tags ? jsonString(piece.tags->track) : "null") + end;
+    }
+    return lines;
+}
+
+std::string jsonPlanFailureLine(const std::string& input, const std::string& reason) {
+    return "{\"input\":" + jsonString(input) +
+           ",\"name\":null,\"start\":null,\"length\":null,\"title\":null,\"track\":null,"
+           "\"note\":null,\"reason\":" +
+           jsonString(reason) + "}\n";
+}
+
 LengthProbe converterLengthProbe(std::string converterPath) {
     return [converterPath](const std::string& path) -> std::optional<double> {
         const auto codePage = platform::makeSystemCodePage();
@@ -119,8 +152,8 @@ LengthProbe converterLengthProbe(std::string converterPath) {
 }
 
 JsonReportView::JsonReportView(engine::RunView& inner, const QueuedInputs& inputs,
-                               std::ostream& out, LengthProbe probe)
-    : inner_(inner), inputs_(inputs), out_(out), probe_(std::move(probe)) {}
+                               std::ostream& out, LengthProbe probe, ReportKind kind)
+    : inner_(inner), inputs_(inputs), out_(out), probe_(std::move(probe)), kind_(kind) {}
 
 settings::ConversionChoices JsonReportView::currentChoices() {
     return inner_.currentChoices();
@@ -169,6 +202,12 @@ void JsonReportView::fileFinished(const engine::FileOutcome& outcome) {
     record.secondsTaken = secondsSinceStart(outcome.input);
     write(record);
     written_.push_back(outcome.input);
+}
+
+void JsonReportView::filePlanned(const engine::PlannedFile& plan) {
+    inner_.filePlanned(plan);
+    out_ << jsonPlanLines(plan, inputs_.givenName(plan.input)) << std::flush;
+    written_.push_back(plan.input);
 }
 
 void JsonReportView::amrEncoderMissing() {
@@ -233,7 +272,9 @@ void JsonReportView::writeNotReached(const filelist::FileList& files,
 
 void JsonReportView::write(const FileRecord& record) {
     // Flushed at once, so that a batch engine reading the lines sees each file when it is done.
-    out_ << jsonLine(record) << std::flush;
+    out_ << (kind_ == ReportKind::Plan ? jsonPlanFailureLine(record.input, record.reason)
+                                       : jsonLine(record))
+         << std::flush;
 }
 
 double JsonReportView::secondsSinceStart(const std::string& queuePath) const {

@@ -48,6 +48,19 @@ std::string jsonString(const std::string& text);
 // A piece's seconds or bytes that could not be read are null.
 std::string jsonLine(const FileRecord& record);
 
+// A run that only plans writes one line a planned piece, and one line with the reason for a
+// file that cannot be planned:
+//   {"input":"...","name":"...","start":0.000,"length":30.000,"title":null|"...",
+//    "track":null|"n/N","note":null|"...","reason":null}
+// Times are in seconds. A file whose length is not known gives one line whose name, start
+// and length are null and whose note says so; a file that fails gives one line whose reason
+// is set and whose other fields are null.
+std::string jsonPlanLines(const engine::PlannedFile& plan, const std::string& givenName);
+std::string jsonPlanFailureLine(const std::string& input, const std::string& reason);
+
+// What the report's lines tell: each file's outcome, or each planned piece.
+enum class ReportKind { Outcomes, Plan };
+
 // The length of an audio file in seconds, as the converter reads it; nothing when it cannot.
 using LengthProbe = std::function<std::optional<double>(const std::string& path)>;
 LengthProbe converterLengthProbe(std::string converterPath);
@@ -59,7 +72,7 @@ LengthProbe converterLengthProbe(std::string converterPath);
 class JsonReportView : public engine::RunView {
 public:
     JsonReportView(engine::RunView& inner, const QueuedInputs& inputs, std::ostream& out,
-                   LengthProbe probe);
+                   LengthProbe probe, ReportKind kind = ReportKind::Outcomes);
 
     settings::ConversionChoices currentChoices() override;
     void setProgressCaption(const std::string& text) override;
@@ -69,6 +82,7 @@ public:
     void fileStarted(const filelist::FileEntry& entry) override;
     void progress(double fraction, const std::string& caption) override;
     void fileFinished(const engine::FileOutcome& outcome) override;
+    void filePlanned(const engine::PlannedFile& plan) override;
     void amrEncoderMissing() override;
     void runEnding(const engine::RunReport& report) override;
     void runFinished(const engine::RunReport& report) override;
@@ -86,6 +100,7 @@ private:
     const QueuedInputs& inputs_;
     std::ostream& out_;
     LengthProbe probe_;
+    ReportKind kind_;
     std::map<std::string, std::chrono::steady_clock::time_point> started_;
     std::vector<std::string> written_; // the queue paths already reported
 };

@@ -6,10 +6,11 @@ namespace sonvark::cli {
 
 std::string RunSummary::text() const {
     const size_t failures = report.failed.size() + notFound.size();
-    const size_t total =
-        static_cast<size_t>(report.converted) + failures + static_cast<size_t>(notTried);
-    std::string text = "Converted: " + std::to_string(report.converted) + " of " +
-                       std::to_string(total) + (total == 1 ? " file\n" : " files\n");
+    const size_t done = static_cast<size_t>(planOnly ? report.planned : report.converted);
+    const size_t total = done + failures + static_cast<size_t>(notTried);
+    std::string text = (planOnly ? "Planned (nothing was converted): " : "Converted: ") +
+                       std::to_string(done) + " of " + std::to_string(total) +
+                       (total == 1 ? " file\n" : " files\n");
     if (report.ending == engine::RunReport::Ending::Stopped) {
         text += "The run stopped: the converter could not be started. Not tried: " +
                 std::to_string(notTried) + "\n";
@@ -47,7 +48,8 @@ std::string RunSummary::text() const {
                     ProgressLine::printable(folder.reason) + "\n";
         }
     }
-    text += "Pieces written: " + std::to_string(report.pieces.size()) + "\n";
+    text += planOnly ? "Pieces planned: " + std::to_string(report.plannedPieces) + "\n"
+                     : "Pieces written: " + std::to_string(report.pieces.size()) + "\n";
     text += "Output folder: " + ProgressLine::printable(outputFolder) + "\n";
     return text;
 }

@@ -30,6 +30,8 @@ struct RunSummary {
     // Folders given or met below a given one whose files could not all be seen: the run may
     // have converted everything it found and still missed files.
     std::vector<filelist::NotAdded> skippedFolders = {};
+    // The run only planned: the summary counts planned files and pieces.
+    bool planOnly = false;
 
     std::string text() const;
     ExitStatus exitStatus() const;

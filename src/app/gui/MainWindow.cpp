@@ -7,6 +7,7 @@
 #include "app/gui/MainWindowLayout.h"
 #include "app/gui/MenuWindow.h"
 #include "app/gui/OptionsDialog.h"
+#include "app/gui/PlanDialog.h"
 #include "app/gui/ProgressBarWidget.h"
 #include "app/gui/ShortcutKeys.h"
 #include "app/gui/SkinCaptionLabel.h"
@@ -23,6 +24,8 @@
 #include "filelist/DropHandling.h"
 #include "filelist/FileListOperations.h"
 #include "filelist/gui/FileListTableModel.h"
+#include "platform/FileSystem.h"
+#include "platform/ProcessList.h"
 #include "platform/StagingFolder.h"
 #include "settings/SettingsFolders.h"
 #include "settings/StartupSettings.h"
@@ -36,6 +39,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -313,6 +317,8 @@ void MainWindow::connectControls() {
         filelist::removeSelectedEntry(files_, fileListView_->selectedRow());
     });
     bindKeys();
+    fileListView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fileListView_, &QWidget::customContextMenuRequested, this, &MainWindow::popUpPlanMenu);
 
     auto* dragger = new chrome::WindowDragger(*this);
     dragger->addAfterMoveStep([this] { dropCover_->hide(); });
@@ -337,6 +343,10 @@ void MainWindow::bindKeys() {
         }
     }
     clickOnKeys(convertKeys(), *convertButton_);
+    // Shift+F10 opens the list's context menu as the menu key does.
+    keyWhileFocused(QKeySequence(Qt::SHIFT | Qt::Key_F10), *fileListView_, *fileListView_, [this] {
+        popUpPlanMenu(fileListView_->visualRect(fileListView_->currentIndex()).center());
+    });
     keyWhileFocused(removeSelectedKey(), *fileListView_,
                     toolbarImage(layout::ToolbarCommand::Remove),
                     [this] { commandWord_->setText(QString::fromLatin1(kRemoveSelectedWord)); });
@@ -674,6 +684,52 @@ void MainWindow::runMovingBar(engine::BarAnimation state) {
 
 window::RowMarks& MainWindow::rowMarks() {
     return model_->marks();
+}
+
+// ---- The plan of one file ----
+
+// A right-click on a row, or the menu key on the current one, offers that file's plan.
+void MainWindow::popUpPlanMenu(const QPoint& at) {
+    QModelIndex index = fileListView_->indexAt(at);
+    if (!index.isValid()) {
+        index = fileListView_->currentIndex();
+    }
+    if (!index.isValid()) {
+        return;
+    }
+    const int row = index.row();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuFile"));
+    menu->setAccessibleName(QStringLiteral("File"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* plan = menu->addAction(QStringLiteral("Show the planned pieces"));
+    connect(plan, &QAction::triggered, this, [this, row] { showPlan(row); });
+    menu->popup(fileListView_->viewport()->mapToGlobal(fileListView_->visualRect(index).center()));
+}
+
+// The plan runs with the settings boxes as they are now and a converter path of its own, so
+// that a conversion going on and the plan never end each other's converters. One plan is
+// shown at a time.
+void MainWindow::showPlan(int row) {
+    if (row < 0 || row >= files_.count()) {
+        return;
+    }
+    delete planDialog_;
+    const ProgramPaths& paths = context_.paths;
+    const std::string planFolder = platform::joinPath(paths.stagingFolder, "plan");
+    (void)platform::prepareStagingFolder(paths.stagingFolder);
+    (void)platform::prepareStagingFolder(planFolder);
+    PlanSetting setting{{paths.programFolder, planFolder}, context_.converter, context_.codePage};
+    const std::string link = platform::joinPath(planFolder, "conv");
+    (void)platform::deleteFile(link);
+    if (platform::linkProgram(context_.converter.programPath, link)) {
+        setting.converter.programPath = link;
+        setting.ownConverter = true;
+    }
+    planDialog_ = new PlanDialog(files_.at(row), choices(), options_, std::move(setting), this);
+    planDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    planDialog_->show();
+    planDialog_->startPlanning();
 }
 
 } // namespace sonvark::app

@@ -17,6 +17,7 @@
 #include "window/WindowSurface.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -44,6 +45,7 @@ class CommandDispatcher;
 class DropOverlay;
 class ListViewDropTarget;
 class MenuWindow;
+class PlanDialog;
 class ProgressBarWidget;
 
 // Whether the window ended while a conversion run was still going on. Either way the program
@@ -125,6 +127,9 @@ private:
     void convertImageClicked();
     void browseForOutputFolder();
     void popUpRemoveMenu() override;
+    // The file list's context menu at a point of its rows, and the plan of one row's file.
+    void popUpPlanMenu(const QPoint& at);
+    void showPlan(int row);
     void showOptions() override;
     void startRunOnTimer();
     void followRun(engine::RunStep step);
@@ -173,6 +178,7 @@ private:
     QPixmap stopHover_;
     CommandDispatcher* dispatcher_ = nullptr;
     std::unique_ptr<MenuWindow> removeMenu_;
+    QPointer<PlanDialog> planDialog_;
 
     QTimer startTimer_;     // starts the run outside the click that asked for it
     QTimer movingBarTimer_; // moves the bar while a file is prepared

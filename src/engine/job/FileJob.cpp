@@ -76,6 +76,9 @@ JobStep FileJob::advance(StageResult result, JobContext& context) {
         } else if (auto* search = std::get_if<ToPauseSearch>(&result)) {
             result = enter<PauseSearchStage>(context, std::move(search->plan));
         } else if (auto* pieces = std::get_if<ToPieces>(&result)) {
+            if (context.plansOnly()) {
+                return FilePlanned{std::move(pieces->plan)};
+            }
             result = enter<PiecesStage>(context, std::move(pieces->plan), pieces->searchedPauses);
         } else if (auto* amr = std::get_if<ToAmrEncoding>(&result)) {
             result = enter<AmrEncodingStage>(context, std::move(amr->encoding),
@@ -109,7 +112,8 @@ StageResult FileJob::beginConversion(JobContext& context) {
     }
     std::vector<PieceSpan> plan =
         planPieces(file_.durationReader.milliseconds().value_or(0), file_.pieceLength.seconds());
-    if (plan.size() > 1 && !keepsOriginalAudio(file_.settings) &&
+    // How converted pieces are cut changes nothing of the plan, so a plan asks nothing.
+    if (plan.size() > 1 && !keepsOriginalAudio(file_.settings) && !context.plansOnly() &&
         context.pieceCutting() == PieceCutting::Undecided) {
         return enter<ConverterQuestionStage>(context, ConverterQuestion::Filters);
     }
@@ -124,10 +128,13 @@ StageResult FileJob::beginConversion(JobContext& context) {
     file_.settings.fittedChannels = fit.channels;
     addNote(file_.note, fit.note);
     // The pieces are written under temporary names and take their final ones when complete;
-    // what a Sonvark that ended without cleaning up left in the folder goes first.
-    file_.settings.temporaryPrefix = temporaryPiecePrefix();
-    removeAbandonedTemporaries(file_.pieceFolder);
-    file_.pieces.emplace(file_.pieceFolder, file_.settings.pieceBaseName, file_.extension);
+    // what a Sonvark that ended without cleaning up left in the folder goes first. A plan
+    // writes and removes nothing.
+    if (!context.plansOnly()) {
+        file_.settings.temporaryPrefix = temporaryPiecePrefix();
+        removeAbandonedTemporaries(file_.pieceFolder);
+        file_.pieces.emplace(file_.pieceFolder, file_.settings.pieceBaseName, file_.extension);
+    }
     context.conversionBegins();
     // A file of one piece has no cut to move.
     if (settings::isOn(context.options().cutInPause) && plan.size() > 1) {

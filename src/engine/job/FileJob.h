@@ -19,13 +19,14 @@ namespace sonvark::engine {
 struct JobGoes {};
 
 // What a step of one file gave the run: it goes on, or the file's outcome.
-using JobStep = std::variant<JobGoes, FileOver, FileRefused, ConverterMissing>;
+using JobStep = std::variant<JobGoes, FileOver, FilePlanned, FileRefused, ConverterMissing>;
 
 // One file of the run, from its probe to the end of its conversion: what all its stages share,
 // and the stage it is in. Each stage holds its own fields, so no stage can touch another's.
 // The stages follow one another as their results name them:
 //   probe -> [decode] -> conversion -> [encoder question -> conversion]
 //         -> [pause search] -> pieces -> [AMR encoding] -> the file's outcome.
+// A run that only plans ends the file with its plan where the pieces would be written.
 // Each file has its own commands and readers, so that files converted side by side share
 // nothing but the list and the output folder.
 class FileJob {

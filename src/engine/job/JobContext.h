@@ -78,6 +78,10 @@ public:
     virtual PieceCutting pieceCutting() const { return PieceCutting::CommandPerPiece; }
     virtual void decidePieceCutting(const std::string& /*filterList*/) {}
 
+    // Whether the run only plans: each file goes through its probe, pause search and naming as
+    // in a conversion, and ends with its plan instead of its pieces.
+    virtual bool plansOnly() const { return false; }
+
     // What reads a file's duration and kind of audio in the program's own process, sparing the
     // start of a probe process; nothing where the run has none, and every file is probed.
     virtual const MediaReader* mediaReader() const { return nullptr; }

@@ -1,7 +1,7 @@
 #include "engine/job/PiecesStage.h"
 
 #include "engine/ffmpeg/CopyReach.h"
-#include "engine/plan/SourceTitle.h"
+#include "engine/job/PlannedPieces.h"
 #include "engine/plan/TemporaryPieces.h"
 #include "platform/FileSystem.h"
 
@@ -55,9 +55,7 @@ StageResult PiecesStage::start(JobFile& file, JobContext& context) {
                       command_.start(context, conversionCommand(file.settings, file.pieceLength)));
     }
     way_ = copies ? Way::CopiedSeveralPerCommand : Way::OneCommandPerPiece;
-    if (settings::isOn(context.options().numberPieces) && formatCarriesTags(file.settings)) {
-        title_ = sourceTitle(file.input());
-    }
+    title_ = numberingTitle(file, context.options());
     if (!copies && context.pieceCutting() == PieceCutting::OneDecode) {
         way_ = Way::OneDecodeForManyPieces;
         groups_ = onePassPiecesCommands(file.settings, plan_, title_);

@@ -1,6 +1,7 @@
 #include "engine/job/ProbeStage.h"
 
 #include "engine/ffmpeg/KeptAudio.h"
+#include "engine/ffmpeg/LastErrorLine.h"
 #include "engine/ffmpeg/MediaFacts.h"
 #include "engine/ffmpeg/SourceFit.h"
 
@@ -11,6 +12,11 @@ namespace {
 constexpr const char* kNotKeptNote =
     "Converted to MP3: its audio cannot be kept as it is in a piece of its own kind (a video "
     "file, or a kind of file Sonvark cannot cut without re-encoding).";
+
+// How the probe names an audio stream ("Stream #0:0: Audio: mp3, ...").
+constexpr const char* kAudioStream = ": Audio: ";
+
+constexpr const char* kNoAudioReason = "The file holds no audio.";
 
 } // namespace
 
@@ -27,14 +33,14 @@ StageResult ProbeStage::start(JobFile& file, JobContext& context) {
             return probed(file, keptAudio(*facts));
         }
     }
-    return handle(file, command_.start(context, probeCommand(file.settings)));
+    return handle(file, context, command_.start(context, probeCommand(file.settings)));
 }
 
-StageResult ProbeStage::step(JobFile& file, JobContext&) {
-    return handle(file, command_.look());
+StageResult ProbeStage::step(JobFile& file, JobContext& context) {
+    return handle(file, context, command_.look());
 }
 
-StageResult ProbeStage::handle(JobFile& file, const CommandLook& look) {
+StageResult ProbeStage::handle(JobFile& file, const JobContext& context, const CommandLook& look) {
     if (!look.output.empty()) {
         file.durationReader.read(look.output);
     }
@@ -42,9 +48,17 @@ StageResult ProbeStage::handle(JobFile& file, const CommandLook& look) {
         return std::move(*waiting);
     }
     file.durationReader.finish();
-    const SourceShape shape = sourceShape((*look.result)->output);
+    const std::string& text = (*look.result)->output;
+    const SourceShape shape = sourceShape(text);
     file.sourceRateHz = shape.rateHz;
     file.sourceChannels = shape.channels;
+    // A conversion tries an input that gives no duration all the same, and fails with the
+    // converter's reason when it holds no audio; a plan tells that reason at once.
+    if (context.plansOnly() && file.totalSeconds == 0 &&
+        text.find(kAudioStream) == std::string::npos) {
+        const std::string reason = lastErrorLine(text);
+        return FileRefused{reason.empty() ? kNoAudioReason : reason};
+    }
     return probed(file, keptAudio((*look.result)->output));
 }
 

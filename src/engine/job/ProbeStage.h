@@ -21,7 +21,7 @@ public:
     StopLook letEnd() { return command_.letEnd(); }
 
 private:
-    StageResult handle(JobFile& file, const CommandLook& look);
+    StageResult handle(JobFile& file, const JobContext& context, const CommandLook& look);
     // The file's duration is known, or known to be missing: what follows, with the kind of
     // audio that pieces keeping the original audio would have.
     static StageResult probed(JobFile& file, const std::optional<KeptAudio>& kept);

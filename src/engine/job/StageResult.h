@@ -56,6 +56,11 @@ struct ToAmrEncoding {
     FileOver conversion;
 };
 
+// A run that only plans has the file's plan: nothing is converted.
+struct FilePlanned {
+    std::vector<PieceSpan> plan;
+};
+
 // The file fails before its conversion began, for this reason.
 struct FileRefused {
     std::string reason;

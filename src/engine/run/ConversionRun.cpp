@@ -9,6 +9,7 @@
 #include "engine/job/FileJob.h"
 #include "engine/job/FileVerdict.h"
 #include "engine/job/JobContext.h"
+#include "engine/job/PlannedPieces.h"
 #include "engine/plan/PieceNames.h"
 #include "engine/plan/TemporaryPieces.h"
 #include "engine/process/ConsoleConverters.h"
@@ -80,6 +81,7 @@ struct ConversionRun::State final : JobContext {
     PieceCutting pieceCutting() const override { return cutting; }
     void decidePieceCutting(const std::string& filterList) override;
     const MediaReader* mediaReader() const override { return reader; }
+    bool plansOnly() const override { return planning; }
 
     RunStep step();
     RunStep stoppingStep();
@@ -95,6 +97,7 @@ struct ConversionRun::State final : JobContext {
     void failFile(const std::string& input, std::string reason);
     void removeEntry(const std::string& input);
     void finishFile(FileJob& job, const FileOver& over);
+    void showPlan(FileJob& job, const FilePlanned& planned);
     void releasePieceName(JobFile& file);
     void removeTemporaries(const JobFile& file);
     void beginStopping(RunReport::Ending ending);
@@ -108,6 +111,7 @@ struct ConversionRun::State final : JobContext {
     RunFolders folders;
     ConverterProcesses& processes;
     const MediaReader* reader = nullptr;
+    bool planning = false;
     Phase phase = Phase::Idle;
     int slots = 1;
     std::vector<std::unique_ptr<FileJob>> jobs;
@@ -244,6 +248,10 @@ JobState ConversionRun::State::settle(FileJob& job, JobStep given) {
         finishFile(job, *over);
         return JobState::Done;
     }
+    if (const auto* planned = std::get_if<FilePlanned>(&given)) {
+        showPlan(job, *planned);
+        return JobState::Done;
+    }
     if (const auto* refused = std::get_if<FileRefused>(&given)) {
         failFile(job.input(), refused->reason);
         return JobState::Done;
@@ -300,8 +308,9 @@ RunStep ConversionRun::State::startFile(int index) {
         view.setMovingBar(BarAnimation::On);
     }
     // With one file at a time a stale converter of an earlier run is ended before the probe;
-    // side by side that would end the other files' converters.
-    if (!sideBySide()) {
+    // side by side that would end the other files' converters, and a plan may be made while
+    // the window converts.
+    if (!sideBySide() && !planning) {
         processes.endAll();
     }
     const std::string decoded =
@@ -489,6 +498,20 @@ void ConversionRun::State::finishFile(FileJob& job, const FileOver& over) {
     file.totalSeconds = 0;
 }
 
+// A planned file leaves the run as a converted one would, and its base name stays reserved
+// until the run is over, so that a later file of the run gets the name the conversion would
+// give it.
+void ConversionRun::State::showPlan(FileJob& job, const FilePlanned& planned) {
+    const PlannedFile plan = plannedFile(job.file(), runOptions, planned.plan);
+    ++report.planned;
+    report.plannedPieces += plan.pieces.size();
+    view.filePlanned(plan);
+    removeEntry(job.input());
+    (void)platform::deleteFile(
+        decodedWavePath(folders.stagingFolder, job.file().settings.workingSlot));
+    job.file().totalSeconds = 0;
+}
+
 // Asks every converter of the run to end. The steps that follow wait for them, and kill
 // those that are still there after a short while.
 void ConversionRun::State::beginStopping(RunReport::Ending ending) {
@@ -591,6 +614,10 @@ ConversionRun::ConversionRun(RunView& view, filelist::FileList& files,
 
 ConversionRun::~ConversionRun() = default;
 
+void ConversionRun::planOnly() {
+    state_->planning = true;
+}
+
 StartResult ConversionRun::start() {
     return startCommand(state_->view, state_->files);
 }
@@ -629,7 +656,9 @@ RunStep ConversionRun::begin() {
                      "Nothing was converted.");
         return {};
     }
-    s.slots = usableFilesAtOnce(s.runOptions.filesAtOnce, processorCores());
+    // A plan takes one file after another, so that its lines come in the list's order and its
+    // names are chosen in that order, as the conversion's files begin in it.
+    s.slots = s.planning ? 1 : usableFilesAtOnce(s.runOptions.filesAtOnce, processorCores());
     if (s.sideBySide()) {
         // Side by side no file ends the converters before it starts, since that would end
         // the others; a stale converter of an earlier run is ended once, here.

@@ -66,6 +66,13 @@ public:
     ConversionRun(const ConversionRun&) = delete;
     ConversionRun& operator=(const ConversionRun&) = delete;
 
+    // Makes the runs that follow plan only: every file goes through its probe, pause search and
+    // naming exactly as in a conversion, and its plan goes to the view (RunView::filePlanned)
+    // instead of the converter. Nothing is written but the output folder, made as a run makes
+    // it, and a decode of an input whose length only a decode tells; no converter of another
+    // run is ended.
+    void planOnly();
+
     // The click on the start image.
     StartResult start();
 

@@ -48,7 +48,10 @@ struct RunReport {
     };
 
     Ending ending = Ending::NotRun;
-    int converted = 0;                   // files that wrote at least one piece and ended well
+    int converted = 0; // files that wrote at least one piece and ended well
+    // A run that only plans: the files planned and their pieces.
+    int planned = 0;
+    std::size_t plannedPieces = 0;
     std::vector<FileFailure> failed;     // in the order they were tried
     std::vector<std::string> pieces;     // full paths of the pieces written, in order
     std::vector<std::string> stopped;    // queue paths of the files a stop left unfinished

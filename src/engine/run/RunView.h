@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/job/PlannedPieces.h"
 #include "engine/run/RunReport.h"
 #include "filelist/FileList.h"
 #include "settings/ConversionChoices.h"
@@ -71,6 +72,11 @@ public:
     // converted file has left the list; a failed one stays on it, and the next run tries it
     // again (this run does not).
     virtual void fileFinished(const FileOutcome& outcome) = 0;
+
+    // A run that only plans (ConversionRun::planOnly) hands over each file's plan in place of
+    // its conversion; the file then leaves the list without a fileFinished. A file that cannot
+    // be planned fails as in a conversion.
+    virtual void filePlanned(const PlannedFile& plan) { (void)plan; }
 
     // The first AMR file of the run found neither the converter nor this build able to encode
     // AMR (kNoAmrEncoderMessage says so); the run goes on, and its AMR files fail.
