@@ -47,11 +47,13 @@ std::vector<Piece> plannedPieces(const std::string& out) {
 
 // What ffprobe reads of a piece: its length and its title and track tags.
 Piece probedPiece(const std::string& path, const fs::path& scratch) {
-    const auto probed = runProgram({SONVARK_FFPROBE, "-v", "error", "-show_entries",
-                                    "format=duration:format_tags=title,track", "-of",
-                                    "default=noprint_wrappers=1", path},
-                                   scratch);
-    Piece piece{path};
+    const auto probed =
+        runProgram({SONVARK_FFPROBE, "-v", "error", "-show_entries",
+                    "format=duration:format_tags=title,track:stream_tags=title,track", "-of",
+                    "default=noprint_wrappers=1", path},
+                   scratch);
+    Piece piece;
+    piece.name = path;
     std::istringstream lines(probed.out);
     for (std::string line; std::getline(lines, line);) {
         const size_t equals = line.find('=');
@@ -73,9 +75,13 @@ TEST(CliPlan, ThePlanIsWhatTheRunWrites) {
         const char* format;
         const char* split;
         double frameSeconds; // the longest audio frame of the format
+        // The encoder's lead-in that an MP3's length counts besides the audio (1105 samples of
+        // the LAME encoder), so that a piece's frames come to more than its audio.
+        double leadInSeconds;
     };
-    for (const Case& each : {Case{"mp3", "2s", 1152.0 / 44100}, Case{"ogg", "2s", 2048.0 / 44100},
-                             Case{"flac", "2", 4608.0 / 44100}}) {
+    for (const Case& each :
+         {Case{"mp3", "2s", 1152.0 / 44100, 1105.0 / 44100}, Case{"ogg", "2s", 2048.0 / 44100, 0},
+          Case{"flac", "2", 4608.0 / 44100, 0}}) {
         SCOPED_TRACE(each.format);
         TempTree tree;
         const fs::path scratch = tree.root() / "scratch";
@@ -108,7 +114,8 @@ TEST(CliPlan, ThePlanIsWhatTheRunWrites) {
         for (const Piece& piece : planned) {
             plannedNames.push_back(fs::path(piece.name).filename().string());
             const Piece written = probedPiece(piece.name, scratch);
-            EXPECT_NEAR(written.seconds, piece.seconds, each.frameSeconds) << piece.name;
+            EXPECT_NEAR(written.seconds - each.leadInSeconds, piece.seconds, each.frameSeconds)
+                << piece.name;
             EXPECT_EQ(written.title, piece.title) << piece.name;
             EXPECT_EQ(written.track, piece.track) << piece.name;
         }

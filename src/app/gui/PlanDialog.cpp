@@ -74,7 +74,8 @@ PlanDialog::PlanDialog(const filelist::FileEntry& entry, settings::ConversionCho
     layout->addWidget(buttons);
     resize(640, 320);
 
-    run_ = std::make_unique<engine::ConversionRun>(*this, files_, options_, setting.codePage,
+    engine::RunView& view = *this;
+    run_ = std::make_unique<engine::ConversionRun>(view, files_, options_, setting.codePage,
                                                    std::move(setting.folders),
                                                    std::move(setting.converter));
     run_->planOnly();

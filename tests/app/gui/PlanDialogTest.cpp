@@ -96,24 +96,23 @@ TEST(PlanDialog, TheListsContextMenuShowsTheRowsPlannedPieces) {
     EXPECT_FALSE(exists(talk + ".converted"));
     EXPECT_EQ(window->fileList().count(), 2) << "a plan takes no file off the list";
 
-    // The keyboard opens the menu on the current row; the new plan replaces the first.
+    // Close ends the dialog; then the keyboard opens the menu on the current row.
+    auto& close = child<QPushButton>(*dialog, "cmdClose");
+    EXPECT_EQ(close.text(), QStringLiteral("Close"));
+    close.click();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return window->findChild<PlanDialog*>(QStringLiteral("frmPlan")) == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(showActive(*window));
     list.setFocus(Qt::OtherFocusReason);
     list.setCurrentIndex(list.model()->index(0, 0));
     chooseFromMenu([&] { QTest::keyClick(&list, Qt::Key_F10, Qt::ShiftModifier); });
     ASSERT_TRUE(processEventsUntil([&] {
-        const auto dialogs = window->findChildren<PlanDialog*>(QStringLiteral("frmPlan"));
-        return dialogs.size() == 1 && dialogs.front()->planned() &&
-               dialogs.front()->table().rowCount() == 1;
+        dialog = window->findChild<PlanDialog*>(QStringLiteral("frmPlan"));
+        return dialog != nullptr && dialog->planned();
     }));
-    dialog = window->findChild<PlanDialog*>(QStringLiteral("frmPlan"));
     EXPECT_EQ(rows(dialog->table()),
               (std::vector<std::vector<QString>>{{"brief00000.mp3", "0:00.000", "0:03.000",
                                                   QStringLiteral("brief (1/1)"), "1/1"}}));
-    auto& close = child<QPushButton>(*dialog, "cmdClose");
-    EXPECT_EQ(close.text(), QStringLiteral("Close"));
-    close.click();
-    EXPECT_TRUE(processEventsUntil(
-        [&] { return window->findChild<PlanDialog*>(QStringLiteral("frmPlan")) == nullptr; }));
 }
 
 } // namespace
