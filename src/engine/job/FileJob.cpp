@@ -1,6 +1,7 @@
 #include "engine/job/FileJob.h"
 
 #include "base/GetFile.h"
+#include "engine/plan/ChapterPlan.h"
 #include "engine/plan/PiecePlan.h"
 #include "engine/plan/TemporaryPieces.h"
 #include "settings/TypedChoices.h"
@@ -15,8 +16,31 @@ constexpr const char* kNoAmrEncoderReason =
 constexpr const char* kShortenedNameNote =
     "Its name is too long for its pieces' names, so they begin with a shortened one.";
 
+constexpr const char* kNoChaptersNote = "It has no chapters, so it was converted whole.";
+
 std::string withSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + "/";
+}
+
+void addNote(JobFile& file, const char* note) {
+    file.note = file.note.empty() ? note : file.note + " " + note;
+}
+
+// Where the file is cut by the way the run cuts it: every N seconds, every N chapters, or not
+// at all, when it is one output named after the input. A file cut by chapters that has none is
+// one piece; `chaptersMissing` then tells so.
+std::vector<PieceSpan> plannedPieces(const JobFile& file, bool& chaptersMissing) {
+    chaptersMissing = false;
+    if (file.pieceLength.wholeFile()) {
+        return {PieceSpan{}};
+    }
+    if (file.pieceLength.chaptersPerPiece() > 0) {
+        ChapterPieces pieces =
+            planChapterPieces(file.chapters, file.pieceLength.chaptersPerPiece());
+        chaptersMissing = !pieces.found;
+        return std::move(pieces.spans);
+    }
+    return planPieces(file.durationReader.milliseconds().value_or(0), file.pieceLength.seconds());
 }
 
 } // namespace
@@ -99,26 +123,32 @@ StageResult FileJob::beginConversion(JobContext& context) {
             break;
         }
     }
-    std::vector<PieceSpan> plan =
-        planPieces(file_.durationReader.milliseconds().value_or(0), file_.pieceLength.seconds());
+    bool chaptersMissing = false;
+    std::vector<PieceSpan> plan = plannedPieces(file_, chaptersMissing);
     if (plan.size() > 1 && !keepsOriginalAudio(file_.settings) &&
         context.pieceCutting() == PieceCutting::Undecided) {
         return enter<ConverterQuestionStage>(context, ConverterQuestion::Filters);
     }
-    file_.settings.pieceBaseName =
-        context.reservePieceName(file_.pieceFolder, file_.input(), file_.extension);
+    if (chaptersMissing) {
+        addNote(file_, kNoChaptersNote);
+    }
+    file_.settings.naming =
+        file_.pieceLength.wholeFile() ? PieceNaming::wholeFile : PieceNaming::numbered;
+    file_.settings.pieceBaseName = context.reservePieceName(file_.pieceFolder, file_.input(),
+                                                            file_.extension, file_.settings.naming);
     if (!file_.settings.pieceBaseName.starts_with(getBaseName(file_.input()))) {
-        file_.note =
-            file_.note.empty() ? kShortenedNameNote : file_.note + " " + kShortenedNameNote;
+        addNote(file_, kShortenedNameNote);
     }
     // The pieces are written under temporary names and take their final ones when complete;
     // what a Sonvark that ended without cleaning up left in the folder goes first.
     file_.settings.temporaryPrefix = temporaryPiecePrefix();
     removeAbandonedTemporaries(file_.pieceFolder);
-    file_.pieces.emplace(file_.pieceFolder, file_.settings.pieceBaseName, file_.extension);
+    file_.pieces.emplace(file_.pieceFolder, file_.settings.pieceBaseName, file_.extension,
+                         file_.settings.naming);
     context.conversionBegins();
-    // A file of one piece has no cut to move.
-    if (settings::isOn(context.options().cutInPause) && plan.size() > 1) {
+    // A file of one piece has no cut to move, and a chapter's cut lies where the chapter says.
+    if (settings::isOn(context.options().cutInPause) && plan.size() > 1 &&
+        file_.pieceLength.seconds() > 0) {
         return ToPauseSearch{std::move(plan)};
     }
     return ToPieces{std::move(plan), false};
