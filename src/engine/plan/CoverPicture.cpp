@@ -31,18 +31,29 @@ TagLib::ByteVector byteVector(const std::string& bytes) {
     return {bytes.data(), static_cast<unsigned int>(bytes.size())};
 }
 
-// The front cover among FLAC pictures (a FLAC file's own, or those of a Xiph comment), or else
-// the first one.
-std::optional<CoverPicture> chosenPicture(const TagLib::List<TagLib::FLAC::Picture*>& pictures) {
-    const TagLib::FLAC::Picture* chosen = nullptr;
-    for (const TagLib::FLAC::Picture* picture : pictures) {
-        if (chosen == nullptr || picture->type() == TagLib::FLAC::Picture::FrontCover) {
+// The front cover among the pictures, or else the first one; null when there is none.
+template <typename Picture, typename Pictures>
+const Picture* frontOrFirst(const Pictures& pictures, int frontCover) {
+    const Picture* chosen = nullptr;
+    for (const auto* item : pictures) {
+        const auto* picture = dynamic_cast<const Picture*>(item);
+        if (picture == nullptr) {
+            continue;
+        }
+        if (static_cast<int>(picture->type()) == frontCover) {
+            return picture;
+        }
+        if (chosen == nullptr) {
             chosen = picture;
         }
-        if (picture->type() == TagLib::FLAC::Picture::FrontCover) {
-            break;
-        }
     }
+    return chosen;
+}
+
+// The cover among FLAC pictures: a FLAC file's own, or those of a Xiph comment.
+std::optional<CoverPicture> chosenPicture(const TagLib::List<TagLib::FLAC::Picture*>& pictures) {
+    const auto* chosen =
+        frontOrFirst<TagLib::FLAC::Picture>(pictures, TagLib::FLAC::Picture::FrontCover);
     if (chosen == nullptr || chosen->data().isEmpty()) {
         return std::nullopt;
     }
@@ -54,20 +65,8 @@ std::optional<CoverPicture> id3Picture(TagLib::ID3v2::Tag* tag) {
     if (tag == nullptr) {
         return std::nullopt;
     }
-    const TagLib::ID3v2::AttachedPictureFrame* chosen = nullptr;
-    for (const TagLib::ID3v2::Frame* frame : tag->frameList("APIC")) {
-        const auto* picture = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(frame);
-        if (picture == nullptr) {
-            continue;
-        }
-        if (chosen == nullptr ||
-            picture->type() == TagLib::ID3v2::AttachedPictureFrame::FrontCover) {
-            chosen = picture;
-        }
-        if (picture->type() == TagLib::ID3v2::AttachedPictureFrame::FrontCover) {
-            break;
-        }
-    }
+    const auto* chosen = frontOrFirst<TagLib::ID3v2::AttachedPictureFrame>(
+        tag->frameList("APIC"), TagLib::ID3v2::AttachedPictureFrame::FrontCover);
     if (chosen == nullptr || chosen->picture().isEmpty()) {
         return std::nullopt;
     }
