@@ -291,8 +291,7 @@ TEST_F(ConversionRunListTest, PiecesNeverReplaceThoseOfTheRunOrItsInputs) {
         {root / "in" / "lecture", "ok"},
     };
     for (const Input& one : inputs) {
-        std::ofstream(one.path) << one.kind << "\n";
-        files.append({platform::fromStdPath(one.path), one.path.filename().string(), "X"});
+        addAt(one.path, one.kind);
     }
     // A piece from before the run is the converter's to overwrite, as it is told to.
     std::ofstream(root / "out" / "lecture00000.mp3") << "from an earlier run";
@@ -333,8 +332,7 @@ TEST_F(ConversionRunListTest, WholeFilesAreNamedAfterTheInputAndReplaceNothing) 
         root / "out" / "song.mp3",
     };
     for (const fs::path& path : inputs) {
-        std::ofstream(path) << "ok\n";
-        files.append({platform::fromStdPath(path), path.filename().string(), "X"});
+        addAt(path, "ok");
     }
     // An output from before the run is the converter's to overwrite, as it is told to.
     std::ofstream(root / "out" / "x.mp3") << "from an earlier run";
