@@ -2,6 +2,7 @@
 #include "../support/ConverterLink.h"
 #include "../support/ShellCapture.h"
 #include "engine/run/ConversionRun.h"
+#include "settings/SettingLists.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,17 @@ protected:
                 " -v error -f lavfi -i sine=frequency=330:duration=10.5 -ac 2 -ar 44100 "
                 "-metadata title=Talk -metadata artist=Someone -b:a 128k -y " +
                 quoted(*inputs / "talk.mp3"));
+        // Track 3 of 12 of an album, three seconds long, with its front cover.
+        capture(std::string(SONVARK_FFMPEG) +
+                " -v error -f lavfi -i color=c=red:s=32x32:d=1 "
+                "-frames:v 1 -y " +
+                quoted(*inputs / "cover.png"));
+        capture(std::string(SONVARK_FFMPEG) +
+                " -v error -f lavfi -i sine=frequency=440:duration=3 -i " +
+                quoted(*inputs / "cover.png") +
+                " -map 0:a -map 1:v -c:v copy -disposition:v attached_pic -c:a libmp3lame "
+                "-b:a 96k -id3v2_version 3 -metadata title=Tide -metadata track=3/12 -y " +
+                quoted(*inputs / "tide.mp3"));
         amrWritable =
             capture(std::string(SONVARK_FFMPEG) + " -hide_banner -encoders").find("amr_nb") !=
             std::string::npos;
@@ -139,12 +151,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    // Converts one input into 3-second pieces of the format; the pieces written, in order.
-    std::vector<fs::path> cut(const std::string& input, int formatIndex) {
+    // Converts one input into 3-second pieces of the format, or as the length and unit say; the
+    // pieces written, in order.
+    std::vector<fs::path> cut(const std::string& input, int formatIndex, int unitIndex = 0,
+                              const std::string& splitText = "3") {
         test::RecordingRunView view;
         view.choices.formatIndex = formatIndex;
-        view.choices.splitText = "3";
-        view.choices.unitIndex = 0;
+        view.choices.splitText = splitText;
+        view.choices.unitIndex = unitIndex;
         view.choices.outputFolder = (root / ("out" + std::to_string(++runs))).string();
         filelist::FileList files;
         files.append({(*inputs / input).string(), input, "X"});
@@ -276,6 +290,40 @@ TEST_F(PiecesIntegration, NumberingTurnedOffKeepsTheSourcesTags) {
     ASSERT_EQ(pieces.size(), 4u);
     EXPECT_EQ(probed(pieces[1], "format_tags=title"), "Talk");
     EXPECT_EQ(probed(pieces[1], "format_tags=track"), "");
+}
+
+// A file kept whole keeps its own title and track; pieces of a file are numbered. Every output
+// whose container carries pictures carries the source's cover.
+TEST_F(PiecesIntegration, OneOutputKeepsTitleAndTrackAndEveryOutputKeepsTheCover) {
+    const std::pair<int, const char*> formats[] = {
+        {0, "mp3"}, {2, "ogg"}, {4, "flac"}, {settings::kOriginalFormat, "mp3"}};
+    for (const auto& [format, extension] : formats) {
+        for (const bool whole : {true, false}) {
+            const std::string what =
+                std::string(settings::kFormats[format]) + (whole ? ", whole" : ", in pieces");
+            const std::vector<fs::path> outputs =
+                cut("tide.mp3", format, whole ? settings::kWholeFileUnit : 0, "1");
+            ASSERT_EQ(outputs.size(), whole ? 1u : 3u) << what;
+            if (whole) {
+                EXPECT_EQ(outputs[0].filename().string(), std::string("tide.") + extension) << what;
+            }
+            for (size_t i = 0; i < outputs.size(); ++i) {
+                const std::string at = what + ", output " + std::to_string(i + 1);
+                const std::string probe = lowerCase(
+                    probeText(outputs[i], "format_tags=title,track:stream_tags=title,track:"
+                                          "stream_disposition=attached_pic"));
+                const std::string place = std::to_string(i + 1) + "/3";
+                EXPECT_EQ(valueIn(probe, "tag:title"), whole ? "tide" : "tide (" + place + ")")
+                    << at << "\n"
+                    << probe;
+                EXPECT_EQ(valueIn(probe, "tag:track"), whole ? "3/12" : place) << at << "\n"
+                                                                               << probe;
+                EXPECT_NE(probe.find("disposition:attached_pic=1"), std::string::npos)
+                    << at << ": no cover\n"
+                    << probe;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "base/GetFile.h"
 #include "engine/ffmpeg/SourceFit.h"
+#include "engine/plan/ChapterPlan.h"
 #include "engine/plan/PiecePlan.h"
 #include "engine/plan/TemporaryPieces.h"
 #include "settings/TypedChoices.h"
@@ -23,8 +24,27 @@ void addNote(std::string& note, const std::string& more) {
     }
 }
 
+constexpr const char* kNoChaptersNote = "It has no chapters, so it was converted whole.";
+
 std::string withSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + "/";
+}
+
+// Where the file is cut by the way the run cuts it: every N seconds, every N chapters, or not
+// at all, when it is one output named after the input. A file cut by chapters that has none is
+// one piece; `chaptersMissing` then tells so.
+std::vector<PieceSpan> plannedPieces(const JobFile& file, bool& chaptersMissing) {
+    chaptersMissing = false;
+    if (file.pieceLength.wholeFile()) {
+        return {PieceSpan{}};
+    }
+    if (file.pieceLength.chaptersPerPiece() > 0) {
+        ChapterPieces pieces =
+            planChapterPieces(file.chapters, file.pieceLength.chaptersPerPiece());
+        chaptersMissing = !pieces.found;
+        return std::move(pieces.spans);
+    }
+    return planPieces(file.durationReader.milliseconds().value_or(0), file.pieceLength.seconds());
 }
 
 } // namespace
@@ -110,15 +130,20 @@ StageResult FileJob::beginConversion(JobContext& context) {
             break;
         }
     }
-    std::vector<PieceSpan> plan =
-        planPieces(file_.durationReader.milliseconds().value_or(0), file_.pieceLength.seconds());
+    bool chaptersMissing = false;
+    std::vector<PieceSpan> plan = plannedPieces(file_, chaptersMissing);
     // How converted pieces are cut changes nothing of the plan, so a plan asks nothing.
     if (plan.size() > 1 && !keepsOriginalAudio(file_.settings) && !context.plansOnly() &&
         context.pieceCutting() == PieceCutting::Undecided) {
         return enter<ConverterQuestionStage>(context, ConverterQuestion::Filters);
     }
-    file_.settings.pieceBaseName =
-        context.reservePieceName(file_.pieceFolder, file_.input(), file_.extension);
+    if (chaptersMissing) {
+        addNote(file_.note, kNoChaptersNote);
+    }
+    file_.settings.naming =
+        file_.pieceLength.wholeFile() ? PieceNaming::wholeFile : PieceNaming::numbered;
+    file_.settings.pieceBaseName = context.reservePieceName(file_.pieceFolder, file_.input(),
+                                                            file_.extension, file_.settings.naming);
     if (!file_.settings.pieceBaseName.starts_with(getBaseName(file_.input()))) {
         addNote(file_.note, kShortenedNameNote);
     }
@@ -133,11 +158,13 @@ StageResult FileJob::beginConversion(JobContext& context) {
     if (!context.plansOnly()) {
         file_.settings.temporaryPrefix = temporaryPiecePrefix();
         removeAbandonedTemporaries(file_.pieceFolder);
-        file_.pieces.emplace(file_.pieceFolder, file_.settings.pieceBaseName, file_.extension);
+        file_.pieces.emplace(file_.pieceFolder, file_.settings.pieceBaseName, file_.extension,
+                             file_.settings.naming);
     }
     context.conversionBegins();
-    // A file of one piece has no cut to move.
-    if (settings::isOn(context.options().cutInPause) && plan.size() > 1) {
+    // A file of one piece has no cut to move, and a chapter's cut lies where the chapter says.
+    if (settings::isOn(context.options().cutInPause) && plan.size() > 1 &&
+        file_.pieceLength.seconds() > 0) {
         return ToPauseSearch{std::move(plan)};
     }
     return ToPieces{std::move(plan), false};

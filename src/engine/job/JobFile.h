@@ -3,12 +3,14 @@
 #include "engine/ffmpeg/ConverterCommands.h"
 #include "engine/ffmpeg/DurationReader.h"
 #include "engine/ffmpeg/ProgressReader.h"
+#include "engine/plan/ChapterPlan.h"
 #include "engine/plan/PieceCheck.h"
 #include "settings/OptionValues.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sonvark::engine {
 
@@ -39,6 +41,8 @@ struct JobFile {
     std::int32_t totalSeconds = 0;
     DurationReader durationReader;
     ProgressReader progressReader;
+    // The file's chapters, in the order they start; empty while none are known.
+    std::vector<Chapter> chapters;
     // The pieces being written, and where and under which extension; set when the file's
     // conversion begins, and the pattern is reserved for them from then on.
     std::optional<PieceCheck> pieces;

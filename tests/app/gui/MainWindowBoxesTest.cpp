@@ -5,6 +5,7 @@
 #include "settings/SettingLists.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace sonvark::app::testing {
 namespace {
@@ -46,6 +47,29 @@ TEST(MainWindowBoxes, BoxesAFormatIgnoresAreDisabledAndKeepTheirValues) {
         EXPECT_EQ(choices.bitrateIndex, 11);
         EXPECT_EQ(choices.rateIndex, 6);
         EXPECT_EQ(choices.channelIndex, 0);
+    }
+}
+
+// The whole file reads no length, so its box is disabled then; chapters read it as a count.
+TEST(MainWindowBoxes, TheLengthBoxIsDisabledOnlyForTheWholeFileAndKeepsItsText) {
+    WindowWorld world;
+    auto window = world.open();
+    auto& unit = child<QComboBox>(*window, "cmbUnit");
+    auto& split = child<QLineEdit>(*window, "txtSplit");
+    split.setText(QStringLiteral("7"));
+    const std::pair<const char*, bool> cases[] = {{"Whole file", false},
+                                                  {"Chapters", true},
+                                                  {"Hours", true},
+                                                  {"Whole file", false},
+                                                  {"Seconds", true}};
+    for (const auto& [name, enabled] : cases) {
+        SCOPED_TRACE(name);
+        unit.setCurrentIndex(unit.findText(QString::fromLatin1(name)));
+        ASSERT_EQ(unit.currentText(), QString::fromLatin1(name));
+        EXPECT_EQ(split.isEnabled(), enabled);
+        const settings::ConversionChoices choices = window->windowModel().currentChoices();
+        EXPECT_EQ(choices.splitText, "7");
+        EXPECT_EQ(choices.unitIndex, unit.currentIndex());
     }
 }
 

@@ -82,7 +82,7 @@ TEST(MainWindowStartup, EveryBoxHoldsItsFixedList) {
     EXPECT_EQ(items("cmbChannel"), (List{"Mono", "Stereo", "As the source"}));
     EXPECT_EQ(items("cmbOF"), (List{"MP3", "WMA", "OGG", "WAV", "FLAC", "AC3", "AAC", "AMR", "MPG",
                                     "Original (no re-encoding)"}));
-    EXPECT_EQ(items("cmbUnit"), (List{"Seconds", "Minutes", "Hours"}));
+    EXPECT_EQ(items("cmbUnit"), (List{"Seconds", "Minutes", "Hours", "Chapters", "Whole file"}));
 }
 
 TEST(MainWindowStartup, ControlsCarryTheirTooltips) {

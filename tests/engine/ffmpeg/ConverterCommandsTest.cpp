@@ -386,6 +386,23 @@ TEST(ConverterCommandsTest, OnlyFormatsWithTagsGetNumbers) {
     EXPECT_EQ(numberedTags("A (live)", 10, 12), (PieceTags{"A (live) (10/12)", "10/12"}));
 }
 
+// A piece's own tags from its plan (a chapter's title and reader) win over the numbered ones;
+// a piece without them is numbered after the title, and without a title gets no tags at all.
+TEST(ConverterCommandsTest, APiecesOwnTagsComeBeforeTheNumberedOnes) {
+    const std::vector<PieceSpan> plan = {{0, 1000, PieceTags{"Opening", "1/3", "Ann"}},
+                                         {1000, 1000, PieceTags{"Road", "2/3"}},
+                                         {2000, std::nullopt}};
+    using Options = std::vector<std::string>;
+    EXPECT_EQ(tagOptions(plan, 0, std::string("Book")),
+              (Options{"-metadata", "title=Opening", "-metadata", "track=1/3", "-metadata",
+                       "artist=Ann"}));
+    EXPECT_EQ(tagOptions(plan, 1, std::nullopt),
+              (Options{"-metadata", "title=Road", "-metadata", "track=2/3"}));
+    EXPECT_EQ(tagOptions(plan, 2, std::string("Book")),
+              (Options{"-metadata", "title=Book (3/3)", "-metadata", "track=3/3"}));
+    EXPECT_TRUE(tagOptions(plan, 2, std::nullopt).empty());
+}
+
 // Every awkward name must reach a real child as exactly one argument, unchanged.
 TEST(ConverterCommandsTest, AwkwardNamesReachTheChildAsSingleArguments) {
     const auto codePage = platform::makeUtf8CodePage();

@@ -4,6 +4,7 @@
 #include "ScratchFolder.h"
 #include "ScriptedConverters.h"
 #include "engine/run/ConversionRun.h"
+#include "platform/StdPath.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,12 @@ protected:
     void add(const std::string& name, const std::string& kind) {
         std::ofstream(input(name)) << kind << "\n";
         files.append({input(name), name, "X"});
+    }
+
+    // The same anywhere in the test's folder, the output folder too.
+    void addAt(const std::filesystem::path& path, const std::string& kind) {
+        std::ofstream(path) << kind << "\n";
+        files.append({platform::fromStdPath(path), path.filename().string(), "X"});
     }
 
     std::unique_ptr<engine::ConversionRun> makeRun() {

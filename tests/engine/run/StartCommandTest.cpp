@@ -25,7 +25,11 @@ TEST_F(StartCommandTest, RefusesAPieceLengthBelowOneWholeSecond) {
     const std::string tooShort = "The split length must be a whole number of seconds, at least 1.";
     const std::string tooLong =
         "The split length is too long: it must be at most 2147483647 seconds.";
+    const std::string noChapter =
+        "The number of chapters a piece holds must be a whole number, at least 1.";
     const std::tuple<const char*, int, const std::string&> cases[] = {
+        {"0", 3, noChapter},
+        {"abc", 3, noChapter},
         {"0", 0, tooShort},
         {"-5", 0, tooShort},
         {"abc", 0, tooShort},
@@ -55,6 +59,18 @@ TEST_F(StartCommandTest, AUsableLengthDisablesTheCommandsAndArmsTheStart) {
         const auto length = usablePieceLength(view.choices);
         ASSERT_TRUE(length) << split;
         EXPECT_EQ(length->seconds(), seconds) << split;
+    }
+    // Chapters count as they are typed, and the whole file reads no number at all.
+    const std::tuple<const char*, int, int, bool> others[] = {
+        {"3", 3, 3, false}, {"1.5", 3, 2, false}, {"", 4, 0, true}, {"0", 4, 0, true}};
+    for (const auto& [split, unit, chapters, whole] : others) {
+        view.choices.splitText = split;
+        view.choices.unitIndex = unit;
+        const auto length = usablePieceLength(view.choices);
+        ASSERT_TRUE(length) << split;
+        EXPECT_EQ(length->chaptersPerPiece(), chapters) << split;
+        EXPECT_EQ(length->wholeFile(), whole) << split;
+        EXPECT_EQ(length->seconds(), 0) << split;
     }
     view.choices.splitText = "30";
     view.choices.unitIndex = 0;
