@@ -1,6 +1,7 @@
 #include "engine/job/ProbeStage.h"
 
 #include "engine/ffmpeg/KeptAudio.h"
+#include "engine/ffmpeg/MediaChapter.h"
 #include "engine/ffmpeg/MediaFacts.h"
 
 namespace sonvark::engine {
@@ -21,6 +22,7 @@ StageResult ProbeStage::start(JobFile& file, JobContext& context) {
         if (const auto facts = reader->read(file.settings.input);
             facts && facts->durationMilliseconds && !facts->audioCodec.empty()) {
             file.durationReader.take(*facts);
+            file.chapters = facts->chapters;
             return probed(file, keptAudio(*facts));
         }
     }
@@ -39,6 +41,7 @@ StageResult ProbeStage::handle(JobFile& file, const CommandLook& look) {
         return std::move(*waiting);
     }
     file.durationReader.finish();
+    file.chapters = chaptersInProbeText((*look.result)->output);
     return probed(file, keptAudio((*look.result)->output));
 }
 
