@@ -28,6 +28,12 @@ std::string quoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
+// What the probe process prints for the file.
+std::string probed(const fs::path& file) {
+    return capture(std::string(SONVARK_PROGRAM_DIR) + "/data/conv -hide_banner -i " + quoted(file) +
+                   " 2>&1");
+}
+
 class MediaReaderIntegration : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -77,9 +83,7 @@ TEST_F(MediaReaderIntegration, EveryKindGivesWhatTheProbeGives) {
         SCOPED_TRACE(c.name);
         const fs::path file = make(c.name, c.arguments);
         ASSERT_TRUE(fs::exists(file));
-        const std::string probeText =
-            capture(std::string(SONVARK_PROGRAM_DIR) + "/data/conv -hide_banner -i " +
-                    quoted(file) + " 2>&1");
+        const std::string probeText = probed(file);
         std::int32_t totalSeconds = 0;
         DurationReader probe(totalSeconds);
         probe.begin();
@@ -139,9 +143,7 @@ TEST_F(MediaReaderIntegration, ChaptersAreTheSameInProcessAsInTheProbesText) {
         SCOPED_TRACE(c.name);
         const fs::path file = make(c.name, c.arguments);
         ASSERT_TRUE(fs::exists(file));
-        const std::string probeText =
-            capture(std::string(SONVARK_PROGRAM_DIR) + "/data/conv -hide_banner -i " +
-                    quoted(file) + " 2>&1");
+        const std::string probeText = probed(file);
         EXPECT_EQ(chaptersInProbeText(probeText), c.chapters) << probeText;
         const std::optional<MediaFacts> facts = reader->read(file.string());
         ASSERT_TRUE(facts.has_value());
