@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 
+#include "base/NumberText.h"
 #include "settings/SettingLists.h"
 
 #include <algorithm>
@@ -48,9 +49,31 @@ UsageError notAllowed(std::string_view option, std::string_view value,
 }
 
 // A piece length: the number as the split box would hold it, and an optional unit letter.
-// Without a letter the number counts in seconds. Whether the number is usable is for the start
-// command to say, as it does for the window.
-std::variant<std::pair<std::string, int>, UsageError> readSplit(std::string_view value) {
+// Without a letter the number counts in seconds. "none" keeps every file whole and leaves the
+// number as it was; "chapters" cuts at every chapter, "chapters=N" at every N-th. Whether the
+// number is usable is for the start command to say, as it does for the window.
+std::variant<std::pair<std::optional<std::string>, int>, UsageError>
+readSplit(std::string_view value) {
+    std::string lower(value);
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (lower == "none") {
+        return std::pair{std::optional<std::string>(), settings::kWholeFileUnit};
+    }
+    constexpr std::string_view kChapters = "chapters";
+    if (lower.starts_with(kChapters)) {
+        if (lower.size() == kChapters.size()) {
+            return std::pair{std::optional<std::string>("1"), settings::kChaptersUnit};
+        }
+        const std::string count = lower.substr(kChapters.size() + 1);
+        if (lower[kChapters.size()] != '=' || !parseNumber(count)) {
+            return UsageError{"--split: \"" + std::string(value) +
+                              "\" is not a number of chapters; write chapters or chapters=N, "
+                              "like chapters=3 for a piece every 3 chapters."};
+        }
+        return std::pair{std::optional<std::string>(count), settings::kChaptersUnit};
+    }
     if (value.empty()) {
         return UsageError{"--split: the piece length is empty; write it like 30s, 5m or 1h."};
     }
@@ -72,7 +95,7 @@ std::variant<std::pair<std::string, int>, UsageError> readSplit(std::string_view
         return UsageError{"--split: \"" + std::string(value) +
                           "\" has no number; write it like 30s, 5m or 1h."};
     }
-    return std::pair{number, unit};
+    return std::pair{std::optional<std::string>(number), unit};
 }
 
 // The formats as the command line names them: the window's names, and "original" for the
@@ -157,8 +180,10 @@ std::optional<UsageError> applySetting(CliOptions& options, const OptionName& op
         if (auto* error = std::get_if<UsageError>(&split)) {
             return *error;
         }
-        auto& [number, unit] = std::get<std::pair<std::string, int>>(split);
-        options.splitText = number;
+        auto& [number, unit] = std::get<std::pair<std::optional<std::string>, int>>(split);
+        if (number) {
+            options.splitText = *number;
+        }
         options.unitIndex = unit;
         break;
     }

@@ -20,7 +20,7 @@ struct CliOptions {
     std::optional<int> rateIndex;
     std::optional<int> channelIndex;
     std::optional<std::string> splitText; // the number as typed, read like the split box
-    std::optional<int> unitIndex;         // 0 seconds, 1 minutes, 2 hours
+    std::optional<int> unitIndex;         // 0 seconds, 1 minutes, 2 hours, 3 chapters, 4 whole
     std::optional<std::string> outputFolder;
     // How many files are converted at once; not given, the processor cores. Kept within the
     // run's limits when the run begins.

@@ -91,6 +91,19 @@ SettingOrigins settingOrigins(const CliOptions& options, const settings::Setting
 }
 
 std::string pieceLengthText(const std::string& splitText, int unitIndex) {
+    if (unitIndex == settings::kWholeFileUnit) {
+        return "none, every file whole";
+    }
+    if (unitIndex == settings::kChaptersUnit) {
+        const std::int32_t count =
+            engine::PieceLength().next(splitText, settings::Unit::chapters).chaptersPerPiece();
+        const std::string shown = ProgressLine::printable(splitText);
+        if (count < 1) {
+            return shown + " chapters";
+        }
+        return count == 1 ? std::string("every chapter")
+                          : "every " + std::to_string(count) + " chapters";
+    }
     static constexpr const char* kOne[] = {"second", "minute", "hour"};
     static constexpr const char* kSeveral[] = {"seconds", "minutes", "hours"};
     const size_t unit = unitIndex == 0 ? 0 : unitIndex == 1 ? 1 : 2;

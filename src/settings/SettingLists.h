@@ -26,7 +26,13 @@ inline constexpr std::array<std::string_view, 10> kFormats = {
 inline constexpr int kOriginalFormat = 9;
 static_assert(kFormats[kOriginalFormat].starts_with("Original"));
 
-inline constexpr std::array<std::string_view, 3> kUnits = {"Seconds", "Minutes", "Hours"};
+// Chapters and Whole file come after the units of time, so that the stored indices of those
+// keep their meaning. Chapters makes the length "every N chapters"; Whole file needs none.
+inline constexpr std::array<std::string_view, 5> kUnits = {"Seconds", "Minutes", "Hours",
+                                                           "Chapters", "Whole file"};
+inline constexpr int kChaptersUnit = 3;
+inline constexpr int kWholeFileUnit = 4;
+static_assert(kUnits[kChaptersUnit] == "Chapters" && kUnits[kWholeFileUnit] == "Whole file");
 
 // Indexed by the stored values kSoundReminderOn and kSoundReminderOff.
 inline constexpr std::array<std::string_view, 2> kSoundReminder = {"ON", "OFF"};

@@ -48,7 +48,18 @@ int channelsAt(int index) {
 }
 
 Unit unitAt(int index) {
-    return index == 0 ? Unit::seconds : index == 1 ? Unit::minutes : Unit::hours;
+    switch (index) {
+    case 0:
+        return Unit::seconds;
+    case 1:
+        return Unit::minutes;
+    case kChaptersUnit:
+        return Unit::chapters;
+    case kWholeFileUnit:
+        return Unit::wholeFile;
+    default:
+        return Unit::hours;
+    }
 }
 
 TypedChoices typedChoices(const ConversionChoices& choices) {

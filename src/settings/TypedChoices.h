@@ -39,11 +39,17 @@ struct TypedChoices {
 // The channel count at this index of the channel list (Mono 1, Stereo 2); 2 outside it.
 [[nodiscard]] int channelsAt(int index);
 
-// The units of the piece length, each worth its number of seconds.
-enum class Unit { seconds = 1, minutes = 60, hours = 3600 };
+// The units of the piece length, each unit of time worth its number of seconds. Chapters and
+// the whole file are no time: their values are below zero, never a factor of seconds.
+enum class Unit { seconds = 1, minutes = 60, hours = 3600, chapters = -1, wholeFile = -2 };
 
-// The unit at this index of the unit list: 0 seconds, 1 minutes, and any other index hours, as
-// the piece length has always been read.
+// Whether the unit is one of time, whose number is a length.
+[[nodiscard]] constexpr bool isTimeUnit(Unit unit) {
+    return static_cast<int>(unit) > 0;
+}
+
+// The unit at this index of the unit list: 0 seconds, 1 minutes, 3 chapters, 4 the whole file,
+// and any other index hours, as the piece length has always been read.
 [[nodiscard]] Unit unitAt(int index);
 
 // A stored on/off option: any value but 0 is on, as the converter has always read it.

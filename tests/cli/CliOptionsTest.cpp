@@ -71,17 +71,40 @@ TEST(CliOptions, SettingsAreReadAsTheIndicesOfTheWindowsLists) {
 TEST(CliOptions, SplitKeepsTheNumberAsTextAndMapsTheUnitToTheUnitBox) {
     struct Case {
         std::string value;
-        std::string splitText;
+        std::optional<std::string> splitText;
         int unitIndex;
     };
+    // "none" leaves the number as it was, since the whole file reads none.
     const Case cases[] = {
-        {"30s", "30", 0}, {"5m", "5", 1}, {"1h", "1", 2},   {"1.5m", "1.5", 1},  {"2H", "2", 2},
-        {"45", "45", 0},  {"0s", "0", 0}, {"-5s", "-5", 0}, {"1e12", "1e12", 0}, {"2.5m", "2.5", 1},
+        {"30s", "30", 0},
+        {"5m", "5", 1},
+        {"1h", "1", 2},
+        {"1.5m", "1.5", 1},
+        {"2H", "2", 2},
+        {"45", "45", 0},
+        {"0s", "0", 0},
+        {"-5s", "-5", 0},
+        {"1e12", "1e12", 0},
+        {"2.5m", "2.5", 1},
+        {"none", std::nullopt, 4},
+        {"NONE", std::nullopt, 4},
+        {"chapters", "1", 3},
+        {"chapters=3", "3", 3},
+        {"Chapters=12", "12", 3},
+        {"chapters=0", "0", 3},
     };
     for (const auto& c : cases) {
         const CliOptions options = parsed({"--split", c.value, "a"});
         EXPECT_EQ(options.splitText, c.splitText) << c.value;
         EXPECT_EQ(options.unitIndex, c.unitIndex) << c.value;
+    }
+}
+
+TEST(CliOptions, SplitRefusesChaptersWithoutACountAndOtherWords) {
+    for (const std::string value : {"chapters=", "chapters=x", "chapters3", "chapters:3",
+                                    "chapters=3m", "nothing", "whole"}) {
+        const std::string text = refusal({"--split", value, "a"});
+        EXPECT_TRUE(text.starts_with("--split: \"" + value + "\"")) << text;
     }
 }
 

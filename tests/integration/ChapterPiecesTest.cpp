@@ -120,6 +120,20 @@ void expectCuts(const std::vector<std::string>& pieces, const std::vector<double
     }
 }
 
+// Checks each piece's title, track and artist, as ffprobe states them (in the order of their
+// names), against the chapter it begins with.
+void expectTags(const std::vector<std::string>& pieces, const std::vector<std::string>& tags) {
+    ASSERT_EQ(pieces.size(), tags.size());
+    for (size_t index = 0; index < pieces.size(); ++index) {
+        const std::string stated =
+            capture(std::string(SONVARK_FFPROBE) +
+                    " -v error -show_entries format_tags=title,track,artist:stream_tags=title,"
+                    "track,artist -of default=nw=1 " +
+                    quoted(pieces[index]) + " | sed 's/^TAG://' | sort -u");
+        EXPECT_EQ(stated, tags[index]) << pieces[index];
+    }
+}
+
 TEST_F(ChapterPiecesIntegration, AnAudiobooksChaptersAreItsPiecesConvertedOrCopied) {
     const auto reader = makeInProcessMediaReader();
     if (!reader) {
@@ -135,26 +149,24 @@ TEST_F(ChapterPiecesIntegration, AnAudiobooksChaptersAreItsPiecesConvertedOrCopi
                              " -map 0 -map_chapters 1 -c:a aac -b:a 64k");
     const std::optional<MediaFacts> facts = reader->read(book);
     ASSERT_TRUE(facts.has_value());
-    const std::vector<ChapterPiece> planned =
-        planChapterPieces(chaptersOf(facts->chapters), facts->durationMilliseconds, 1);
-    ASSERT_EQ(planned.size(), 3u);
-    std::vector<PieceSpan> plan;
-    std::vector<std::string> titles;
-    for (const ChapterPiece& piece : planned) {
-        plan.push_back(piece.span);
-        titles.push_back(piece.title);
-    }
-    EXPECT_EQ(titles, (std::vector<std::string>{"Opening", "Middle", "End"}));
+    const std::vector<PieceSpan> plan =
+        planChapterPieces(chaptersOf(facts->chapters), facts->durationMilliseconds, 1).spans;
+    ASSERT_EQ(plan.size(), 3u);
+    const std::vector<std::string> tags = {"title=Opening\ntrack=1/3\n",
+                                           "title=Middle\ntrack=2/3\n", "title=End\ntrack=3/3\n"};
     // The last piece runs to the end of the decoded audio, a little past the last chapter's end.
     const std::vector<double> ends = {2.5, 5.25, decodedSeconds(book)};
     {
         SCOPED_TRACE("converted to MP3");
-        expectCuts(cut(settingsFor(book, settings::Format::mp3), plan), ends, 1024 / 44100.0);
+        const auto pieces = cut(settingsFor(book, settings::Format::mp3), plan);
+        expectCuts(pieces, ends, 1024 / 44100.0);
+        expectTags(pieces, tags);
     }
     {
         SCOPED_TRACE("AAC copied");
-        expectCuts(cut(settingsFor(book, settings::Format::original, "m4a", "aac"), plan), ends,
-                   1024 / 44100.0);
+        const auto pieces = cut(settingsFor(book, settings::Format::original, "m4a", "aac"), plan);
+        expectCuts(pieces, ends, 1024 / 44100.0);
+        expectTags(pieces, tags);
     }
 }
 
@@ -171,27 +183,26 @@ TEST_F(ChapterPiecesIntegration, AnMp3WithItsCueSheetIsCutAtTheTracks) {
     const std::optional<FoundCueSheet> sheet = findCueSheet(album);
     ASSERT_TRUE(sheet.has_value());
     ASSERT_TRUE(sheet->tracks.has_value()) << cueErrorText(sheet->tracks.error());
-    const std::vector<ChapterPiece> planned =
-        planChapterPieces(chaptersOf(*sheet->tracks), 8000, 1);
-    ASSERT_EQ(planned.size(), 3u);
-    EXPECT_EQ(planned[2].title, "Third");
-    EXPECT_EQ(planned[2].artist, "Guest");
-    EXPECT_EQ(planned[1].artist, "The Band");
-    std::vector<PieceSpan> plan;
-    for (const ChapterPiece& piece : planned) {
-        plan.push_back(piece.span);
-    }
+    const std::vector<PieceSpan> plan =
+        planChapterPieces(chaptersOf(*sheet->tracks), 8000, 1).spans;
+    ASSERT_EQ(plan.size(), 3u);
+    const std::vector<std::string> tags = {"artist=The Band\ntitle=First\ntrack=1/3\n",
+                                           "artist=The Band\ntitle=Second\ntrack=2/3\n",
+                                           "artist=Guest\ntitle=Third\ntrack=3/3\n"};
     // The whole decoded file is a little longer than 8 s (the encoder's padding); the last
     // piece runs to its end.
     const std::vector<double> ends = {3.533, 6.133, decodedSeconds(album)};
     {
         SCOPED_TRACE("MP3 copied");
-        expectCuts(cut(settingsFor(album, settings::Format::original, "mp3", "mp3"), plan), ends,
-                   1152 / 44100.0);
+        const auto pieces = cut(settingsFor(album, settings::Format::original, "mp3", "mp3"), plan);
+        expectCuts(pieces, ends, 1152 / 44100.0);
+        expectTags(pieces, tags);
     }
     {
         SCOPED_TRACE("converted to OGG");
-        expectCuts(cut(settingsFor(album, settings::Format::ogg), plan), ends, 1152 / 44100.0);
+        const auto pieces = cut(settingsFor(album, settings::Format::ogg), plan);
+        expectCuts(pieces, ends, 1152 / 44100.0);
+        expectTags(pieces, tags);
     }
 }
 

@@ -105,7 +105,9 @@ TEST(PieceFile, ReadsTheLengthAsTypedAndOnlyAUnitOfTheList) {
         {"\"1,5\"\r\n\"2\"\r\n", "1,5", 2},
         {"\"say \"ten\"\"\r\n\"0\"\r\n", "say \"ten\"", 0},
         {"\"\"\r\n\"-1\"\r\n", "", -1},
-        {"\"20\"\r\n\"3\"\r\n", "20", 0},     // no fourth unit: the unit stays
+        {"\"20\"\r\n\"3\"\r\n", "20", 3},     // chapters
+        {"\"1\"\r\n\"4\"\r\n", "1", 4},       // the whole file
+        {"\"20\"\r\n\"5\"\r\n", "20", 0},     // no sixth unit: the unit stays
         {"\"20\"\r\n\"hours\"\r\n", "20", 0}, // not a number: the unit stays
         {"\"20\"\r\n", "20", 0},              // a short file keeps what it lacks
     };

@@ -40,8 +40,12 @@ TEST(TypedChoices, EveryIndexOfEveryListGivesTheValueItsItemNames) {
         EXPECT_EQ(channelsAt(int(i)), channels[i].second);
     }
 
-    constexpr std::array<std::pair<std::string_view, Unit>, 3> units = {
-        {{"Seconds", Unit::seconds}, {"Minutes", Unit::minutes}, {"Hours", Unit::hours}}};
+    constexpr std::array<std::pair<std::string_view, Unit>, 5> units = {
+        {{"Seconds", Unit::seconds},
+         {"Minutes", Unit::minutes},
+         {"Hours", Unit::hours},
+         {"Chapters", Unit::chapters},
+         {"Whole file", Unit::wholeFile}}};
     static_assert(units.size() == kUnits.size());
     for (size_t i = 0; i < units.size(); ++i) {
         SCOPED_TRACE(i);
@@ -51,6 +55,8 @@ TEST(TypedChoices, EveryIndexOfEveryListGivesTheValueItsItemNames) {
     EXPECT_EQ(static_cast<int>(Unit::seconds), 1);
     EXPECT_EQ(static_cast<int>(Unit::minutes), 60);
     EXPECT_EQ(static_cast<int>(Unit::hours), 3600);
+    EXPECT_FALSE(isTimeUnit(Unit::chapters));
+    EXPECT_FALSE(isTimeUnit(Unit::wholeFile));
 
     constexpr std::array<std::pair<std::string_view, Format>, 10> formats = {{
         {"MP3", Format::mp3},
@@ -89,9 +95,9 @@ TEST(TypedChoices, AnIndexOutsideItsListGivesTheStartUpItem) {
 }
 
 // The piece length's unit has always been read as seconds for 0, minutes for 1 and hours for
-// any other index, no selection included; the typed unit keeps that.
+// any other index, no selection included; the typed unit keeps that beside the two new units.
 TEST(TypedChoices, AUnitIndexOutsideItsListGivesHours) {
-    for (const int index : {-1, 3, 99}) {
+    for (const int index : {-1, 2, 5, 99}) {
         SCOPED_TRACE(index);
         EXPECT_EQ(unitAt(index), Unit::hours);
     }

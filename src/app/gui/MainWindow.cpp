@@ -300,6 +300,8 @@ void MainWindow::connectControls() {
     connect(browseButton_, &QPushButton::clicked, this, &MainWindow::browseForOutputFolder);
     connect(boxes_.formatBox, &QComboBox::currentIndexChanged, this,
             [this] { boxes_.enableForFormat(); });
+    connect(boxes_.unitBox, &QComboBox::currentIndexChanged, this,
+            [this] { boxes_.enableForUnit(); });
 
     connect(model_, &filelist::FileListTableModel::placeholderUpdated, this,
             &MainWindow::showPlaceholder);

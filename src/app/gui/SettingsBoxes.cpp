@@ -47,6 +47,11 @@ void SettingsBoxes::show(const settings::ConversionChoices& choices) const {
     select(*unitBox, choices.unitIndex);
     splitBox->setText(QString::fromStdString(choices.splitText));
     enableForFormat();
+    enableForUnit();
+}
+
+void SettingsBoxes::enableForUnit() const {
+    splitBox->setEnabled(unitBox->currentIndex() != settings::kWholeFileUnit);
 }
 
 void SettingsBoxes::enableForFormat() const {

@@ -31,6 +31,10 @@ struct SettingsBoxes {
     // reads and disables the others; their selections stay as they are.
     void enableForFormat() const;
 
+    // Disables the length box while the whole file is chosen, which reads no length; it keeps
+    // its text for when a unit that reads it is chosen again.
+    void enableForUnit() const;
+
     // The output folder box. A box holds text, while a Linux folder name is bytes that need not
     // be UTF-8: the bytes shown are kept beside the box and read back as long as the user has
     // not edited the text, so that a folder named in Latin-1 still names itself.

@@ -228,6 +228,7 @@ void MainFrame::showChoices(const settings::ConversionChoices& shown) {
     window_.setPathText(kFolderId, shown.outputFolder);
     window_.setText(kSplitId, shown.splitText);
     enableForFormat();
+    enableForUnit();
 }
 
 // The bitrate, sample rate and channel boxes that the chosen format's command line reads are
@@ -238,6 +239,12 @@ void MainFrame::enableForFormat() {
     window_.enable(kBitrateId, used.bitrate);
     window_.enable(kRateId, used.sampleRate);
     window_.enable(kChannelId, used.channels);
+}
+
+// The length box is disabled while the whole file is chosen, which reads no length; it keeps its
+// text for when a unit that reads it is chosen again.
+void MainFrame::enableForUnit() {
+    window_.enable(kSplitId, window_.selection(kUnitId) != settings::kWholeFileUnit);
 }
 
 settings::SettingsFolders MainFrame::settingsFolders() const {
@@ -271,6 +278,8 @@ void MainFrame::clicked(int id) {
 void MainFrame::selectionChanged(int id) {
     if (id == kFormatId) {
         enableForFormat();
+    } else if (id == kUnitId) {
+        enableForUnit();
     }
 }
 

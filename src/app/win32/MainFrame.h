@@ -74,6 +74,7 @@ private:
     void makeCaption(const char* text, bool heading, int control);
     void showChoices(const settings::ConversionChoices& shown);
     void enableForFormat();
+    void enableForUnit();
     void showRows();
 
     // ---- The window's actions for its commands ----

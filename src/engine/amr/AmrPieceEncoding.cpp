@@ -35,9 +35,9 @@ std::string AmrPieceEncoding::waveFolderIn(const std::string& stagingFolder, int
 }
 
 AmrPieceEncoding::AmrPieceEncoding(std::string waveFolder, std::string outputFolder,
-                                   std::string baseName)
+                                   std::string baseName, PieceNaming naming)
     : waveFolder_(std::move(waveFolder)), outputFolder_(std::move(outputFolder)),
-      baseName_(std::move(baseName)) {
+      baseName_(std::move(baseName)), naming_(naming) {
     // A folder that cannot be made shows as the converter's own error when it cannot write.
     (void)platform::createFolder(waveFolder_);
     removeWavePieces();
@@ -55,7 +55,7 @@ void AmrPieceEncoding::removeWavePieces() {
     const platform::FolderListing listing = platform::listFolder(waveFolder_);
     for (const platform::FolderEntry& entry : listing.entries) {
         if (entry.kind != platform::EntryKind::Folder &&
-            isPieceName(entry.name, baseName_, kWaveExtension)) {
+            isPieceName(entry.name, baseName_, kWaveExtension, naming_)) {
             (void)platform::deleteFile(platform::joinPath(waveFolder_, entry.name));
         }
     }
@@ -73,7 +73,8 @@ void AmrPieceEncoding::collect() {
     totalFrames_ = 0;
     const platform::FolderListing listing = platform::listFolder(waveFolder_);
     for (const platform::FolderEntry& entry : listing.entries) {
-        if (entry.isRegularFileOrLinkToOne && isPieceName(entry.name, baseName_, kWaveExtension)) {
+        if (entry.isRegularFileOrLinkToOne &&
+            isPieceName(entry.name, baseName_, kWaveExtension, naming_)) {
             staged_.push_back(entry.name);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/amr/AmrNbEncoder.h"
+#include "engine/ffmpeg/PieceNaming.h"
 #include "engine/process/Failure.h"
 
 #include <cstdint>
@@ -36,7 +37,8 @@ public:
 
     // Makes the wave folder and removes WAVE pieces of this base name that an earlier run left
     // there, so that only what this conversion writes is encoded.
-    AmrPieceEncoding(std::string waveFolder, std::string outputFolder, std::string baseName);
+    AmrPieceEncoding(std::string waveFolder, std::string outputFolder, std::string baseName,
+                     PieceNaming naming = PieceNaming::numbered);
     ~AmrPieceEncoding();
     AmrPieceEncoding(const AmrPieceEncoding&) = delete;
     AmrPieceEncoding& operator=(const AmrPieceEncoding&) = delete;
@@ -56,6 +58,7 @@ private:
     std::string waveFolder_;
     std::string outputFolder_;
     std::string baseName_;
+    PieceNaming naming_;
     std::vector<std::string> staged_; // names of the WAVE pieces, in name order
     std::uint64_t totalFrames_ = 0;
     std::uint64_t framesBefore_ = 0; // frames of the pieces already encoded

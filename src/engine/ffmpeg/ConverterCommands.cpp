@@ -117,6 +117,9 @@ FormatOptions amrWaveOptions() {
 } // namespace
 
 PieceLength PieceLength::next(std::string_view splitText, settings::Unit unit) const {
+    if (unit == settings::Unit::wholeFile) {
+        return PieceLength(unit, 0);
+    }
     const auto number = parseNumber(splitText);
     if (!number) {
         return *this;
@@ -128,12 +131,12 @@ PieceLength PieceLength::next(std::string_view splitText, settings::Unit unit) c
     if (!whole) {
         return *this;
     }
-    const auto factor = static_cast<std::int64_t>(unit);
+    const std::int64_t factor = settings::isTimeUnit(unit) ? static_cast<std::int64_t>(unit) : 1;
     const std::int64_t product = *whole * factor;
     if (product < kMin || product > kMax) {
         return *this;
     }
-    return PieceLength(static_cast<std::int32_t>(product));
+    return PieceLength(unit, static_cast<std::int32_t>(product));
 }
 
 std::string converterPath(const std::string& programFolder) {
@@ -267,6 +270,27 @@ PieceTags numberedTags(const std::string& title, int number, int count) {
     return {title + " (" + place + ")", place};
 }
 
+std::vector<std::string> tagOptions(const PieceTags& tags) {
+    std::vector<std::string> options{"-metadata", "title=" + tags.title, "-metadata",
+                                     "track=" + tags.track};
+    if (!tags.artist.empty()) {
+        options.insert(options.end(), {"-metadata", "artist=" + tags.artist});
+    }
+    return options;
+}
+
+std::vector<std::string> tagOptions(const std::vector<PieceSpan>& plan, size_t index,
+                                    const std::optional<std::string>& title) {
+    if (index < plan.size() && plan[index].tags) {
+        return tagOptions(*plan[index].tags);
+    }
+    if (title) {
+        return tagOptions(
+            numberedTags(*title, static_cast<int>(index) + 1, static_cast<int>(plan.size())));
+    }
+    return {};
+}
+
 bool formatCarriesTags(settings::Format format) {
     using settings::Format;
     switch (format) {
@@ -298,9 +322,11 @@ bool formatCarriesTags(const ConverterSettings& settings) {
 namespace {
 
 std::string numberedPath(const std::string& folder, const std::string& baseName, int index,
-                         const std::string& extension) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%05d", index);
+                         const std::string& extension, PieceNaming naming) {
+    char number[16] = "";
+    if (naming == PieceNaming::numbered) {
+        std::snprintf(number, sizeof number, "%05d", index);
+    }
     return (folder.ends_with('/') ? folder : folder + "/") + baseName + number + "." + extension;
 }
 
@@ -308,12 +334,12 @@ std::string numberedPath(const std::string& folder, const std::string& baseName,
 
 std::string piecePath(const ConverterSettings& settings, int index) {
     return numberedPath(settings.outputFolder, pieceBaseName(settings), index,
-                        pieceExtension(settings));
+                        pieceExtension(settings), settings.naming);
 }
 
 std::string writtenPiecePath(const ConverterSettings& settings, int index) {
     return numberedPath(settings.outputFolder, settings.temporaryPrefix + pieceBaseName(settings),
-                        index, pieceExtension(settings));
+                        index, pieceExtension(settings), settings.naming);
 }
 
 CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& piece, int index,
@@ -345,12 +371,12 @@ CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& pie
         arguments.push_back(std::move(option));
     }
     if (tags) {
-        arguments.insert(arguments.end(), {"-metadata", "title=" + tags->title, "-metadata",
-                                           "track=" + tags->track});
+        const std::vector<std::string> options = tagOptions(*tags);
+        arguments.insert(arguments.end(), options.begin(), options.end());
     }
     // A single file, not a pattern: a "%" in the folder or the name is taken as it is.
     arguments.push_back(amrAsWave ? numberedPath(settings.amrWaveFolder, pieceBaseName(settings),
-                                                 index, format.extension)
+                                                 index, format.extension, settings.naming)
                                   : writtenPiecePath(settings, index));
     return command;
 }
@@ -392,12 +418,8 @@ CopiedPieces copiedPiecesCommand(const ConverterSettings& settings,
             // decoders then skip. Without that header every frame is heard.
             output.insert(output.end(), {"-write_xing", "0"});
         }
-        if (title) {
-            const PieceTags tags =
-                numberedTags(*title, static_cast<int>(index) + 1, static_cast<int>(plan.size()));
-            output.insert(output.end(),
-                          {"-metadata", "title=" + tags.title, "-metadata", "track=" + tags.track});
-        }
+        const std::vector<std::string> tags = tagOptions(plan, index, title);
+        output.insert(output.end(), tags.begin(), tags.end());
         // A single file, not a pattern: a "%" in the folder or the name is taken as it is.
         output.push_back(writtenPiecePath(settings, static_cast<int>(index)));
         size_t outputLength = 0;
@@ -431,11 +453,12 @@ PieceOutput convertedPieceOutput(const ConverterSettings& settings, int index) {
     if (!settings.amrWaveFolder.empty() && format.extension == kAmrExtension) {
         format = amrWaveOptions();
         return {std::move(format.options),
-                numberedPath(settings.amrWaveFolder, pieceBaseName(settings), index, "wav")};
+                numberedPath(settings.amrWaveFolder, pieceBaseName(settings), index, "wav",
+                             settings.naming)};
     }
     return {std::move(format.options),
             numberedPath(settings.outputFolder, settings.temporaryPrefix + pieceBaseName(settings),
-                         index, format.extension)};
+                         index, format.extension, settings.naming)};
 }
 
 std::string converterSeconds(std::int64_t milliseconds) {

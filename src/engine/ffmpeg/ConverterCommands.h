@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ffmpeg/PieceNaming.h"
 #include "engine/ffmpeg/PieceSpan.h"
 #include "engine/process/CommandLine.h"
 #include "settings/TypedChoices.h"
@@ -43,25 +44,41 @@ struct ConverterSettings {
     // it writes under a hidden temporary name and the piece gets its final name only once it is
     // complete (see TemporaryPieces.h); empty writes the final names at once.
     std::string temporaryPrefix = {};
+    // Whether the outputs carry piece numbers, or the file is kept whole under its own name.
+    PieceNaming naming = PieceNaming::numbered;
 };
 
-// The piece length in whole seconds. A text that is not a number, or a length beyond the
-// 32-bit range, keeps the length of the previous file of the run, so a run keeps one of these
-// from file to file and starts with the default (0 seconds).
+// How a file is cut: into pieces of a length in whole seconds, every N chapters, or not at all.
+// A text that is not a number, or a length beyond the 32-bit range, keeps the length of the
+// previous file of the run, so a run keeps one of these from file to file and starts with the
+// default (0 seconds).
 class PieceLength {
 public:
     PieceLength() = default;
 
     // The length for the next file: the text rounded to a whole number (halves to the even
-    // neighbour), then times 1, 60 or 3600 by the unit's index (0 seconds, 1 minutes, any
-    // other hours).
+    // neighbour), then times 1, 60 or 3600 for a unit of time. For chapters the rounded number
+    // is the chapters per piece; the whole file reads no text.
     PieceLength next(std::string_view splitText, settings::Unit unit) const;
 
-    std::int32_t seconds() const { return seconds_; }
+    // The length of a piece in seconds; 0 when the file is cut by chapters or kept whole.
+    std::int32_t seconds() const { return settings::isTimeUnit(unit_) ? number_ : 0; }
+
+    // How many chapters one piece holds; 0 unless the file is cut by chapters.
+    std::int32_t chaptersPerPiece() const {
+        return unit_ == settings::Unit::chapters ? number_ : 0;
+    }
+
+    // Whether every input becomes one output named after it, without a piece number.
+    bool wholeFile() const { return unit_ == settings::Unit::wholeFile; }
+
+    // Whether a file can be cut by it: at least a second or a chapter a piece, or whole.
+    bool usable() const { return wholeFile() || number_ >= 1; }
 
 private:
-    explicit PieceLength(std::int32_t seconds) : seconds_(seconds) {}
-    std::int32_t seconds_ = 0;
+    PieceLength(settings::Unit unit, std::int32_t number) : unit_(unit), number_(number) {}
+    settings::Unit unit_ = settings::Unit::seconds;
+    std::int32_t number_ = 0;
 };
 
 // The converter program: programFolder + "/data/conv".
@@ -121,16 +138,18 @@ std::string pieceBaseName(const ConverterSettings& settings);
 // that folder instead: ... -acodec pcm_s16le -ar 8000 -ac 1 <wave folder>/<base>%05d.wav
 CommandLine conversionCommand(const ConverterSettings& settings, PieceLength pieceLength);
 
-// The tags that tell the pieces of one file apart.
-struct PieceTags {
-    std::string title; // "Title (n/N)"
-    std::string track; // "n/N"
-
-    bool operator==(const PieceTags&) const = default;
-};
-
 // The tags of piece `number` (counted from 1) of `count`, from the source's title.
 PieceTags numberedTags(const std::string& title, int number, int count);
+
+// The converter's options that tag the piece with the index of the plan: the piece's own tags
+// when its plan gives them, otherwise the numbered tags from the title when one is given, and
+// none without either.
+std::vector<std::string> tagOptions(const std::vector<PieceSpan>& plan, size_t index,
+                                    const std::optional<std::string>& title);
+
+// The converter's options that write these tags: -metadata title=... -metadata track=n/N and,
+// when the tags name one, -metadata artist=...
+std::vector<std::string> tagOptions(const PieceTags& tags);
 
 // Whether the chosen format's pieces carry tags: MP3 (ID3v2.3), WMA, OGG (Vorbis comments) and
 // FLAC do; raw AAC, AC3, AMR and MPG streams have no place for them, and WAV is left as it is.
@@ -140,7 +159,8 @@ bool formatCarriesTags(settings::Format format);
 // The same for this file's pieces: kept audio carries tags in MP3, WMA, OGG, FLAC and MP4.
 bool formatCarriesTags(const ConverterSettings& settings);
 
-// The full path of the piece with the index (counted from 0): <folder>/<base>NNNNN.<ext>.
+// The full path of the piece with the index (counted from 0): <folder>/<base>NNNNN.<ext>, or
+// <folder>/<base>.<ext> for a file kept whole.
 std::string piecePath(const ConverterSettings& settings, int index);
 
 // The path the converter writes that piece to until it is complete:

@@ -99,11 +99,8 @@ CommandLine groupCommand(const ConverterSettings& settings, const std::vector<Pi
         arguments.insert(arguments.end(), {"-map", label("p", piece)});
         arguments.insert(arguments.end(), std::make_move_iterator(output.options.begin()),
                          std::make_move_iterator(output.options.end()));
-        if (title) {
-            const PieceTags tags = numberedTags(*title, index + 1, static_cast<int>(plan.size()));
-            arguments.insert(arguments.end(), {"-metadata", "title=" + tags.title, "-metadata",
-                                               "track=" + tags.track});
-        }
+        const std::vector<std::string> tags = tagOptions(plan, first + piece, title);
+        arguments.insert(arguments.end(), tags.begin(), tags.end());
         // A single file, not a pattern: a "%" in the folder or the name is taken as it is.
         arguments.push_back(std::move(output.path));
     }

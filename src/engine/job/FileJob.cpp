@@ -1,6 +1,8 @@
 #include "engine/job/FileJob.h"
 
 #include "base/GetFile.h"
+#include "engine/plan/ChapterPlan.h"
+#include "engine/plan/CueSheetLookup.h"
 #include "engine/plan/PiecePlan.h"
 #include "engine/plan/TemporaryPieces.h"
 #include "settings/TypedChoices.h"
@@ -15,8 +17,47 @@ constexpr const char* kNoAmrEncoderReason =
 constexpr const char* kShortenedNameNote =
     "Its name is too long for its pieces' names, so they begin with a shortened one.";
 
+constexpr const char* kNoChaptersNote = "It has no chapters, so it was converted whole.";
+
 std::string withSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + "/";
+}
+
+void addNote(JobFile& file, const std::string& note) {
+    file.note = file.note.empty() ? note : file.note + " " + note;
+}
+
+// The chapters a file is cut at: its CUE sheet's tracks when a sheet beside it has tracks for
+// it, otherwise its own chapter list. A sheet meant for the file that cannot be read adds why to
+// the file's line, and the file's own chapters are used.
+std::vector<Chapter> chaptersToCut(const JobFile& file, std::string& note) {
+    if (const std::optional<FoundCueSheet> sheet = findCueSheet(file.input())) {
+        if (sheet->tracks) {
+            return chaptersOf(*sheet->tracks);
+        }
+        note = "Its CUE sheet " + getFileName(sheet->path) + " cannot be read (" +
+               cueErrorText(sheet->tracks.error()) + "), so its own chapters were used.";
+    }
+    return file.chapters;
+}
+
+// Where the file is cut by the way the run cuts it: every N seconds, every N chapters, or not
+// at all, when it is one output named after the input. A file cut by chapters that has none is
+// one piece; `note` then tells so, or why its CUE sheet was passed over.
+std::vector<PieceSpan> plannedPieces(const JobFile& file, std::string& note) {
+    if (file.pieceLength.wholeFile()) {
+        return {PieceSpan{}};
+    }
+    if (file.pieceLength.chaptersPerPiece() > 0) {
+        ChapterPieces pieces =
+            planChapterPieces(chaptersToCut(file, note), file.durationReader.milliseconds(),
+                              file.pieceLength.chaptersPerPiece());
+        if (!pieces.found) {
+            note = note.empty() ? kNoChaptersNote : note + " " + kNoChaptersNote;
+        }
+        return std::move(pieces.spans);
+    }
+    return planPieces(file.durationReader.milliseconds().value_or(0), file.pieceLength.seconds());
 }
 
 } // namespace
@@ -99,26 +140,32 @@ StageResult FileJob::beginConversion(JobContext& context) {
             break;
         }
     }
-    std::vector<PieceSpan> plan =
-        planPieces(file_.durationReader.milliseconds().value_or(0), file_.pieceLength.seconds());
+    std::string planNote;
+    std::vector<PieceSpan> plan = plannedPieces(file_, planNote);
     if (plan.size() > 1 && !keepsOriginalAudio(file_.settings) &&
         context.pieceCutting() == PieceCutting::Undecided) {
         return enter<ConverterQuestionStage>(context, ConverterQuestion::Filters);
     }
-    file_.settings.pieceBaseName =
-        context.reservePieceName(file_.pieceFolder, file_.input(), file_.extension);
+    if (!planNote.empty()) {
+        addNote(file_, planNote);
+    }
+    file_.settings.naming =
+        file_.pieceLength.wholeFile() ? PieceNaming::wholeFile : PieceNaming::numbered;
+    file_.settings.pieceBaseName = context.reservePieceName(file_.pieceFolder, file_.input(),
+                                                            file_.extension, file_.settings.naming);
     if (!file_.settings.pieceBaseName.starts_with(getBaseName(file_.input()))) {
-        file_.note =
-            file_.note.empty() ? kShortenedNameNote : file_.note + " " + kShortenedNameNote;
+        addNote(file_, kShortenedNameNote);
     }
     // The pieces are written under temporary names and take their final ones when complete;
     // what a Sonvark that ended without cleaning up left in the folder goes first.
     file_.settings.temporaryPrefix = temporaryPiecePrefix();
     removeAbandonedTemporaries(file_.pieceFolder);
-    file_.pieces.emplace(file_.pieceFolder, file_.settings.pieceBaseName, file_.extension);
+    file_.pieces.emplace(file_.pieceFolder, file_.settings.pieceBaseName, file_.extension,
+                         file_.settings.naming);
     context.conversionBegins();
-    // A file of one piece has no cut to move.
-    if (settings::isOn(context.options().cutInPause) && plan.size() > 1) {
+    // A file of one piece has no cut to move, and a chapter's cut lies where the chapter says.
+    if (settings::isOn(context.options().cutInPause) && plan.size() > 1 &&
+        file_.pieceLength.seconds() > 0) {
         return ToPauseSearch{std::move(plan)};
     }
     return ToPieces{std::move(plan), false};

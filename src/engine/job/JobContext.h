@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ffmpeg/MediaReader.h"
+#include "engine/ffmpeg/PieceNaming.h"
 #include "engine/process/ConverterProcess.h"
 #include "settings/OptionValues.h"
 
@@ -62,7 +63,7 @@ public:
     // Chooses and reserves the base name of a file's pieces, so that no other piece or input
     // of the run is replaced.
     virtual std::string reservePieceName(const std::string& folder, const std::string& input,
-                                         const std::string& extension) = 0;
+                                         const std::string& extension, PieceNaming naming) = 0;
 
     // The file's conversion proper begins: the bar stops moving to and fro.
     virtual void conversionBegins() = 0;

@@ -2,8 +2,8 @@
 
 #include "engine/ffmpeg/ConverterCommands.h"
 #include "engine/ffmpeg/DurationReader.h"
-#include "engine/ffmpeg/MediaChapter.h"
 #include "engine/ffmpeg/ProgressReader.h"
+#include "engine/plan/ChapterPlan.h"
 #include "engine/plan/PieceCheck.h"
 #include "settings/OptionValues.h"
 
@@ -37,9 +37,9 @@ struct JobFile {
     // The duration in whole seconds, 0 while none is known.
     std::int32_t totalSeconds = 0;
     DurationReader durationReader;
-    // The file's own chapters, as the probe found them; empty when it has none.
-    std::vector<MediaChapter> chapters;
     ProgressReader progressReader;
+    // The file's own chapters, as the probe found them; empty when it has none.
+    std::vector<Chapter> chapters;
     // The pieces being written, and where and under which extension; set when the file's
     // conversion begins, and the pattern is reserved for them from then on.
     std::optional<PieceCheck> pieces;

@@ -43,7 +43,7 @@ StageResult PiecesStage::start(JobFile& file, JobContext& context) {
     if (file.encodesAmr() && context.amrEncoder() == AmrEncoder::Sonvark) {
         amr_ = std::make_unique<AmrPieceEncoding>(
             AmrPieceEncoding::waveFolderIn(context.stagingFolder(), file.settings.workingSlot),
-            file.pieceFolder, file.settings.pieceBaseName);
+            file.pieceFolder, file.settings.pieceBaseName, file.settings.naming);
         file.settings.amrWaveFolder = amr_->waveFolder();
     }
     const bool copies = keepsOriginalAudio(file.settings);
@@ -55,8 +55,18 @@ StageResult PiecesStage::start(JobFile& file, JobContext& context) {
                       command_.start(context, conversionCommand(file.settings, file.pieceLength)));
     }
     way_ = copies ? Way::CopiedSeveralPerCommand : Way::OneCommandPerPiece;
-    if (settings::isOn(context.options().numberPieces) && formatCarriesTags(file.settings)) {
-        title_ = sourceTitle(file.input());
+    // A file that stays one piece keeps the source's own title and track, which the converter
+    // copies; only pieces of a file are numbered. Tags the plan gives its pieces (a chapter's
+    // title) go only where the format has a place for them.
+    if (!formatCarriesTags(file.settings)) {
+        for (PieceSpan& piece : plan_) {
+            piece.tags.reset();
+        }
+    } else {
+        if (settings::isOn(context.options().numberPieces) && plan_.size() > 1) {
+            title_ = sourceTitle(file.input());
+        }
+        cover_ = sourceCover(file.input());
     }
     if (!copies && context.pieceCutting() == PieceCutting::OneDecode) {
         way_ = Way::OneDecodeForManyPieces;
@@ -101,8 +111,8 @@ StageResult PiecesStage::startPiece(JobFile& file, JobContext& context) {
     }
     const int index = static_cast<int>(pieceIndex_);
     pieceCount_ = 1;
-    std::optional<PieceTags> tags;
-    if (title_) {
+    std::optional<PieceTags> tags = piece.tags;
+    if (!tags && title_) {
         tags = numberedTags(*title_, index + 1, static_cast<int>(plan_.size()));
     }
     std::optional<std::int32_t> lengthSeconds;
@@ -210,6 +220,11 @@ void PiecesStage::placeWritten(const JobFile& file, std::size_t first, std::size
     }
     for (std::size_t index = first; index < first + count; ++index) {
         const int number = static_cast<int>(index);
+        // A piece without the cover is still the piece: a picture that cannot be added fails
+        // nothing.
+        if (cover_) {
+            (void)attachCover(writtenPiecePath(file.settings, number), *cover_);
+        }
         const platform::Done placed =
             placePiece(writtenPiecePath(file.settings, number), piecePath(file.settings, number));
         if (!placed) {

@@ -7,6 +7,7 @@
 #include "engine/job/ProgressShares.h"
 #include "engine/job/RunningCommand.h"
 #include "engine/job/StageResult.h"
+#include "engine/plan/CoverPicture.h"
 
 #include <cstddef>
 #include <memory>
@@ -63,6 +64,8 @@ private:
     std::size_t pieceCount_ = 1;
     // The title the pieces are numbered under; nothing when they keep the source's tags.
     std::optional<std::string> title_;
+    // The source's cover, which every complete piece gets before it takes its final name.
+    std::optional<CoverPicture> cover_;
     // The commands that write the pieces from one decode each, and the one running.
     std::vector<PieceGroup> groups_;
     std::size_t groupIndex_ = 0;

@@ -3,6 +3,7 @@
 #include "engine/ffmpeg/KeptAudio.h"
 #include "engine/ffmpeg/MediaChapter.h"
 #include "engine/ffmpeg/MediaFacts.h"
+#include "engine/plan/ChapterPlan.h"
 
 namespace sonvark::engine {
 
@@ -22,7 +23,7 @@ StageResult ProbeStage::start(JobFile& file, JobContext& context) {
         if (const auto facts = reader->read(file.settings.input);
             facts && facts->durationMilliseconds && !facts->audioCodec.empty()) {
             file.durationReader.take(*facts);
-            file.chapters = facts->chapters;
+            file.chapters = chaptersOf(facts->chapters);
             return probed(file, keptAudio(*facts));
         }
     }
@@ -41,7 +42,7 @@ StageResult ProbeStage::handle(JobFile& file, const CommandLook& look) {
         return std::move(*waiting);
     }
     file.durationReader.finish();
-    file.chapters = chaptersInProbeText((*look.result)->output);
+    file.chapters = chaptersOf(chaptersInProbeText((*look.result)->output));
     return probed(file, keptAudio((*look.result)->output));
 }
 

@@ -4,11 +4,39 @@
 
 namespace sonvark::engine {
 
+namespace {
+
+// The chapters that cut the file, in the order of their starts; see planChapterPieces.
+std::vector<Chapter> cuttingChapters(std::vector<Chapter> chapters,
+                                     std::optional<std::int64_t> durationMilliseconds) {
+    std::stable_sort(chapters.begin(), chapters.end(), [](const Chapter& a, const Chapter& b) {
+        return a.startMilliseconds < b.startMilliseconds;
+    });
+    std::vector<Chapter> cuts;
+    for (Chapter& chapter : chapters) {
+        // A chapter that begins before the file (a negative start) begins with it.
+        chapter.startMilliseconds = std::max<std::int64_t>(chapter.startMilliseconds, 0);
+        if (!cuts.empty() &&
+            ((durationMilliseconds && chapter.startMilliseconds >= *durationMilliseconds) ||
+             chapter.startMilliseconds == cuts.back().startMilliseconds)) {
+            continue;
+        }
+        cuts.push_back(std::move(chapter));
+    }
+    if (!cuts.empty()) {
+        cuts.front().startMilliseconds = 0;
+    }
+    return cuts;
+}
+
+} // namespace
+
 std::vector<Chapter> chaptersOf(const std::vector<MediaChapter>& chapters) {
     std::vector<Chapter> result;
     result.reserve(chapters.size());
     for (const MediaChapter& chapter : chapters) {
-        result.push_back(Chapter{chapter.startMilliseconds, chapter.title, {}});
+        result.push_back(
+            Chapter{chapter.startMilliseconds, chapter.endMilliseconds, chapter.title, {}});
     }
     return result;
 }
@@ -17,44 +45,35 @@ std::vector<Chapter> chaptersOf(const std::vector<CueTrack>& tracks) {
     std::vector<Chapter> result;
     result.reserve(tracks.size());
     for (const CueTrack& track : tracks) {
-        result.push_back(Chapter{track.startMilliseconds, track.title, track.performer});
+        result.push_back(
+            Chapter{track.startMilliseconds, std::nullopt, track.title, track.performer});
     }
     return result;
 }
 
-std::vector<ChapterPiece> planChapterPieces(std::vector<Chapter> chapters,
-                                            std::optional<std::int64_t> durationMilliseconds,
-                                            int everyChapters) {
-    std::vector<ChapterPiece> pieces;
-    if (everyChapters < 1) {
-        return pieces;
+ChapterPieces planChapterPieces(std::vector<Chapter> listed,
+                                std::optional<std::int64_t> durationMilliseconds,
+                                std::int32_t chaptersPerPiece) {
+    const std::vector<Chapter> chapters = cuttingChapters(std::move(listed), durationMilliseconds);
+    if (chapters.empty() || chaptersPerPiece < 1) {
+        return {{PieceSpan{}}, false};
     }
-    std::stable_sort(chapters.begin(), chapters.end(), [](const Chapter& a, const Chapter& b) {
-        return a.startMilliseconds < b.startMilliseconds;
-    });
-    // A chapter that begins before the file (a negative start) begins with it.
-    for (Chapter& chapter : chapters) {
-        chapter.startMilliseconds = std::max<std::int64_t>(chapter.startMilliseconds, 0);
-    }
-    std::vector<Chapter> cuts;
-    for (Chapter& chapter : chapters) {
-        if (durationMilliseconds && !cuts.empty() &&
-            chapter.startMilliseconds >= *durationMilliseconds) {
-            break;
+    const size_t step = static_cast<size_t>(chaptersPerPiece);
+    const size_t count = (chapters.size() + step - 1) / step;
+    ChapterPieces pieces{{}, true};
+    pieces.spans.reserve(count);
+    for (size_t piece = 0; piece < count; ++piece) {
+        const Chapter& first = chapters[piece * step];
+        PieceSpan span{first.startMilliseconds, std::nullopt};
+        if (piece + 1 < count) {
+            span.lengthMilliseconds =
+                chapters[(piece + 1) * step].startMilliseconds - first.startMilliseconds;
         }
-        if (!cuts.empty() && chapter.startMilliseconds == cuts.back().startMilliseconds) {
-            continue;
+        if (count > 1 && !first.title.empty()) {
+            span.tags = PieceTags{
+                first.title, std::to_string(piece + 1) + "/" + std::to_string(count), first.artist};
         }
-        cuts.push_back(std::move(chapter));
-    }
-    const auto every = static_cast<size_t>(everyChapters);
-    for (size_t first = 0; first < cuts.size(); first += every) {
-        const std::int64_t start = first == 0 ? 0 : cuts[first].startMilliseconds;
-        std::optional<std::int64_t> length;
-        if (first + every < cuts.size()) {
-            length = cuts[first + every].startMilliseconds - start;
-        }
-        pieces.push_back(ChapterPiece{{start, length}, cuts[first].title, cuts[first].artist});
+        pieces.spans.push_back(std::move(span));
     }
     return pieces;
 }

@@ -10,12 +10,17 @@ namespace {
 constexpr size_t kNumberDigits = 5;
 } // namespace
 
-PieceCheck::PieceCheck(std::string folder, std::string baseName, std::string extension)
+PieceCheck::PieceCheck(std::string folder, std::string baseName, std::string extension,
+                       PieceNaming naming)
     : folder_(std::move(folder)), baseName_(std::move(baseName)), extension_(std::move(extension)),
-      before_(pieces()) {}
+      naming_(naming), before_(pieces()) {}
 
-bool isPieceName(const std::string& name, const std::string& baseName,
-                 const std::string& extension) {
+bool isPieceName(const std::string& name, const std::string& baseName, const std::string& extension,
+                 PieceNaming naming) {
+    if (naming == PieceNaming::wholeFile) {
+        return name.size() == baseName.size() + 1 + extension.size() &&
+               name.starts_with(baseName) && name.substr(baseName.size()) == "." + extension;
+    }
     if (name.size() != baseName.size() + kNumberDigits + 1 + extension.size() ||
         !name.starts_with(baseName)) {
         return false;
@@ -39,7 +44,7 @@ std::map<std::string, PieceCheck::Stamp> PieceCheck::pieces() const {
     }
     for (const fs::directory_entry& entry : entries) {
         const std::string name = platform::fromStdPath(entry.path().filename());
-        if (!isPieceName(name, baseName_, extension_) || !entry.is_regular_file(error)) {
+        if (!isPieceName(name, baseName_, extension_, naming_) || !entry.is_regular_file(error)) {
             continue;
         }
         Stamp stamp;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ffmpeg/PieceNaming.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -8,9 +10,10 @@
 
 namespace sonvark::engine {
 
-// Whether a file name is a piece of that base name: base name, five digits, ".", extension.
-bool isPieceName(const std::string& name, const std::string& baseName,
-                 const std::string& extension);
+// Whether a file name is a piece of that base name: base name, five digits, ".", extension;
+// for a file kept whole, base name, ".", extension.
+bool isPieceName(const std::string& name, const std::string& baseName, const std::string& extension,
+                 PieceNaming naming = PieceNaming::numbered);
 
 // Tells which pieces one conversion wrote. Pieces are named after the input's base name with a
 // five-digit number and the format's extension (Song00000.mp3, Song00001.mp3, ...). Pieces of
@@ -19,7 +22,8 @@ bool isPieceName(const std::string& name, const std::string& baseName,
 // only when it is new or has changed since.
 class PieceCheck {
 public:
-    PieceCheck(std::string folder, std::string baseName, std::string extension);
+    PieceCheck(std::string folder, std::string baseName, std::string extension,
+               PieceNaming naming = PieceNaming::numbered);
 
     // The pieces written since the check was made, as full paths, in name order.
     std::vector<std::string> writtenPieces() const;
@@ -35,6 +39,7 @@ private:
     std::string folder_;
     std::string baseName_;
     std::string extension_;
+    PieceNaming naming_;
     std::map<std::string, Stamp> before_;
 };
 

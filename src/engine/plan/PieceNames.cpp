@@ -72,13 +72,13 @@ void PieceNames::protectPieces(const std::vector<std::string>& pieces) {
 
 bool PieceNames::isFree(const std::vector<platform::FolderEntry>& entries,
                         const std::string& folder, const std::string& baseName,
-                        const std::string& extension) const {
+                        const std::string& extension, PieceNaming naming) const {
     if (const auto pattern = patternOf(folder, baseName, extension);
         pattern && reserved_.contains(*pattern)) {
         return false;
     }
     for (const platform::FolderEntry& entry : entries) {
-        if (!isPieceName(entry.name, baseName, extension)) {
+        if (!isPieceName(entry.name, baseName, extension, naming)) {
             continue;
         }
         // The converter opens a piece's name for writing, which follows a link; so a link to
@@ -92,14 +92,14 @@ bool PieceNames::isFree(const std::vector<platform::FolderEntry>& entries,
 }
 
 std::string PieceNames::choose(const std::string& folder, const std::string& baseName,
-                               const std::string& extension) const {
+                               const std::string& extension, PieceNaming naming) const {
     std::string candidate = fittingBaseName(baseName, extension);
     if (protected_.empty() && reserved_.empty()) {
         return candidate;
     }
     const platform::FolderListing listing = platform::listFolder(folder);
     for (int number = 2; number <= kMostCandidates; ++number) {
-        if (isFree(listing.entries, folder, candidate, extension)) {
+        if (isFree(listing.entries, folder, candidate, extension, naming)) {
             break;
         }
         candidate = fittingBaseName(baseName, extension, " (" + std::to_string(number) + ")");

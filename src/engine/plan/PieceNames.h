@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ffmpeg/PieceNaming.h"
 #include "platform/FileSystem.h"
 
 #include <cstddef>
@@ -55,13 +56,15 @@ public:
     // piece pattern in the folder is protected or reserved, otherwise the first free of "baseName
     // (2)", "baseName (3)", ... It is decided before the conversion starts. A base name too long
     // for its pieces' names to fit the file system is shortened first (see fittingBaseName).
+    // A file kept whole has the one name "baseName.ext", which the same rule keeps free.
     [[nodiscard]] std::string choose(const std::string& folder, const std::string& baseName,
-                                     const std::string& extension) const;
+                                     const std::string& extension,
+                                     PieceNaming naming = PieceNaming::numbered) const;
 
 private:
     [[nodiscard]] bool isFree(const std::vector<platform::FolderEntry>& entries,
                               const std::string& folder, const std::string& baseName,
-                              const std::string& extension) const;
+                              const std::string& extension, PieceNaming naming) const;
 
     // A reserved piece pattern: the folder by its identity, the base name and the extension.
     using Pattern = std::tuple<platform::FileIdentity, std::string, std::string>;

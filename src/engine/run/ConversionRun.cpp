@@ -74,7 +74,7 @@ struct ConversionRun::State final : JobContext {
     AmrEncoder amrEncoder() const override { return amrEncoding; }
     void decideAmrEncoder(const std::string& encoderList) override;
     std::string reservePieceName(const std::string& folder, const std::string& input,
-                                 const std::string& extension) override;
+                                 const std::string& extension, PieceNaming naming) override;
     void conversionBegins() override;
     void show(JobFile& file, const FileProgress& progress) override;
     PieceCutting pieceCutting() const override { return cutting; }
@@ -264,7 +264,7 @@ RunStep ConversionRun::State::startFile(int index) {
     const settings::ConversionChoices choices = view.currentChoices();
     const PieceLength next =
         pieceLength->next(choices.splitText, settings::unitAt(choices.unitIndex));
-    if (next.seconds() >= 1) {
+    if (next.usable()) {
         pieceLength = next;
     }
     const filelist::FileEntry entry = files.at(index);
@@ -364,8 +364,9 @@ void ConversionRun::State::decideAmrEncoder(const std::string& encoderList) {
 
 std::string ConversionRun::State::reservePieceName(const std::string& folder,
                                                    const std::string& input,
-                                                   const std::string& extension) {
-    std::string baseName = pieceNames.choose(folder, getBaseName(input), extension);
+                                                   const std::string& extension,
+                                                   PieceNaming naming) {
+    std::string baseName = pieceNames.choose(folder, getBaseName(input), extension, naming);
     pieceNames.reserve(folder, baseName, extension);
     return baseName;
 }

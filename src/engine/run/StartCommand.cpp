@@ -9,7 +9,7 @@ namespace sonvark::engine {
 std::optional<PieceLength> usablePieceLength(const settings::ConversionChoices& choices) {
     const PieceLength length =
         PieceLength().next(choices.splitText, settings::unitAt(choices.unitIndex));
-    if (length.seconds() < 1) {
+    if (!length.usable()) {
         return std::nullopt;
     }
     return length;
@@ -17,7 +17,11 @@ std::optional<PieceLength> usablePieceLength(const settings::ConversionChoices& 
 
 std::string pieceLengthRefusalText(const settings::ConversionChoices& choices) {
     const auto number = parseNumber(choices.splitText);
-    const auto factor = static_cast<double>(settings::unitAt(choices.unitIndex));
+    const settings::Unit unit = settings::unitAt(choices.unitIndex);
+    if (unit == settings::Unit::chapters) {
+        return "The number of chapters a piece holds must be a whole number, at least 1.";
+    }
+    const auto factor = static_cast<double>(unit);
     if (number && *number * factor >= double(std::numeric_limits<std::int32_t>::max()) + 0.5) {
         return "The split length is too long: it must be at most " +
                std::to_string(std::numeric_limits<std::int32_t>::max()) + " seconds.";

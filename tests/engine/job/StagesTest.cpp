@@ -7,6 +7,7 @@
 #include "engine/job/FileJob.h"
 #include "engine/job/PauseSearchStage.h"
 #include "engine/job/ProbeStage.h"
+#include "engine/plan/ChapterPlan.h"
 #include "engine/plan/PiecePlan.h"
 #include "settings/TypedChoices.h"
 
@@ -235,9 +236,9 @@ TEST_F(StagesTest, TheChaptersComeFromTheReaderInProcessOrFromTheProbesText) {
                                                   "    Chapter #0:1: start 1.250000, end 5.000000\n"
                                                   "  Stream #0:0: Audio: mp3, 44100 Hz\n"},
                                        .exitStatus = 1});
-    const std::vector<MediaChapter> talk = {{0, 1250, "Hello"}, {1250, 5000, ""}};
+    const std::vector<Chapter> talk = {{0, 1250, "Hello", ""}, {1250, 5000, "", ""}};
     for (const auto& [input, chapters] :
-         {std::pair{"book.m4b", book.chapters}, std::pair{"talk.mp3", talk}}) {
+         {std::pair{"book.m4b", chaptersOf(book.chapters)}, std::pair{"talk.mp3", talk}}) {
         SCOPED_TRACE(input);
         auto file = fileFor(input);
         ProbeStage probe;

@@ -63,5 +63,16 @@ TEST(PieceCheckNames, MatchBaseNameFiveDigitsAndExtension) {
     EXPECT_TRUE(isPieceName("00007.mp3", "", "mp3"));
 }
 
+TEST(PieceCheckNames, AFileKeptWholeIsItsBaseNameAndExtensionAlone) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Song.Live.flac", true},   {"Song.Live00000.flac", false},
+        {"Song.Live.mp3", false},   {"Song.Live (2).flac", false},
+        {"xSong.Live.flac", false}, {"Song.Live.flac.part", false},
+    };
+    for (const auto& [name, matches] : cases) {
+        EXPECT_EQ(isPieceName(name, "Song.Live", "flac", PieceNaming::wholeFile), matches) << name;
+    }
+}
+
 } // namespace
 } // namespace sonvark::engine

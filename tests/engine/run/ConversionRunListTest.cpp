@@ -1,6 +1,7 @@
 #include "ScriptedRun.h"
 #include "engine/plan/TemporaryPieces.h"
 #include "engine/run/RunReport.h"
+#include "settings/SettingLists.h"
 
 #include <gtest/gtest.h>
 
@@ -316,6 +317,59 @@ TEST_F(ConversionRunListTest, PiecesNeverReplaceThoseOfTheRunOrItsInputs) {
     EXPECT_EQ(report.converted, 7);
     EXPECT_EQ(report.pieces.size(), 21u);
     EXPECT_EQ(view.caption, "Done.");
+}
+
+// A file kept whole is one output named after it; the same rule keeps it from replacing an
+// input or another output of the run. A file to be cut at chapters that has none (no file
+// tells its chapters yet) is one numbered piece, and its line says why.
+TEST_F(ConversionRunListTest, WholeFilesAreNamedAfterTheInputAndReplaceNothing) {
+    fs::create_directories(root / "in" / "A");
+    fs::create_directories(root / "in" / "B");
+    fs::create_directories(root / "out");
+    const std::vector<fs::path> inputs = {
+        root / "in" / "A" / "x.wav",
+        root / "in" / "B" / "x.wav",
+        // An input in the output folder that its own output would replace.
+        root / "out" / "song.mp3",
+    };
+    for (const fs::path& path : inputs) {
+        std::ofstream(path) << "ok\n";
+        files.append({platform::fromStdPath(path), path.filename().string(), "X"});
+    }
+    // An output from before the run is the converter's to overwrite, as it is told to.
+    std::ofstream(root / "out" / "x.mp3") << "from an earlier run";
+    view.choices.unitIndex = settings::kWholeFileUnit;
+    view.choices.splitText = "not read";
+
+    auto run = makeRun();
+    ASSERT_EQ(run->start(), StartResult::Armed);
+    run->runToEnd(betweenSteps);
+
+    EXPECT_EQ(outputNames(),
+              (std::vector<std::string>{"song (2).mp3", "song.mp3", "x (2).mp3", "x.mp3"}));
+    std::ifstream kept(root / "out" / "song.mp3");
+    std::string content;
+    std::getline(kept, content);
+    EXPECT_EQ(content, "ok");
+    const RunReport& report = run->lastReport();
+    EXPECT_EQ(report.converted, 3);
+    EXPECT_EQ(report.pieces.size(), 3u);
+    EXPECT_TRUE(report.notes.empty());
+    // One command a file, with neither a cut nor a numbered name.
+    EXPECT_EQ(converters.startedWith(" -ss "), 0);
+    EXPECT_EQ(converters.startedWith("-segment_time"), 0);
+
+    view.choices.unitIndex = settings::kChaptersUnit;
+    view.choices.splitText = "1";
+    add("talk.wav", "ok");
+    auto chapters = makeRun();
+    ASSERT_EQ(chapters->start(), StartResult::Armed);
+    chapters->runToEnd(betweenSteps);
+    EXPECT_TRUE(fs::exists(root / "out" / "talk00000.mp3"));
+    EXPECT_FALSE(fs::exists(root / "out" / "talk00001.mp3"));
+    ASSERT_EQ(chapters->lastReport().notes.size(), 1u);
+    EXPECT_EQ(chapters->lastReport().notes[0].reason,
+              "It has no chapters, so it was converted whole.");
 }
 
 TEST_F(ConversionRunListTest, TheLastPieceOfAFailedConversionIsNotCounted) {
