@@ -121,7 +121,7 @@ void expectCuts(const std::vector<std::string>& pieces, const std::vector<double
 }
 
 // Checks each piece's title, track and artist, as ffprobe states them (in the order of their
-// names), against the chapter it begins with.
+// names), against the chapter it begins with, and that it carries no chapter list.
 void expectTags(const std::vector<std::string>& pieces, const std::vector<std::string>& tags) {
     ASSERT_EQ(pieces.size(), tags.size());
     for (size_t index = 0; index < pieces.size(); ++index) {
@@ -131,6 +131,11 @@ void expectTags(const std::vector<std::string>& pieces, const std::vector<std::s
                     "track,artist -of default=nw=1 " +
                     quoted(pieces[index]) + " | sed 's/^TAG://' | sort -u");
         EXPECT_EQ(stated, tags[index]) << pieces[index];
+        // A piece holds none of the input's chapters, whose times would run past its end.
+        EXPECT_EQ(capture(std::string(SONVARK_FFPROBE) + " -v error -show_chapters -of csv " +
+                          quoted(pieces[index])),
+                  "")
+            << pieces[index];
     }
 }
 
