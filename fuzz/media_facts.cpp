@@ -2,7 +2,8 @@
 // it: the library parses them in Sonvark's own process, so they must never crash it, hang it or
 // leak. The promises checked: whatever the reader gives is well formed (a duration that is the
 // probe's own text read back, a sample rate and channel count that are not negative, a codec
-// only where a stream was seen) and reading the same bytes twice gives the same facts.
+// only where a stream was seen, chapter titles free of the characters the probe cannot show
+// on one line) and reading the same bytes twice gives the same facts.
 
 #include "FuzzCheck.h"
 
@@ -31,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         const std::string line = "  Duration: " + *facts->durationText + ", start: 0.000000";
         FUZZ_CHECK(durationMillisecondsInLine(line) == facts->durationMilliseconds, line);
         FUZZ_CHECK(durationInLine(line) == facts->durationSeconds, line);
+    }
+    for (const MediaChapter& chapter : facts->chapters) {
+        FUZZ_CHECK(chapter.title.find_first_of("\x08\x0a\x0b\x0c\x0d") == std::string::npos,
+                   chapter.title);
     }
     FUZZ_CHECK(readMediaFacts(bytes) == facts, "the same bytes read twice differ");
     return 0;

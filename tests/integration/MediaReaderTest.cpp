@@ -2,6 +2,7 @@
 #include "../support/ShellCapture.h"
 #include "engine/ffmpeg/DurationReader.h"
 #include "engine/ffmpeg/KeptAudio.h"
+#include "engine/ffmpeg/MediaChapter.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,12 @@ using test::valueIn;
 
 std::string quoted(const fs::path& path) {
     return "'" + path.string() + "'";
+}
+
+// What the probe process prints for the file.
+std::string probed(const fs::path& file) {
+    return capture(std::string(SONVARK_PROGRAM_DIR) + "/data/conv -hide_banner -i " + quoted(file) +
+                   " 2>&1");
 }
 
 class MediaReaderIntegration : public ::testing::Test {
@@ -76,9 +83,7 @@ TEST_F(MediaReaderIntegration, EveryKindGivesWhatTheProbeGives) {
         SCOPED_TRACE(c.name);
         const fs::path file = make(c.name, c.arguments);
         ASSERT_TRUE(fs::exists(file));
-        const std::string probeText =
-            capture(std::string(SONVARK_PROGRAM_DIR) + "/data/conv -hide_banner -i " +
-                    quoted(file) + " 2>&1");
+        const std::string probeText = probed(file);
         std::int32_t totalSeconds = 0;
         DurationReader probe(totalSeconds);
         probe.begin();
@@ -100,6 +105,49 @@ TEST_F(MediaReaderIntegration, EveryKindGivesWhatTheProbeGives) {
         EXPECT_EQ(std::to_string(facts->sampleRate), valueIn(stated, "sample_rate"));
         EXPECT_EQ(std::to_string(facts->channels), valueIn(stated, "channels"));
         EXPECT_EQ(facts->hasVideo, std::string(c.name) == "clip.mp4");
+    }
+}
+
+// The file's own chapters, made by the converter in each kind of file that carries them: the
+// library and the probe's text give the same list, which is the one the file was made with.
+TEST_F(MediaReaderIntegration, ChaptersAreTheSameInProcessAsInTheProbesText) {
+    const fs::path chapters = root / "chapters.txt";
+    std::ofstream(chapters) << ";FFMETADATA1\n"
+                               "[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=2500\ntitle=Intro\n"
+                               "[CHAPTER]\nTIMEBASE=1/1000\nSTART=2500\nEND=5250\n"
+                               "title=Chapter One: \"The Start\"\n"
+                               "[CHAPTER]\nTIMEBASE=1/1000\nSTART=5250\nEND=8000\n"
+                               "title=\u00c9pilogue\\\nand more\n";
+    const std::string withChapters = "-f lavfi -i sine=frequency=220:duration=8 -f ffmetadata -i " +
+                                     quoted(chapters) + " -map 0 -map_chapters 1 -ac 1 ";
+    const std::vector<MediaChapter> made = {{0, 2500, "Intro"},
+                                            {2500, 5250, "Chapter One: \"The Start\""},
+                                            {5250, 8000, "\u00c9pilogue and more"}};
+    struct Case {
+        const char* name;
+        std::string arguments;
+        std::vector<MediaChapter> chapters;
+    };
+    const Case cases[] = {
+        {"book.m4b", withChapters + "-c:a aac", made},
+        {"book.mp3", withChapters + "-c:a libmp3lame", made},
+        {"book.mka", withChapters + "-c:a libvorbis", made},
+        {"book.ogg",
+         "-f lavfi -i sine=duration=3 -c:a libvorbis -metadata:s:a:0 CHAPTER000=00:00:00.000 "
+         "-metadata:s:a:0 CHAPTER000NAME=Start -metadata:s:a:0 CHAPTER001=00:00:01.500 "
+         "-metadata:s:a:0 CHAPTER001NAME=Two",
+         {{0, 1500, "Start"}, {1500, 3000, "Two"}}},
+        {"plain.flac", "-f lavfi -i sine=duration=3", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = make(c.name, c.arguments);
+        ASSERT_TRUE(fs::exists(file));
+        const std::string probeText = probed(file);
+        EXPECT_EQ(chaptersInProbeText(probeText), c.chapters) << probeText;
+        const std::optional<MediaFacts> facts = reader->read(file.string());
+        ASSERT_TRUE(facts.has_value());
+        EXPECT_EQ(facts->chapters, c.chapters);
     }
 }
 

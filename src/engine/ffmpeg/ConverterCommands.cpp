@@ -296,6 +296,13 @@ PieceTags numberedTags(const std::string& title, int number, int count) {
     return {title + " (" + place + ")", place};
 }
 
+std::vector<std::string> chapterOptions(const PieceSpan& piece) {
+    if (piece.startMilliseconds == 0 && !piece.lengthMilliseconds) {
+        return {};
+    }
+    return {"-map_chapters", "-1"};
+}
+
 std::vector<std::string> tagOptions(const PieceTags& tags) {
     std::vector<std::string> options{"-metadata", "title=" + tags.title, "-metadata",
                                      "track=" + tags.track};
@@ -407,6 +414,8 @@ CommandLine pieceCommand(const ConverterSettings& settings, const PieceSpan& pie
         const std::vector<std::string> options = tagOptions(*tags);
         arguments.insert(arguments.end(), options.begin(), options.end());
     }
+    const std::vector<std::string> chapters = chapterOptions(piece);
+    arguments.insert(arguments.end(), chapters.begin(), chapters.end());
     // A single file, not a pattern: a "%" in the folder or the name is taken as it is.
     arguments.push_back(amrAsWave ? numberedPath(settings.amrWaveFolder, pieceBaseName(settings),
                                                  index, format.extension, settings.naming)
@@ -453,6 +462,8 @@ CopiedPieces copiedPiecesCommand(const ConverterSettings& settings,
         }
         const std::vector<std::string> tags = tagOptions(plan, index, title);
         output.insert(output.end(), tags.begin(), tags.end());
+        const std::vector<std::string> chapters = chapterOptions(piece);
+        output.insert(output.end(), chapters.begin(), chapters.end());
         // A single file, not a pattern: a "%" in the folder or the name is taken as it is.
         output.push_back(writtenPiecePath(settings, static_cast<int>(index)));
         size_t outputLength = 0;

@@ -160,6 +160,10 @@ std::vector<std::string> tagOptions(const std::vector<PieceSpan>& plan, size_t i
 // when the tags name one, -metadata artist=...
 std::vector<std::string> tagOptions(const PieceTags& tags);
 
+// A piece that is not the whole input carries none of the input's chapters: the converter would
+// copy the whole list, with times past the piece's end, into every piece.
+std::vector<std::string> chapterOptions(const PieceSpan& piece);
+
 // Whether the chosen format's pieces carry tags: MP3 (ID3v2.3), WMA, OGG (Vorbis comments) and
 // FLAC do; raw AAC, AC3, AMR and MPG streams have no place for them, and WAV is left as it is.
 // Original stands for MP3 there, the format of an input whose audio cannot be kept.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/ffmpeg/KeptAudio.h"
+#include "engine/ffmpeg/MediaChapter.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sonvark::engine {
 
@@ -26,6 +28,8 @@ struct MediaFacts {
     int channels = 0;
     // Whether a stream holds a video, a still cover picture not counted.
     bool hasVideo = false;
+    // The file's own chapters, as the probe lists them; empty when it has none.
+    std::vector<MediaChapter> chapters;
 
     bool operator==(const MediaFacts&) const = default;
 };

@@ -15,6 +15,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -142,6 +143,33 @@ struct Opened {
     }
 };
 
+// A chapter time in the probe's own text ("%f" of the seconds), read back by the probe text's
+// reader, so that both ways of reading a file round it alike; nothing for a time the probe
+// would print as something other than a plain number.
+std::optional<std::int64_t> chapterTime(std::int64_t time, AVRational timeBase) {
+    const double seconds = static_cast<double>(time) * av_q2d(timeBase);
+    if (!std::isfinite(seconds) || std::fabs(seconds) >= 1e15) {
+        return std::nullopt;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", seconds);
+    return chapterMilliseconds(text);
+}
+
+void readChapters(const AVFormatContext& format, MediaFacts& facts) {
+    for (unsigned index = 0; index < format.nb_chapters; ++index) {
+        const AVChapter* chapter = format.chapters[index];
+        const auto start = chapterTime(chapter->start, chapter->time_base);
+        const auto end = chapterTime(chapter->end, chapter->time_base);
+        if (!start || !end) {
+            continue;
+        }
+        const AVDictionaryEntry* title = av_dict_get(chapter->metadata, "title", nullptr, 0);
+        facts.chapters.push_back(
+            MediaChapter{*start, *end, title != nullptr ? probeShownText(title->value) : ""});
+    }
+}
+
 // The name only helps the library tell the kind: raw streams (AAC, AC3, MP3 without a tag) are
 // known partly by their extension, as they are when the converter opens the file by its name.
 std::optional<MediaFacts> readFrom(Source& source, const std::string& name) {
@@ -197,6 +225,7 @@ std::optional<MediaFacts> readFrom(Source& source, const std::string& name) {
             facts.channels = std::max(codec->ch_layout.nb_channels, 0);
         }
     }
+    readChapters(*opened.format, facts);
     return facts;
 }
 

@@ -108,6 +108,8 @@ CommandLine groupCommand(const ConverterSettings& settings, const std::vector<Pi
                          std::make_move_iterator(output.options.end()));
         const std::vector<std::string> tags = tagOptions(plan, first + piece, title);
         arguments.insert(arguments.end(), tags.begin(), tags.end());
+        const std::vector<std::string> chapters = chapterOptions(plan[first + piece]);
+        arguments.insert(arguments.end(), chapters.begin(), chapters.end());
         // A single file, not a pattern: a "%" in the folder or the name is taken as it is.
         arguments.push_back(std::move(output.path));
     }

@@ -3,6 +3,7 @@
 #include "base/GetFile.h"
 #include "engine/ffmpeg/SourceFit.h"
 #include "engine/plan/ChapterPlan.h"
+#include "engine/plan/CueSheetLookup.h"
 #include "engine/plan/PiecePlan.h"
 #include "engine/plan/TemporaryPieces.h"
 #include "settings/TypedChoices.h"
@@ -30,18 +31,34 @@ std::string withSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + "/";
 }
 
+// The chapters a file is cut at: its CUE sheet's tracks when a sheet beside it has tracks for
+// it, otherwise its own chapter list. A sheet meant for the file that cannot be read adds why to
+// the file's line, and the file's own chapters are used.
+std::vector<Chapter> chaptersToCut(const JobFile& file, std::string& note) {
+    if (const std::optional<FoundCueSheet> sheet = findCueSheet(file.input())) {
+        if (sheet->tracks) {
+            return chaptersOf(*sheet->tracks);
+        }
+        note = "Its CUE sheet " + getFileName(sheet->path) + " cannot be read (" +
+               cueErrorText(sheet->tracks.error()) + "), so its own chapters were used.";
+    }
+    return file.chapters;
+}
+
 // Where the file is cut by the way the run cuts it: every N seconds, every N chapters, or not
 // at all, when it is one output named after the input. A file cut by chapters that has none is
-// one piece; `chaptersMissing` then tells so.
-std::vector<PieceSpan> plannedPieces(const JobFile& file, bool& chaptersMissing) {
-    chaptersMissing = false;
+// one piece; `note` then tells so, or why its CUE sheet was passed over.
+std::vector<PieceSpan> plannedPieces(const JobFile& file, std::string& note) {
     if (file.pieceLength.wholeFile()) {
         return {PieceSpan{}};
     }
     if (file.pieceLength.chaptersPerPiece() > 0) {
         ChapterPieces pieces =
-            planChapterPieces(file.chapters, file.pieceLength.chaptersPerPiece());
-        chaptersMissing = !pieces.found;
+            planChapterPieces(chaptersToCut(file, note), file.durationReader.milliseconds(),
+                              file.pieceLength.chaptersPerPiece());
+        if (!pieces.found) {
+            addNote(note, kNoChaptersNote);
+        }
         return std::move(pieces.spans);
     }
     return planPieces(file.durationReader.milliseconds().value_or(0), file.pieceLength.seconds());
@@ -130,15 +147,15 @@ StageResult FileJob::beginConversion(JobContext& context) {
             break;
         }
     }
-    bool chaptersMissing = false;
-    std::vector<PieceSpan> plan = plannedPieces(file_, chaptersMissing);
+    std::string planNote;
+    std::vector<PieceSpan> plan = plannedPieces(file_, planNote);
     // How converted pieces are cut changes nothing of the plan, so a plan asks nothing.
     if (plan.size() > 1 && !keepsOriginalAudio(file_.settings) && !context.plansOnly() &&
         context.pieceCutting() == PieceCutting::Undecided) {
         return enter<ConverterQuestionStage>(context, ConverterQuestion::Filters);
     }
-    if (chaptersMissing) {
-        addNote(file_.note, kNoChaptersNote);
+    if (!planNote.empty()) {
+        addNote(file_.note, planNote);
     }
     file_.settings.naming =
         file_.pieceLength.wholeFile() ? PieceNaming::wholeFile : PieceNaming::numbered;

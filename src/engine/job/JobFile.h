@@ -41,7 +41,7 @@ struct JobFile {
     std::int32_t totalSeconds = 0;
     DurationReader durationReader;
     ProgressReader progressReader;
-    // The file's chapters, in the order they start; empty while none are known.
+    // The file's own chapters, as the probe found them; empty when it has none.
     std::vector<Chapter> chapters;
     // The pieces being written, and where and under which extension; set when the file's
     // conversion begins, and the pattern is reserved for them from then on.

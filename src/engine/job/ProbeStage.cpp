@@ -2,8 +2,10 @@
 
 #include "engine/ffmpeg/KeptAudio.h"
 #include "engine/ffmpeg/LastErrorLine.h"
+#include "engine/ffmpeg/MediaChapter.h"
 #include "engine/ffmpeg/MediaFacts.h"
 #include "engine/ffmpeg/SourceFit.h"
+#include "engine/plan/ChapterPlan.h"
 
 namespace sonvark::engine {
 
@@ -30,6 +32,7 @@ StageResult ProbeStage::start(JobFile& file, JobContext& context) {
             file.durationReader.take(*facts);
             file.sourceRateHz = facts->sampleRate;
             file.sourceChannels = facts->channels;
+            file.chapters = chaptersOf(facts->chapters);
             return probed(file, keptAudio(*facts));
         }
     }
@@ -59,6 +62,7 @@ StageResult ProbeStage::handle(JobFile& file, const JobContext& context, const C
         const std::string reason = lastErrorLine(text);
         return FileRefused{reason.empty() ? kNoAudioReason : reason};
     }
+    file.chapters = chaptersOf(chaptersInProbeText(text));
     return probed(file, keptAudio((*look.result)->output));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/ffmpeg/MediaChapter.h"
 #include "engine/ffmpeg/PieceSpan.h"
+#include "engine/plan/CueSheet.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +22,11 @@ struct Chapter {
     bool operator==(const Chapter&) const = default;
 };
 
+// The chapters of the file's own list, and those of a CUE sheet's tracks (whose PERFORMER is
+// the artist; a track ends where the next begins).
+[[nodiscard]] std::vector<Chapter> chaptersOf(const std::vector<MediaChapter>& chapters);
+[[nodiscard]] std::vector<Chapter> chaptersOf(const std::vector<CueTrack>& tracks);
+
 // The pieces of a file cut at its chapters.
 struct ChapterPieces {
     std::vector<PieceSpan> spans;
@@ -33,7 +40,13 @@ struct ChapterPieces {
 // and the track "n/N" among the pieces; a piece whose chapter has no title gets none, and so
 // does a file of one piece, which keeps the source's own title and track. Without
 // chapters, or with fewer than one chapter a piece, the file is one piece, the whole file.
-[[nodiscard]] ChapterPieces planChapterPieces(const std::vector<Chapter>& chapters,
+//
+// Chapters are taken in the order of their starts, whatever order the list gives them in. The
+// first piece starts at the file's start, so that audio before the first chapter is not lost;
+// a chapter that starts where another does, or at or after the end of a file of known duration,
+// adds no cut.
+[[nodiscard]] ChapterPieces planChapterPieces(std::vector<Chapter> chapters,
+                                              std::optional<std::int64_t> durationMilliseconds,
                                               std::int32_t chaptersPerPiece);
 
 } // namespace sonvark::engine

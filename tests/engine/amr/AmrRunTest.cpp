@@ -192,8 +192,8 @@ TEST_F(AmrRunTest, AConverterWithAnAmrEncoderWritesThePiecesItself) {
     // The converter writes each piece under its temporary name; the names above are the ones
     // the pieces took once complete.
     for (const char* piece : {"a00000.amr", "a00001.amr", "a00002.amr"}) {
-        EXPECT_NE(asked[0].find("-y -vn -ar 8000 -ab 7.4k -ac 1 " + (root / "out").string() + "/" +
-                                temporaryPiecePrefix() + piece),
+        EXPECT_NE(asked[0].find("-y -vn -ar 8000 -ab 7.4k -ac 1 -map_chapters -1 " +
+                                (root / "out").string() + "/" + temporaryPiecePrefix() + piece),
                   std::string::npos)
             << asked[0];
     }
@@ -224,7 +224,8 @@ TEST_F(AmrRunTest, WithoutTheConvertersEncoderSonvarkEncodesTheWavePieces) {
     const auto asked = conversions();
     ASSERT_EQ(asked.size(), 2u);
     for (const char* piece : {"/amr/b00000.wav", "/amr/b00001.wav", "/amr/b00002.wav"}) {
-        EXPECT_NE(asked[1].find("-y -vn -acodec pcm_s16le -ar 8000 -ac 1 " + staging + piece),
+        EXPECT_NE(asked[1].find("-y -vn -acodec pcm_s16le -ar 8000 -ac 1 -map_chapters -1 " +
+                                staging + piece),
                   std::string::npos)
             << asked[1];
     }

@@ -116,10 +116,11 @@ TEST(AmrCommandsTest, WithoutTheConvertersEncoderAmrPiecesAreCutAsWaveIntoTheWav
         settings.outputFolder = "/out";
         settings.audio.format = settings::Format::amr;
         settings.amrWaveFolder = "/tmp/100%/amr";
-        EXPECT_EQ(pieceCommand(settings, {0, 30000}, 1, std::nullopt).arguments,
-                  (std::vector<std::string>{"/opt/sonvark/data/conv", "-i", "/music/a b.mp3", "-t",
-                                            "30", "-y", "-vn", "-acodec", "pcm_s16le", "-ar",
-                                            "8000", "-ac", "1", "/tmp/100%/amr/a b00001.wav"}));
+        EXPECT_EQ(
+            pieceCommand(settings, {0, 30000}, 1, std::nullopt).arguments,
+            (std::vector<std::string>{"/opt/sonvark/data/conv", "-i", "/music/a b.mp3", "-t", "30",
+                                      "-y", "-vn", "-acodec", "pcm_s16le", "-ar", "8000", "-ac",
+                                      "1", "-map_chapters", "-1", "/tmp/100%/amr/a b00001.wav"}));
         EXPECT_EQ(piecePath(settings, 1), "/out/a b00001.amr");
     }
     ConverterSettings settings;

@@ -349,6 +349,10 @@ TEST(ConverterCommandsTest, PieceCommandsCutTheirSpanAndCarryTheirNumber) {
     for (const Case& c : cases) {
         Arguments expected = joined({"/opt/sonvark/data/conv"}, c.beforeOptions);
         expected = joined(joined(expected, mp3Options), c.afterOptions);
+        // A piece that is not the whole input carries none of the input's chapters.
+        if (c.piece.startMilliseconds > 0 || c.piece.lengthMilliseconds) {
+            expected = joined(expected, {"-map_chapters", "-1"});
+        }
         expected.push_back(c.path);
         EXPECT_EQ(pieceCommand(settingsFor("/music/a b.mp3"), c.piece, c.index, c.tags).arguments,
                   expected)
@@ -490,8 +494,11 @@ TEST(ConverterCommandsTest, OriginalAudioIsCopiedInTheInputsOwnKind) {
         settings.keptExtension = c.kept;
         settings.keptCodec = c.codec;
         const int index = static_cast<int>(c.piece.startMilliseconds / 30000);
-        EXPECT_EQ(pieceCommand(settings, c.piece, index, std::nullopt).arguments,
-                  joined({"/opt/sonvark/data/conv"}, c.expected))
+        Arguments expected = joined({"/opt/sonvark/data/conv"}, c.expected);
+        if (c.piece.startMilliseconds > 0 || c.piece.lengthMilliseconds) {
+            expected.insert(expected.end() - 1, {"-map_chapters", "-1"});
+        }
+        EXPECT_EQ(pieceCommand(settings, c.piece, index, std::nullopt).arguments, expected)
             << c.what;
         EXPECT_EQ(keepsOriginalAudio(settings), !c.kept.empty()) << c.what;
         EXPECT_EQ(formatCarriesTags(settings), c.carriesTags) << c.what;
@@ -546,8 +553,9 @@ TEST(ConverterCommandsTest, CopiedPiecesShareOneCommandThatReadsTheInputOnce) {
     const auto piece = [&](Arguments place, const std::string& number, const std::string& path) {
         expected.insert(expected.end(), mp3.begin(), mp3.end());
         expected.insert(expected.end(), place.begin(), place.end());
-        expected.insert(expected.end(), {"-metadata", "title=Talk (" + number + ")", "-metadata",
-                                         "track=" + number, "/home/u/output/a b" + path});
+        expected.insert(expected.end(),
+                        {"-metadata", "title=Talk (" + number + ")", "-metadata", "track=" + number,
+                         "-map_chapters", "-1", "/home/u/output/a b" + path});
     };
     piece({"-t", "28.4"}, "1/3", "00000.mp3");
     piece({"-ss", "28.4", "-t", "29.75"}, "2/3", "00001.mp3");
@@ -560,10 +568,11 @@ TEST(ConverterCommandsTest, CopiedPiecesShareOneCommandThatReadsTheInputOnce) {
     // there, and its span ends with its last piece.
     const CopiedPieces middle = copiedPiecesCommand(settings, {plan[0], plan[1]}, 1, std::nullopt);
     EXPECT_EQ(middle.count, 1u);
-    EXPECT_EQ(middle.command.arguments,
-              joined({"/opt/sonvark/data/conv", "-ss", "28.4", "-i", "/music/a b.x", "-map",
-                      "0:a:0", "-c:a", "copy", "-t", "29.75", "-f", "null", "-"},
-                     joined(mp3, {"-t", "29.75", "/home/u/output/a b00001.mp3"})));
+    EXPECT_EQ(
+        middle.command.arguments,
+        joined({"/opt/sonvark/data/conv", "-ss", "28.4", "-i", "/music/a b.x", "-map", "0:a:0",
+                "-c:a", "copy", "-t", "29.75", "-f", "null", "-"},
+               joined(mp3, {"-t", "29.75", "-map_chapters", "-1", "/home/u/output/a b00001.mp3"})));
 }
 
 // The pieces of a long file are spread over commands of at most so many pieces and about so

@@ -165,6 +165,9 @@ TEST(OnePassPiecesTest, PlansWrittenByOneCommandCutAtTheirStartsWithEveryPiecesO
                 expected.insert(expected.end(), {"-metadata", "title=Talk (" + place + ")",
                                                  "-metadata", "track=" + place});
             }
+            if (c.plan.size() > 1) {
+                expected.insert(expected.end(), {"-map_chapters", "-1"});
+            }
             expected.push_back(c.paths[i]);
             EXPECT_EQ(outputs[i], expected) << "piece " << i;
         }

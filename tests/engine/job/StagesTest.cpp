@@ -7,6 +7,7 @@
 #include "engine/job/FileJob.h"
 #include "engine/job/PauseSearchStage.h"
 #include "engine/job/ProbeStage.h"
+#include "engine/plan/ChapterPlan.h"
 #include "engine/plan/PiecePlan.h"
 #include "settings/TypedChoices.h"
 
@@ -242,6 +243,32 @@ TEST_F(StagesTest, AFileReadInProcessNeedsNoProbeAndTheRestAreProbed) {
         EXPECT_EQ(file->totalSeconds, c.seconds);
         EXPECT_EQ(file->durationReader.milliseconds(), c.milliseconds);
         EXPECT_EQ(file->settings.keptExtension, c.keptExtension);
+    }
+}
+
+// A file's chapters come with its other facts, whichever way it was read.
+TEST_F(StagesTest, TheChaptersComeFromTheReaderInProcessOrFromTheProbesText) {
+    KnownFacts reader;
+    MediaFacts book = factsOf("mov,mp4,m4a,3gp,3g2,mj2", "aac", 8'000'000);
+    book.chapters = {{0, 2500, "Intro"}, {2500, 8000, "Body"}};
+    reader.facts["book.m4b"] = book;
+    context.reader = &reader;
+    context.scripted.when("talk.mp3", {.prints = {"Input #0, mp3, from 'talk.mp3':\n", kFiveSeconds,
+                                                  "  Chapters:\n"
+                                                  "    Chapter #0:0: start 0.000000, end 1.250000\n"
+                                                  "      Metadata:\n"
+                                                  "        title           : Hello\n"
+                                                  "    Chapter #0:1: start 1.250000, end 5.000000\n"
+                                                  "  Stream #0:0: Audio: mp3, 44100 Hz\n"},
+                                       .exitStatus = 1});
+    const std::vector<Chapter> talk = {{0, 1250, "Hello", ""}, {1250, 5000, "", ""}};
+    for (const auto& [input, chapters] :
+         {std::pair{"book.m4b", chaptersOf(book.chapters)}, std::pair{"talk.mp3", talk}}) {
+        SCOPED_TRACE(input);
+        auto file = fileFor(input);
+        ProbeStage probe;
+        (void)drive(probe, *file);
+        EXPECT_EQ(file->chapters, chapters);
     }
 }
 

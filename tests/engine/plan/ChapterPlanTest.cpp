@@ -48,10 +48,70 @@ TEST(ChapterPlan, PiecesStartAtTheirFirstChapterAndCarryItsTitleAndTheirTrack) {
         {"no usable count keeps the file whole", kBook, 0, {{0, open}}, false},
     };
     for (const Case& c : cases) {
-        const ChapterPieces planned = planChapterPieces(c.chapters, c.perPiece);
+        const ChapterPieces planned = planChapterPieces(c.chapters, std::nullopt, c.perPiece);
         EXPECT_EQ(planned.spans, c.pieces) << c.what;
         EXPECT_EQ(planned.found, c.found) << c.what;
     }
+}
+
+Chapter at(std::int64_t start, const std::string& title) {
+    return Chapter{start, std::nullopt, title, {}};
+}
+
+PieceTags placed(const std::string& title, const char* track) {
+    return PieceTags{title, track, {}};
+}
+
+// Chapter lists as files and sheets give them: out of order, starting late, doubled, running
+// past the audio, or starting before the file.
+TEST(ChapterPlan, CutsOnlyWhereAChapterBeginsInsideTheAudio) {
+    const std::optional<std::int64_t> open;
+    struct Case {
+        std::string what;
+        std::vector<Chapter> chapters;
+        std::optional<std::int64_t> duration;
+        std::vector<PieceSpan> pieces;
+    };
+    const Case cases[] = {
+        {"a list out of order is taken by its starts",
+         {at(60000, "Two"), at(0, "One")},
+         90000,
+         {{0, 60000, placed("One", "1/2")}, {60000, open, placed("Two", "2/2")}}},
+        {"audio before the first chapter joins the first piece",
+         {at(2000, "Late"), at(5000, "Next")},
+         9000,
+         {{0, 5000, placed("Late", "1/2")}, {5000, open, placed("Next", "2/2")}}},
+        {"a second chapter at the same start adds no cut",
+         {at(0, "Cover"), at(0, "Intro"), at(5000, "Body")},
+         9000,
+         {{0, 5000, placed("Cover", "1/2")}, {5000, open, placed("Body", "2/2")}}},
+        {"chapters at or past the end of the audio add no cut",
+         {at(0, "One"), at(5000, "Two"), at(9000, "Ghost"), at(12000, "Ghost 2")},
+         9000,
+         {{0, 5000, placed("One", "1/2")}, {5000, open, placed("Two", "2/2")}}},
+        {"without a known duration every chapter cuts",
+         {at(0, "One"), at(5000, "Two"), at(9000, "Three")},
+         std::nullopt,
+         {{0, 5000, placed("One", "1/3")},
+          {5000, 4000, placed("Two", "2/3")},
+          {9000, open, placed("Three", "3/3")}}},
+        {"starts before the file are its start",
+         {at(-500, "Pre"), at(-200, "Also"), at(3000, "Main")},
+         9000,
+         {{0, 3000, placed("Pre", "1/2")}, {3000, open, placed("Main", "2/2")}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(planChapterPieces(c.chapters, c.duration, 1).spans, c.pieces) << c.what;
+    }
+}
+
+TEST(ChapterPlan, TakesTitlesFromTheFilesChaptersAndPerformersFromTheSheetsTracks) {
+    const std::vector<MediaChapter> media = {{0, 2500, "Intro"}, {2500, 8000, "Body"}};
+    EXPECT_EQ(chaptersOf(media),
+              (std::vector<Chapter>{{0, 2500, "Intro", ""}, {2500, 8000, "Body", ""}}));
+    const std::vector<CueTrack> tracks = {{1, 0, "Opening", "Band"}, {2, 240493, "Jam", "Guest"}};
+    EXPECT_EQ(chaptersOf(tracks), (std::vector<Chapter>{{0, std::nullopt, "Opening", "Band"},
+                                                        {240493, std::nullopt, "Jam", "Guest"}}));
 }
 
 } // namespace
