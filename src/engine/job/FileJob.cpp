@@ -15,6 +15,10 @@ constexpr const char* kNoAmrEncoderReason =
 constexpr const char* kShortenedNameNote =
     "Its name is too long for its pieces' names, so they begin with a shortened one.";
 
+constexpr const char* kSkippedReason =
+    "Skipped: its pieces are already in the output folder, and files whose pieces are there "
+    "are skipped.";
+
 std::string withSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + "/";
 }
@@ -105,8 +109,11 @@ StageResult FileJob::beginConversion(JobContext& context) {
         context.pieceCutting() == PieceCutting::Undecided) {
         return enter<ConverterQuestionStage>(context, ConverterQuestion::Filters);
     }
-    file_.settings.pieceBaseName =
-        context.reservePieceName(file_.pieceFolder, file_.input(), file_.extension);
+    auto baseName = context.reservePieceName(file_.pieceFolder, file_.input(), file_.extension);
+    if (!baseName) {
+        return FileRefused{kSkippedReason};
+    }
+    file_.settings.pieceBaseName = std::move(*baseName);
     if (!file_.settings.pieceBaseName.starts_with(getBaseName(file_.input()))) {
         file_.note =
             file_.note.empty() ? kShortenedNameNote : file_.note + " " + kShortenedNameNote;
