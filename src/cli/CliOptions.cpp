@@ -1,11 +1,13 @@
 #include "cli/CliOptions.h"
 
 #include "base/NumberText.h"
+#include "settings/OptionValues.h"
 #include "settings/SettingLists.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -145,7 +147,18 @@ std::optional<UsageError> readCutInPause(CliOptions& options, std::string_view a
     return std::nullopt;
 }
 
-enum class Setting { Format, Bitrate, Rate, Channels, Split, Output, Jobs, FilesFrom, Report };
+enum class Setting {
+    Format,
+    Bitrate,
+    Rate,
+    Channels,
+    Split,
+    Output,
+    Jobs,
+    FilesFrom,
+    Report,
+    Existing
+};
 
 struct OptionName {
     std::string_view name;
@@ -159,7 +172,7 @@ constexpr OptionName kOptionNames[] = {
     {"rate", 'r', Setting::Rate},      {"channels", 'c', Setting::Channels},
     {"split", 's', Setting::Split},    {"output", 'o', Setting::Output},
     {"jobs", 'j', Setting::Jobs},      {"files-from", '\0', Setting::FilesFrom},
-    {"report", '\0', Setting::Report},
+    {"report", '\0', Setting::Report}, {"existing", '\0', Setting::Existing},
 };
 
 std::optional<UsageError> applySetting(CliOptions& options, const OptionName& option,
@@ -228,6 +241,21 @@ std::optional<UsageError> applySetting(CliOptions& options, const OptionName& op
         }
         options.filesFrom = value;
         break;
+    case Setting::Existing: {
+        static constexpr std::pair<std::string_view, std::int16_t> kChoices[] = {
+            {"replace", settings::kExistingReplace},
+            {"keep", settings::kExistingKeep},
+            {"skip", settings::kExistingSkip}};
+        const auto* chosen =
+            std::find_if(std::begin(kChoices), std::end(kChoices),
+                         [&](const auto& c) { return c.first == lowerCase(value); });
+        if (chosen == std::end(kChoices)) {
+            return UsageError{"--existing: \"" + value +
+                              "\" is not allowed; use replace, keep or skip."};
+        }
+        options.existingSet = chosen->second;
+        break;
+    }
     case Setting::Report:
         if (lowerCase(value) != "json") {
             return UsageError{"--report: \"" + value + "\" is not allowed; use json."};

@@ -2,6 +2,7 @@
 
 #include "settings/ConversionChoices.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -25,6 +26,9 @@ struct CliOptions {
     // How many files are converted at once; not given, the processor cores. Kept within the
     // run's limits when the run begins.
     std::optional<int> jobs;
+    // --existing: what becomes of a file whose pieces are already in the output folder, as
+    // settings::kExistingReplace, kExistingKeep or kExistingSkip; not given, replace.
+    std::optional<std::int16_t> existingSet;
     // --no-numbering: the pieces keep the source's tags unchanged, whatever options.ini says.
     bool noNumbering = false;
     // --cut-in-pause: the cuts go into pauses for this run; with =SECONDS, the search window

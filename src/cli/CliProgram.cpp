@@ -313,6 +313,9 @@ int runCli(const std::vector<std::string>& arguments, const CliEnvironment& env)
         runOptions.pauseWindowSeconds = options.pauseWindowSeconds.value_or(
             settings::usablePauseWindow(runOptions.pauseWindowSeconds));
     }
+    // An older set of a file's pieces is replaced unless the command line says otherwise,
+    // whatever the window was told to do with one.
+    runOptions.existingSet = options.existingSet.value_or(settings::kExistingReplace);
     human << settingsText(choices, runOptions, settingOrigins(options, settingsFolders))
           << std::flush;
 

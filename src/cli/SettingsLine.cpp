@@ -61,6 +61,17 @@ std::string line(const std::string& name, const std::string& value, Origin from,
     return text + ")\n";
 }
 
+std::string existingSetText(std::int16_t existingSet) {
+    switch (existingSet) {
+    case settings::kExistingKeep:
+        return "keep an older set of a file's pieces; the new one takes the \"(2)\" name";
+    case settings::kExistingSkip:
+        return "skip a file whose pieces are already in the output folder";
+    default:
+        return "replace an older set of a file's pieces whole, once the new one is complete";
+    }
+}
+
 } // namespace
 
 SettingOrigins settingOrigins(const CliOptions& options, const settings::SettingsFolders& folders) {
@@ -87,6 +98,7 @@ SettingOrigins settingOrigins(const CliOptions& options, const settings::Setting
     origins.filesAtOnce = origin(options.jobs.has_value(), false);
     origins.numbering = origin(options.noNumbering, optionsStored);
     origins.pauseCuts = origin(options.cutInPause, optionsStored);
+    origins.existingSet = origin(options.existingSet.has_value(), false);
     return origins;
 }
 
@@ -152,7 +164,8 @@ std::string settingsText(const settings::ConversionChoices& choices,
                                              : "off, the source's tags are kept",
                 origins.numbering) +
            line("Files at once:", std::to_string(filesAtOnce), origins.filesAtOnce) +
-           line("Output:", ProgressLine::printable(choices.outputFolder), origins.output);
+           line("Output:", ProgressLine::printable(choices.outputFolder), origins.output) +
+           line("Existing:", existingSetText(runOptions.existingSet), origins.existingSet);
 }
 
 } // namespace sonvark::cli

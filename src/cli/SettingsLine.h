@@ -24,6 +24,7 @@ struct SettingOrigins {
     Origin filesAtOnce = Origin::Default;
     Origin numbering = Origin::Default;
     Origin pauseCuts = Origin::Default;
+    Origin existingSet = Origin::Default;
 };
 
 // Tells for each setting where the value a run uses comes from. A value counts as the window's

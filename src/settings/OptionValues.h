@@ -10,6 +10,11 @@ namespace sonvark::settings {
 inline constexpr std::int16_t kSoundReminderOn = 0; // play sound.wav at the end of a run
 inline constexpr std::int16_t kSoundReminderOff = 1;
 
+// What a run does with a file whose pieces are already in the output folder (an older set).
+inline constexpr std::int16_t kExistingReplace = 0; // the new set replaces the older one whole
+inline constexpr std::int16_t kExistingKeep = 1;    // the new set takes the "(2)" name
+inline constexpr std::int16_t kExistingSkip = 2;    // the file is not converted
+
 // The options dialog's values, kept in options.ini. One instance lives for the program's life
 // and is handed by reference to whoever reads or changes it.
 struct OptionValues {
@@ -28,6 +33,8 @@ struct OptionValues {
     std::int16_t cutInPause = 0;
     // How far before a cut the pause is looked for, in seconds; kept within 1 and 60 when used.
     std::int32_t pauseWindowSeconds = 10;
+    // kExistingReplace, kExistingKeep or kExistingSkip; any other value replaces.
+    std::int16_t existingSet = kExistingReplace;
 };
 
 inline constexpr std::int32_t kShortestPauseWindow = 1;

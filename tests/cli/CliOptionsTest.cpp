@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 #include "cli/HelpText.h"
+#include "settings/OptionValues.h"
 #include "settings/SettingLists.h"
 #include "settings/SetupFile.h"
 #include "settings/StartupSettings.h"
@@ -219,6 +220,8 @@ TEST(CliOptions, BadArgumentsAreRefusedWithTheAllowedValues) {
         {{"--jobs", "-2", "a"},
          "--jobs: \"-2\" is not allowed; give the number of files to convert at once, 1 or "
          "more."},
+        {{"--existing", "overwrite", "a"},
+         "--existing: \"overwrite\" is not allowed; use replace, keep or skip."},
         {{"a", "--format"}, "--format needs a value."},
         {{"--colour", "red", "a"},
          "unknown option \"--colour\". A file whose name starts with \"-\" goes after \"--\"."},
@@ -363,6 +366,17 @@ TEST(CliOptions, TheReadmeAndTheManualNameTheOptionsThatHelpLists) {
     ASSERT_FALSE(manual.empty());
     EXPECT_EQ(joined(longOptions(readme)), joined(help)) << "README.md, Command line";
     EXPECT_EQ(joined(longOptions(manual)), joined(help)) << "assets/sonvark.html, #cli";
+}
+
+TEST(CliOptions, ExistingTakesReplaceKeepOrSkipAndIsEmptyWhenNotGiven) {
+    const std::pair<const char*, std::int16_t> cases[] = {{"replace", settings::kExistingReplace},
+                                                          {"keep", settings::kExistingKeep},
+                                                          {"SKIP", settings::kExistingSkip}};
+    for (const auto& [word, value] : cases) {
+        const auto given = std::get<CliOptions>(parseArguments({"--existing", word, "a"}));
+        EXPECT_EQ(given.existingSet, value) << word;
+    }
+    EXPECT_FALSE(std::get<CliOptions>(parseArguments({"a"})).existingSet.has_value());
 }
 
 TEST(CliOptions, JobsTakesAWholeNumberAndIsEmptyWhenNotGiven) {

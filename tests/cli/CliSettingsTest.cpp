@@ -97,7 +97,9 @@ TEST(CliSettingsLine, EveryValueNamesItsOrigin) {
               "  Cut in pause: yes, looking back up to 60 s  (default)\n"
               "  Numbering:    track n/N and \"Title (n/N)\" in the tags  (default)\n"
               "  Files at once: 1  (default)\n"
-              "  Output:       /saved/out  (the window's settings)\n");
+              "  Output:       /saved/out  (the window's settings)\n"
+              "  Existing:     replace an older set of a file's pieces whole, once the new one "
+              "is complete  (default)\n");
 
     // Without any settings file everything not given is the default.
     const SettingOrigins none = settingOrigins(options, {root / "nothing", root / "nothing"});

@@ -2,6 +2,7 @@
 #include "../engine/RecordingRunView.h"
 #include "../support/ConverterLink.h"
 #include "../support/ShellCapture.h"
+#include "engine/plan/TemporaryPieces.h"
 #include "platform/ProcessList.h"
 
 #include <gtest/gtest.h>
@@ -240,7 +241,8 @@ TEST_F(ConversionRunIntegration, AFullFileSystemIsNamedAsTheReason) {
 // Stop in the middle of the second of three files with the real converter: the first file's
 // pieces stay, the second file's pieces go, the third is never started, and no FFmpeg is
 // left. The second input is an hour long, so its conversion is still going when its first
-// piece appears.
+// piece appears (under its temporary name: a file's pieces take their final names when it is
+// over).
 TEST_F(ConversionRunIntegration, StopInTheSecondOfThreeFilesKeepsOnlyTheFirstFilesPieces) {
     add(tone("a.wav"));
     const fs::path hour = root / "in" / "b.wav";
@@ -255,7 +257,8 @@ TEST_F(ConversionRunIntegration, StopInTheSecondOfThreeFilesKeepsOnlyTheFirstFil
     auto run = makeRun();
     ASSERT_EQ(run->start(), StartResult::Armed);
     run->runToEnd([&] {
-        if (fs::exists(root / "out" / "b00000.mp3")) {
+        if (fs::exists(temporaryPiecePath((root / "out" / "b00000.mp3").string(),
+                                          temporaryPiecePrefix()))) {
             run->stop();
         }
     });

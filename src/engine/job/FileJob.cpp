@@ -27,6 +27,10 @@ void addNote(std::string& note, const std::string& more) {
 
 constexpr const char* kNoChaptersNote = "It has no chapters, so it was converted whole.";
 
+constexpr const char* kSkippedReason =
+    "Skipped: its pieces are already in the output folder, and files whose pieces are there "
+    "are skipped.";
+
 std::string withSlash(const std::string& folder) {
     return folder.ends_with('/') ? folder : folder + "/";
 }
@@ -159,8 +163,12 @@ StageResult FileJob::beginConversion(JobContext& context) {
     }
     file_.settings.naming =
         file_.pieceLength.wholeFile() ? PieceNaming::wholeFile : PieceNaming::numbered;
-    file_.settings.pieceBaseName = context.reservePieceName(file_.pieceFolder, file_.input(),
-                                                            file_.extension, file_.settings.naming);
+    auto baseName = context.reservePieceName(file_.pieceFolder, file_.input(), file_.extension,
+                                             file_.settings.naming);
+    if (!baseName) {
+        return FileRefused{kSkippedReason};
+    }
+    file_.settings.pieceBaseName = std::move(*baseName);
     if (!file_.settings.pieceBaseName.starts_with(getBaseName(file_.input()))) {
         addNote(file_.note, kShortenedNameNote);
     }

@@ -61,9 +61,12 @@ public:
     virtual void decideAmrEncoder(const std::string& encoderList) = 0;
 
     // Chooses and reserves the base name of a file's pieces, so that no other piece or input
-    // of the run is replaced.
-    virtual std::string reservePieceName(const std::string& folder, const std::string& input,
-                                         const std::string& extension, PieceNaming naming) = 0;
+    // of the run, and no set another process is writing, is replaced. Nothing when the file's
+    // pieces are already in the folder and the run skips such files.
+    virtual std::optional<std::string> reservePieceName(const std::string& folder,
+                                                        const std::string& input,
+                                                        const std::string& extension,
+                                                        PieceNaming naming) = 0;
 
     // The file's conversion proper begins: the bar stops moving to and fro.
     virtual void conversionBegins() = 0;

@@ -157,7 +157,7 @@ StageResult PiecesStage::commandOver(JobFile& file, JobContext& context, Command
                 (void)platform::deleteFile(
                     convertedPieceOutput(file.settings, static_cast<int>(index)).path);
             }
-            placeWritten(file, pieceIndex_, *unreached - pieceIndex_, result);
+            noteComplete(pieceIndex_, *unreached - pieceIndex_);
             return conversionOver(file, context, result);
         }
     }
@@ -177,12 +177,12 @@ StageResult PiecesStage::commandOver(JobFile& file, JobContext& context, Command
                 (void)platform::deleteFile(
                     writtenPiecePath(file.settings, static_cast<int>(index)));
             }
-            placeWritten(file, pieceIndex_, *unreached - pieceIndex_, result);
+            noteComplete(pieceIndex_, *unreached - pieceIndex_);
             return conversionOver(file, context, result);
         }
     }
     if (byPlan && result.exitStatus == 0) {
-        placeWritten(file, pieceIndex_, pieceCount_, result);
+        noteComplete(pieceIndex_, pieceCount_);
     }
     const bool more = pieceIndex_ + pieceCount_ < plan_.size();
     if (more && result.exitStatus == 0) {
@@ -205,15 +205,22 @@ StageResult PiecesStage::commandOver(JobFile& file, JobContext& context, Command
 }
 
 // The command that wrote pieces first .. first + count - 1 has ended well: each of them is
-// complete, and takes its final name. Pieces that Sonvark encodes to AMR are written into the
-// staging folder and get their names when they are encoded. A piece that cannot be renamed
-// fails the file, as a piece that could not be written does.
-void PiecesStage::placeWritten(const JobFile& file, std::size_t first, std::size_t count,
-                               CommandEnd& result) const {
+// complete. They take their final names only when the whole file is over, so that an older set
+// of the same names is replaced at once rather than piece by piece.
+void PiecesStage::noteComplete(std::size_t first, std::size_t count) {
+    complete_ = std::max(complete_, first + count);
+}
+
+// The complete pieces take their final names. Pieces that Sonvark encodes to AMR are written
+// into the staging folder and get their names when they are encoded. A piece that cannot be
+// renamed fails the file, as a piece that could not be written does; its number comes back, and
+// it and the ones after it keep their temporary names, which go with the file.
+std::optional<std::size_t> PiecesStage::placeComplete(const JobFile& file,
+                                                      CommandEnd& result) const {
     if (amr_ || file.settings.temporaryPrefix.empty()) {
-        return;
+        return std::nullopt;
     }
-    for (std::size_t index = first; index < first + count; ++index) {
+    for (std::size_t index = 0; index < complete_; ++index) {
         const int number = static_cast<int>(index);
         // A piece without the cover is still the piece: a picture that cannot be added fails
         // nothing.
@@ -227,22 +234,32 @@ void PiecesStage::placeWritten(const JobFile& file, std::size_t first, std::size
             result.output +=
                 "\n" + piecePath(file.settings, number) +
                 ": the complete piece could not be given its name: " + placed.error().text() + "\n";
-            return;
+            return index;
         }
     }
+    return std::nullopt;
 }
 
 // The converter's part of the file is over. Its AMR pieces, when Sonvark makes them, follow in
 // a stage of their own; otherwise the file is done.
-StageResult PiecesStage::conversionOver(JobFile& file, JobContext& context,
-                                        const CommandEnd& result) {
+StageResult PiecesStage::conversionOver(JobFile& file, JobContext& context, CommandEnd result) {
     if (const auto shown = file.progressReader.finish()) {
         context.show(file, shares_->ofPieces(*shown));
     }
+    // A file that failed leaves an older set of its pieces' names as it was: its complete pieces
+    // take their names only where no older set would be mixed with them.
+    const bool places =
+        result.exitStatus == 0 || !(file.pieces && file.pieces->foundEarlierPieces());
+    std::optional<std::size_t> unplaced;
+    if (way_ != Way::CutAsItGoes && places) {
+        unplaced = placeComplete(file, result);
+    }
     FileOver over{result, std::nullopt, {}};
-    if (way_ != Way::CutAsItGoes) {
+    if (unplaced) {
+        over.lastCommandPieces = std::pair{*unplaced, plan_.size() - *unplaced};
+    } else if (way_ != Way::CutAsItGoes) {
         over.lastCommandPieces = std::pair{pieceIndex_, pieceCount_};
-    } else if (!amr_) {
+    } else if (!amr_ && places) {
         // The pieces cut as the command went are complete but for the one it was writing
         // when it failed, which goes without ever having had its final name.
         if (const auto dropped = placeTemporaryPieces(

@@ -50,9 +50,9 @@ private:
     StageResult startPiece(JobFile& file, JobContext& context);
     StageResult handle(JobFile& file, JobContext& context, const CommandLook& look);
     StageResult commandOver(JobFile& file, JobContext& context, CommandEnd result);
-    StageResult conversionOver(JobFile& file, JobContext& context, const CommandEnd& result);
-    void placeWritten(const JobFile& file, std::size_t first, std::size_t count,
-                      CommandEnd& result) const;
+    StageResult conversionOver(JobFile& file, JobContext& context, CommandEnd result);
+    void noteComplete(std::size_t first, std::size_t count);
+    std::optional<std::size_t> placeComplete(const JobFile& file, CommandEnd& result) const;
 
     std::vector<PieceSpan> plan_;
     bool searchedPauses_;
@@ -62,6 +62,9 @@ private:
     // The piece the running command writes first, and how many it writes from there.
     std::size_t pieceIndex_ = 0;
     std::size_t pieceCount_ = 1;
+    // The pieces of the plan, from the first, that commands which ended well wrote completely;
+    // they keep their temporary names until the whole file is over.
+    std::size_t complete_ = 0;
     // The title the pieces are numbered under; nothing when they keep the source's tags.
     std::optional<std::string> title_;
     // The source's cover, which every complete piece gets before it takes its final name.

@@ -28,6 +28,10 @@ public:
     // The pieces written since the check was made, as full paths, in name order.
     std::vector<std::string> writtenPieces() const;
 
+    // Whether pieces of the pattern were there before the conversion started: an older set,
+    // which the conversion replaces whole or leaves as it was.
+    bool foundEarlierPieces() const { return !before_.empty(); }
+
 private:
     struct Stamp {
         std::filesystem::file_time_type modified;

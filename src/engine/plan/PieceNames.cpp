@@ -93,13 +93,20 @@ bool PieceNames::isFree(const std::vector<platform::FolderEntry>& entries,
 
 std::string PieceNames::choose(const std::string& folder, const std::string& baseName,
                                const std::string& extension, PieceNaming naming) const {
+    return chooseWhere(folder, baseName, extension, {}, naming);
+}
+
+std::string PieceNames::chooseWhere(const std::string& folder, const std::string& baseName,
+                                    const std::string& extension, const CandidateCheck& alsoFree,
+                                    PieceNaming naming) const {
     std::string candidate = fittingBaseName(baseName, extension);
-    if (protected_.empty() && reserved_.empty()) {
+    if (protected_.empty() && reserved_.empty() && !alsoFree) {
         return candidate;
     }
     const platform::FolderListing listing = platform::listFolder(folder);
     for (int number = 2; number <= kMostCandidates; ++number) {
-        if (isFree(listing.entries, folder, candidate, extension, naming)) {
+        if (isFree(listing.entries, folder, candidate, extension, naming) &&
+            (!alsoFree || alsoFree(candidate, listing.entries))) {
             break;
         }
         candidate = fittingBaseName(baseName, extension, " (" + std::to_string(number) + ")");

@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -60,6 +61,16 @@ public:
     [[nodiscard]] std::string choose(const std::string& folder, const std::string& baseName,
                                      const std::string& extension,
                                      PieceNaming naming = PieceNaming::numbered) const;
+
+    // Like choose, where a candidate must also be accepted by `alsoFree` (given the candidate
+    // and the folder's entries): a set held by another process, or one already in the folder
+    // when the older set is to be kept, is passed over.
+    using CandidateCheck = std::function<bool(const std::string& candidate,
+                                              const std::vector<platform::FolderEntry>& entries)>;
+    [[nodiscard]] std::string chooseWhere(const std::string& folder, const std::string& baseName,
+                                          const std::string& extension,
+                                          const CandidateCheck& alsoFree,
+                                          PieceNaming naming = PieceNaming::numbered) const;
 
 private:
     [[nodiscard]] bool isFree(const std::vector<platform::FolderEntry>& entries,

@@ -113,6 +113,22 @@ void removeTemporaryPieces(const std::string& folder, const std::string& prefix,
     }
 }
 
+void removeOlderPieces(const std::string& folder, const std::string& baseName,
+                       const std::string& extension, const std::vector<std::string>& kept,
+                       PieceNaming naming) {
+    const platform::FolderListing listing = platform::listFolder(folder);
+    for (const platform::FolderEntry& entry : listing.entries) {
+        if (entry.kind == platform::EntryKind::Folder ||
+            !isPieceName(entry.name, baseName, extension, naming) ||
+            std::any_of(kept.begin(), kept.end(), [&](const std::string& path) {
+                return path.size() > entry.name.size() && path.ends_with("/" + entry.name);
+            })) {
+            continue;
+        }
+        (void)platform::deleteFile(platform::joinPath(folder, entry.name));
+    }
+}
+
 void removeAbandonedTemporaries(const std::string& folder) {
     const long long self = static_cast<long long>(platform::currentProcessId());
     const platform::FolderListing listing = platform::listFolder(folder);

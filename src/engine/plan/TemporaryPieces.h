@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/ffmpeg/PieceNaming.h"
 #include "platform/Result.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sonvark::engine {
 
@@ -39,6 +41,13 @@ std::optional<std::size_t> placeTemporaryPieces(const std::string& folder,
 // left in the folder: those of a file that was stopped or failed.
 void removeTemporaryPieces(const std::string& folder, const std::string& prefix,
                            const std::string& baseName, const std::string& extension);
+
+// Removes the pieces of one base name and extension in the folder that are not among `kept`
+// (full paths of the new set): what is left of an older set that the new one replaced, so that
+// the folder never holds pieces of two sets under one name.
+void removeOlderPieces(const std::string& folder, const std::string& baseName,
+                       const std::string& extension, const std::vector<std::string>& kept,
+                       PieceNaming naming = PieceNaming::numbered);
 
 // Removes the temporary files that a Sonvark process that is no longer running left in the
 // folder (a crash, a power cut, a kill). Only names of the temporary pattern go, and never

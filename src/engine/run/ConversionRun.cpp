@@ -10,7 +10,9 @@
 #include "engine/job/FileVerdict.h"
 #include "engine/job/JobContext.h"
 #include "engine/job/PlannedPieces.h"
+#include "engine/plan/PieceCheck.h"
 #include "engine/plan/PieceNames.h"
+#include "engine/plan/SetReservation.h"
 #include "engine/plan/TemporaryPieces.h"
 #include "engine/process/ConsoleConverters.h"
 #include "engine/run/FilesAtOnce.h"
@@ -36,6 +38,14 @@ ConverterLocation ConverterLocation::inProgramFolder(const std::string& programF
 }
 
 namespace {
+
+// Whether any of a folder's entries is a piece of the base name and extension.
+bool holdsPieces(const std::vector<platform::FolderEntry>& entries, const std::string& baseName,
+                 const std::string& extension, PieceNaming naming) {
+    return std::any_of(entries.begin(), entries.end(), [&](const platform::FolderEntry& entry) {
+        return isPieceName(entry.name, baseName, extension, naming);
+    });
+}
 
 // What a step of one file left.
 enum class JobState {
@@ -74,8 +84,9 @@ struct ConversionRun::State final : JobContext {
     bool maySearchInHalves() const override { return !sideBySide() && processorCores() >= 2; }
     AmrEncoder amrEncoder() const override { return amrEncoding; }
     void decideAmrEncoder(const std::string& encoderList) override;
-    std::string reservePieceName(const std::string& folder, const std::string& input,
-                                 const std::string& extension, PieceNaming naming) override;
+    std::optional<std::string> reservePieceName(const std::string& folder, const std::string& input,
+                                                const std::string& extension,
+                                                PieceNaming naming) override;
     void conversionBegins() override;
     void show(JobFile& file, const FileProgress& progress) override;
     PieceCutting pieceCutting() const override { return cutting; }
@@ -371,11 +382,31 @@ void ConversionRun::State::decideAmrEncoder(const std::string& encoderList) {
     }
 }
 
-std::string ConversionRun::State::reservePieceName(const std::string& folder,
-                                                   const std::string& input,
-                                                   const std::string& extension,
-                                                   PieceNaming naming) {
-    std::string baseName = pieceNames.choose(folder, getBaseName(input), extension, naming);
+// The base name is reserved within the run and against other processes writing into the
+// folder. An older set of the name is replaced (when the file is complete), passed over for the
+// next free "(2)" name, or makes the run skip the file, as the run's options say. A plan takes
+// no reservation, since it writes nothing.
+std::optional<std::string> ConversionRun::State::reservePieceName(const std::string& folder,
+                                                                  const std::string& input,
+                                                                  const std::string& extension,
+                                                                  PieceNaming naming) {
+    const std::string wanted = getBaseName(input);
+    if (!planning) {
+        removeAbandonedReservations(folder);
+    }
+    if (runOptions.existingSet == settings::kExistingSkip &&
+        holdsPieces(platform::listFolder(folder).entries,
+                    pieceNames.choose(folder, wanted, extension, naming), extension, naming)) {
+        return std::nullopt;
+    }
+    const bool keep = runOptions.existingSet == settings::kExistingKeep;
+    std::string baseName = pieceNames.chooseWhere(
+        folder, wanted, extension,
+        [&](const std::string& candidate, const std::vector<platform::FolderEntry>& entries) {
+            return !(keep && holdsPieces(entries, candidate, extension, naming)) &&
+                   (planning || takeSetReservation(folder, candidate, extension));
+        },
+        naming);
     pieceNames.reserve(folder, baseName, extension);
     return baseName;
 }
@@ -447,6 +478,7 @@ void ConversionRun::State::removeEntry(const std::string& input) {
 void ConversionRun::State::releasePieceName(JobFile& file) {
     if (file.pieces) {
         pieceNames.release(file.pieceFolder, file.settings.pieceBaseName, file.extension);
+        dropSetReservation(file.pieceFolder, file.settings.pieceBaseName, file.extension);
     }
 }
 
@@ -466,7 +498,6 @@ void ConversionRun::State::finishFile(FileJob& job, const FileOver& over) {
     const FileVerdict verdict = judgeFile(file, over);
     removeTemporaries(file);
     pieceNames.protectPieces(verdict.written);
-    releasePieceName(file);
     const FileOutcome outcome = reportFileOver(report, job.input(), verdict, file.note);
     if (outcome.kind == FileOutcome::Kind::Failed) {
         // A piece the failed command was writing is cut short, or empty when the disk was
@@ -482,6 +513,14 @@ void ConversionRun::State::finishFile(FileJob& job, const FileOver& over) {
         }
         failedInputs.insert(job.input());
     }
+    if (outcome.kind == FileOutcome::Kind::Converted && file.pieces) {
+        // The new set is complete and in place: the older set's pieces beyond it go.
+        removeOlderPieces(file.pieceFolder, file.settings.pieceBaseName, file.extension,
+                          verdict.written, file.settings.naming);
+    }
+    // The names stay reserved until the older set is gone, so that no other process writes
+    // into them meanwhile.
+    releasePieceName(file);
     view.fileFinished(outcome);
 
     // A converted file leaves the list; a failed one stays for the next run to try again.

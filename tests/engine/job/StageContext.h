@@ -24,8 +24,8 @@ public:
         encoderLists.push_back(encoderList);
         amr = engine::AmrEncoder::Converter;
     }
-    std::string reservePieceName(const std::string&, const std::string& input, const std::string&,
-                                 engine::PieceNaming) override {
+    std::optional<std::string> reservePieceName(const std::string&, const std::string& input,
+                                                const std::string&, engine::PieceNaming) override {
         return std::filesystem::path(input).stem().string();
     }
     void conversionBegins() override { ++conversionsBegun; }

@@ -137,11 +137,12 @@ TEST_F(ConversionRunScriptedTest, AStopEndsTheConvertersAndDeletesTheUnfinishedP
         auto run = makeRun();
         (void)run->begin();
         stepUntil(*run, [&] { return !outputNames().empty(); });
-        // The file's one command has begun all of its pieces, under their temporary names.
+        // The file's one command has begun all of its pieces, under their temporary names, and
+        // the set's names are reserved against other processes.
         const std::string temporary = temporaryPiecePrefix();
         ASSERT_EQ(outputNames(),
                   (std::vector<std::string>{temporary + "a00000.mp3", temporary + "a00001.mp3",
-                                            temporary + "a00002.mp3"}));
+                                            temporary + "a00002.mp3", ".sonvark-set-a.mp3"}));
 
         // The run ends stale converters before each probe; a stop kills only one that does not
         // heed its request.

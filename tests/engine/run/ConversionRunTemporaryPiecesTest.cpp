@@ -201,5 +201,134 @@ TEST_F(ConversionRunTemporaryPiecesTest, TemporariesOfAProcessThatIsGoneAreRemov
     EXPECT_EQ(outputNames(), expected);
 }
 
+// A folder that holds a complete older set of a file's pieces holds, after the run, the older
+// set as it was and, as the run's options say, the new set in its place (the older pieces
+// beyond it gone) or beside it under the "(2)" name; a file that fails or is stopped part-way,
+// after some of its pieces were complete, changes nothing, and a skipped file is not converted.
+// A reservation of the set's names left by a process that is gone does not count.
+TEST_F(ConversionRunTemporaryPiecesTest, AnOlderSetIsReplacedWholeOrKeptWhole) {
+    struct Case {
+        const char* name;
+        settings::Format format;
+        std::int16_t existing;
+        Ending ending;
+    };
+    const std::vector<Case> cases = [] {
+        std::vector<Case> all;
+        for (const auto& [name, format] : {std::pair{"converted", settings::Format::mp3},
+                                           std::pair{"original", settings::Format::original}}) {
+            for (const std::int16_t existing :
+                 {settings::kExistingReplace, settings::kExistingKeep}) {
+                for (const Ending ending : {Ending::Success, Ending::Failure, Ending::Stop}) {
+                    all.push_back({name, format, existing, ending});
+                }
+            }
+            all.push_back({name, format, settings::kExistingSkip, Ending::Success});
+        }
+        return all;
+    }();
+    const std::vector<std::string> older = {"a00000.mp3", "a00001.mp3", "a00002.mp3", "a00003.mp3",
+                                            "a00004.mp3"};
+    const auto newSet = [](const std::string& baseName) {
+        return std::vector<std::string>{baseName + "00000.mp3", baseName + "00001.mp3",
+                                        baseName + "00002.mp3"};
+    };
+    const auto contentOf = [&](const std::string& name) {
+        std::string content;
+        std::getline(std::ifstream(root / "out" / name), content);
+        return content;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " existing " + std::to_string(c.existing) + " ending " +
+                     std::to_string(static_cast<int>(c.ending)));
+        fs::remove_all(root / "out");
+        fs::create_directories(root / "out");
+        for (const std::string& name : older) {
+            std::ofstream(root / "out" / name) << "older";
+        }
+        // No process has this id: it lies beyond the largest one a system gives.
+        std::ofstream(root / "out" / ".sonvark-set-a.mp3") << "2147483646";
+        test::RecordingRunView view;
+        view.choices.outputFolder = scratch.text("out");
+        view.choices.splitText = "2";
+        view.choices.formatIndex = static_cast<int>(c.format);
+        filelist::FileList files;
+        const std::string input = scratch.text(fs::path("in") / "a.mp3");
+        std::ofstream(input) << "audio\n";
+        files.append({input, "a.mp3", "X"});
+        settings::OptionValues options;
+        options.existingSet = c.existing;
+
+        // The command that writes the second piece fails or holds; a command per piece has
+        // written the first one completely by then.
+        const Ending ending = c.ending;
+        ConverterScript pieces;
+        pieces.writes = test::writesPiecesIn(view.choices.outputFolder);
+        pieces.dependsOn = [ending](const CommandLine& command) {
+            ConverterScript script;
+            const bool second = std::any_of(
+                command.arguments.begin(), command.arguments.end(),
+                [](const std::string& argument) { return argument.ends_with("00001.mp3"); });
+            if (second && ending == Ending::Failure) {
+                script.prints = {"Error while encoding\n"};
+                script.exitStatus = 1;
+            }
+            script.holds = second && ending == Ending::Stop;
+            return script;
+        };
+        test::ScriptedConverters converters;
+        converters.when("-y", pieces);
+        converters.when(
+            " -i ", {.prints = {"Input #0, mp3, from 'in':\n",
+                                "  Duration: 00:00:05.00, start: 0.000000, bitrate: 128 kb/s\n",
+                                "  Stream #0:0: Audio: mp3, 44100 Hz, stereo, fltp, 128 kb/s\n"}});
+
+        ConversionRun run(view, files, options,
+                          RunFolders{scratch.text("program"), scratch.text("staging")}, converters);
+        (void)run.begin();
+        if (c.ending == Ending::Stop) {
+            while (run.running() && converters.startedWith("00001.mp3") == 0) {
+                (void)run.tick();
+            }
+            ASSERT_TRUE(run.running());
+            run.stop();
+        }
+        while (run.running()) {
+            const RunStep step = run.tick();
+            if (step.nextTickMilliseconds > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(step.nextTickMilliseconds));
+            }
+        }
+
+        std::vector<std::string> expected = older;
+        std::vector<std::string> written;
+        if (c.ending == Ending::Success && c.existing == settings::kExistingReplace) {
+            expected = written = newSet("a");
+        } else if (c.ending == Ending::Success && c.existing == settings::kExistingKeep) {
+            written = newSet("a (2)");
+            expected.insert(expected.begin(), written.begin(), written.end());
+        } else if (c.ending == Ending::Failure && c.existing == settings::kExistingKeep &&
+                   c.format == settings::Format::mp3) {
+            // Beside the older set, the complete first piece of a command per piece stays, as
+            // it does for any failed file whose names held no set.
+            written = {"a (2)00000.mp3"};
+            expected.insert(expected.begin(), written.begin(), written.end());
+        }
+        // Nothing else is there: no temporary piece and no reservation stays.
+        EXPECT_EQ(outputNames(), expected);
+        for (const std::string& name : outputNames()) {
+            const bool isNew = std::find(written.begin(), written.end(), name) != written.end();
+            EXPECT_EQ(contentOf(name), isNew ? "piece" : "older") << name;
+        }
+        EXPECT_EQ(run.lastReport().pieces.size(), written.size());
+        if (c.existing == settings::kExistingSkip) {
+            EXPECT_EQ(converters.startedWith("-y"), 0);
+            ASSERT_EQ(run.lastReport().failed.size(), 1u);
+            EXPECT_NE(run.lastReport().failed.front().reason.find("already in the output folder"),
+                      std::string::npos);
+        }
+    }
+}
+
 } // namespace
 } // namespace sonvark::engine
