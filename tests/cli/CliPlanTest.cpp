@@ -92,7 +92,7 @@ TEST_F(CliPlanTest, EachPieceIsOneLineWithItsNameTimesAndTags) {
         line(talk, "talk00002.ogg", "60.000", "5.040", "\"talk (3/3)\"", "\"3/3\"") +
         line(joined, "joined00000.ogg", "0.000", "30.000", "\"joined (1/2)\"", "\"1/2\"") +
         line(joined, "joined00001.ogg", "30.000", "30.500", "\"joined (2/2)\"", "\"2/2\"") +
-        line(brief, "brief00000.ogg", "0.000", "3.000", "\"brief (1/1)\"", "\"1/1\"") +
+        line(brief, "brief00000.ogg", "0.000", "3.000", "null", "null") +
         line(again, "talk (2)00000.ogg", "0.000", "30.000", "\"talk (1/2)\"", "\"1/2\"") +
         line(again, "talk (2)00001.ogg", "30.000", "10.000", "\"talk (2/2)\"", "\"2/2\"");
     EXPECT_EQ(out.str(), expected);
@@ -141,7 +141,7 @@ TEST_F(CliPlanTest, AFailingInputGivesOneLineWithItsReason) {
     };
     EXPECT_EQ(out.str(),
               failure(damaged, damaged + ": Invalid data found when processing input") +
-                  line(brief, "brief00000.ogg", "0.000", "3.000", "\"brief (1/1)\"", "\"1/1\"") +
+                  line(brief, "brief00000.ogg", "0.000", "3.000", "null", "null") +
                   failure(missing, "No such file or folder."));
     EXPECT_EQ(status, 1);
 }

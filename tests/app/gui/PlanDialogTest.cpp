@@ -111,8 +111,8 @@ TEST(PlanDialog, TheListsContextMenuShowsTheRowsPlannedPieces) {
         return dialog != nullptr && dialog->planned();
     }));
     EXPECT_EQ(rows(dialog->table()),
-              (std::vector<std::vector<QString>>{{"brief00000.mp3", "0:00.000", "0:03.000",
-                                                  QStringLiteral("brief (1/1)"), "1/1"}}));
+              (std::vector<std::vector<QString>>{
+                  {"brief00000.mp3", "0:00.000", "0:03.000", "(the source's)", "(the source's)"}}));
 }
 
 } // namespace
