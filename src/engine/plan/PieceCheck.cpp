@@ -56,6 +56,9 @@ std::map<std::string, PieceCheck::Stamp> PieceCheck::pieces() const {
         if (error) {
             continue;
         }
+        if (const auto identity = platform::fileIdentity(platform::joinPath(folder_, name))) {
+            stamp.identity = *identity;
+        }
         found.emplace(name, stamp);
     }
     return found;

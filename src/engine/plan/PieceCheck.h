@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/ffmpeg/PieceNaming.h"
+#include "platform/FileSystem.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,9 @@ private:
     struct Stamp {
         std::filesystem::file_time_type modified;
         std::uintmax_t size = 0;
+        // A piece moved into place over an older one of the same size can carry the same time
+        // where the file system keeps coarse times; it is still another file.
+        std::optional<platform::FileIdentity> identity;
         bool operator==(const Stamp&) const = default;
     };
     std::map<std::string, Stamp> pieces() const;
