@@ -14,6 +14,7 @@
 #include "engine/run/StartCommand.h"
 #include "settings/ConversionChoices.h"
 #include "settings/SettingLists.h"
+#include "settings/TypedChoices.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -99,9 +100,13 @@ void checkOutputPattern(const settings::ConversionChoices& choices,
 void checkFormatOptions(const settings::ConversionChoices& choices,
                         const std::vector<std::string>& options) {
     const std::string bitrate = itemOr(settings::kBitrates, choices.bitrateIndex, "128") + "k";
-    const std::string rate = itemOr(settings::kSampleRates, choices.rateIndex, "44100");
-    const std::string channels =
-        choices.channelIndex == 0 ? "1" : "2"; // no selection or a made-up index gives stereo
+    // "As the source" leaves the rate or the channels out; no selection or a made-up index
+    // gives 44100 Hz and stereo.
+    const bool rateFromSource = settings::rateAt(choices.rateIndex) == settings::kFromSource;
+    const bool channelsFromSource =
+        settings::channelsAt(choices.channelIndex) == settings::kFromSource;
+    const std::string rate = std::to_string(settings::rateAt(choices.rateIndex));
+    const std::string channels = std::to_string(settings::channelsAt(choices.channelIndex));
     const int format = choices.formatIndex >= 0 &&
                                choices.formatIndex < static_cast<int>(settings::kFormats.size())
                            ? choices.formatIndex
@@ -121,10 +126,7 @@ void checkFormatOptions(const settings::ConversionChoices& choices,
         } else if (name == "-ar") {
             FUZZ_CHECK(value == (format == 7 ? "8000" : rate), joined(options));
         } else if (name == "-ac") {
-            FUZZ_CHECK(value == (format == 7   ? "1"
-                                 : format == 2 ? "2"
-                                               : channels),
-                       joined(options));
+            FUZZ_CHECK(value == (format == 7 ? "1" : channels), joined(options));
         }
     }
     // The original audio's stand-in keeps the input's sample rate and channels.
@@ -134,20 +136,37 @@ void checkFormatOptions(const settings::ConversionChoices& choices,
                        std::find(options.begin(), options.end(), "-ac") == options.end(),
                    joined(options));
     }
-    // MP3 and MPG carry all three choices, so none of them may be dropped.
+    // MP3 and MPG carry all three choices, so none of them may be dropped, unless it is to be
+    // the input's own; OGG carries the channels alone.
+    const auto carries = [&](const char* name) {
+        return std::find(options.begin(), options.end(), name) != options.end();
+    };
     if (format == 0 || format == 8) {
-        for (const char* name : {"-ab", "-ar", "-ac"}) {
-            FUZZ_CHECK(std::find(options.begin(), options.end(), name) != options.end(),
-                       joined(options));
-        }
+        FUZZ_CHECK(carries("-ab"), joined(options));
+        FUZZ_CHECK(carries("-ar") != rateFromSource, joined(options));
+        FUZZ_CHECK(carries("-ac") != channelsFromSource, joined(options));
+    }
+    if (format == 2) {
+        FUZZ_CHECK(carries("-ac") != channelsFromSource && !carries("-ar"), joined(options));
     }
 }
 
-// A split text of plain digits gives exactly that many seconds, minutes or hours.
+// A split text of plain digits gives exactly that many seconds, minutes or hours. Chapters and
+// whole files are cut by no length: they give no seconds, and a whole file always has its one
+// piece.
 void checkPieceLength(const settings::ConversionChoices& choices, std::int32_t previousSeconds) {
     const PieceLength previous =
         PieceLength().next(std::to_string(previousSeconds), settings::Unit::seconds);
     FUZZ_CHECK(previous.seconds() == previousSeconds);
+    const settings::Unit unit = settings::unitAt(choices.unitIndex);
+    if (!settings::isTimeUnit(unit)) {
+        const PieceLength fresh = PieceLength().next(choices.splitText, unit);
+        FUZZ_CHECK(fresh.seconds() == 0, choices.splitText);
+        FUZZ_CHECK(usablePieceLength(choices).has_value() ==
+                       (unit == settings::Unit::wholeFile || fresh.chaptersPerPiece() >= 1),
+                   choices.splitText);
+        return;
+    }
     const PieceLength length =
         previous.next(choices.splitText, settings::unitAt(choices.unitIndex));
     const std::int64_t factor = choices.unitIndex == 0 ? 1 : choices.unitIndex == 1 ? 60 : 3600;

@@ -26,10 +26,14 @@ void setDuration(MediaFacts& facts, std::optional<std::int64_t> microseconds) {
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%02lld",
                   static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
                   static_cast<long long>(seconds % 60), static_cast<long long>(centiseconds));
-    facts.durationText = text;
-    // Read back with the probe's own readers, so that both paths give the same figures.
-    facts.durationSeconds = readTimeText(text);
+    // Read back with the probe's own readers, so that both paths give the same figures. A
+    // duration beyond what they read (hundreds of millions of hours, from a damaged header) is
+    // no duration on either path.
     facts.durationMilliseconds = readTimeMilliseconds(text);
+    if (facts.durationMilliseconds) {
+        facts.durationText = text;
+        facts.durationSeconds = readTimeText(text);
+    }
 }
 
 std::optional<KeptAudio> keptAudio(const MediaFacts& facts) {
