@@ -139,10 +139,9 @@ TEST_F(CliPlanTest, AFailingInputGivesOneLineWithItsReason) {
                "\"note\":null,\"reason\":\"" +
                reason + "\"}\n";
     };
-    EXPECT_EQ(out.str(),
-              failure(damaged, damaged + ": Invalid data found when processing input") +
-                  line(brief, "brief00000.ogg", "0.000", "3.000", "null", "null") +
-                  failure(missing, "No such file or folder."));
+    EXPECT_EQ(out.str(), failure(damaged, damaged + ": Invalid data found when processing input") +
+                             line(brief, "brief00000.ogg", "0.000", "3.000", "null", "null") +
+                             failure(missing, "No such file or folder."));
     EXPECT_EQ(status, 1);
 }
 

@@ -14,9 +14,8 @@ constexpr const char* kLengthUnknownNote =
 
 } // namespace
 
-std::optional<std::string> numberingTitle(const JobFile& file,
-                                          const settings::OptionValues& options,
-                                          std::size_t pieceCount) {
+std::optional<std::string>
+numberingTitle(const JobFile& file, const settings::OptionValues& options, std::size_t pieceCount) {
     if (settings::isOn(options.numberPieces) && formatCarriesTags(file.settings) &&
         pieceCount > 1) {
         return sourceTitle(file.input());

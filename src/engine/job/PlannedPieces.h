@@ -32,9 +32,8 @@ struct PlannedFile {
 // The title a file's pieces are numbered under in their tags, or nothing when they keep the
 // source's tags: numbering is switched off, the format has no place for tags, or the file
 // stays one piece (a whole file keeps its own title and track). Only reads the input.
-[[nodiscard]] std::optional<std::string> numberingTitle(const JobFile& file,
-                                                        const settings::OptionValues& options,
-                                                        std::size_t pieceCount);
+[[nodiscard]] std::optional<std::string>
+numberingTitle(const JobFile& file, const settings::OptionValues& options, std::size_t pieceCount);
 
 // The pieces that the plan gives the file, with the names, lengths and tags the run writes.
 // The file's pieces have their base name, extension and duration by now.
