@@ -105,7 +105,7 @@ StageResult PiecesStage::startPiece(JobFile& file, JobContext& context) {
         }
         file.progressReader.begin(wholeSeconds(piece.startMilliseconds), spanSeconds);
         pieceOutput_.clear();
-        return handle(file, context, command_.start(context, std::move(copied.command)));
+        return handle(file, context, command_.startCopy(context, std::move(copied.command)));
     }
     const int index = static_cast<int>(pieceIndex_);
     pieceCount_ = 1;

@@ -1,5 +1,7 @@
 #include "engine/job/RunningCommand.h"
 
+#include "engine/ffmpeg/PacketCopyPlan.h"
+#include "engine/job/InProcessCopy.h"
 #include "platform/FileSystem.h"
 
 namespace sonvark::engine {
@@ -49,6 +51,21 @@ CommandLook RunningCommand::start(JobContext& context, CommandLine command) {
     return noted(look);
 }
 
+CommandLook RunningCommand::startCopy(JobContext& context, CommandLine command) {
+    if (context.mediaReader() == nullptr || !copiesPacketsInProcess() ||
+        inputNoLongerAFile(command)) {
+        return start(context, std::move(command));
+    }
+    auto plan = readPacketCopyPlan(command);
+    if (!plan) {
+        return start(context, std::move(command));
+    }
+    command.arguments.front() = context.converters().programPath();
+    process_ = std::make_unique<InProcessCopy>(std::move(*plan),
+                                               context.converters().make(!context.sideBySide()));
+    return noted(process_->start(command));
+}
+
 CommandLook RunningCommand::look() {
     return noted(process_->tick());
 }
@@ -62,6 +79,7 @@ StopLook RunningCommand::letEnd() {
     if (!running()) {
         return {};
     }
+    process_->askToEnd();
     const CommandLook given = process_->tick();
     if (given.result) {
         return {};

@@ -20,6 +20,10 @@ public:
     // the result.
     CommandLook start(JobContext& context, CommandLine command);
 
+    // Starts a command that copies pieces: in the program's own process where the run reads
+    // media itself and the command is one the in-process copy knows, otherwise as start does.
+    CommandLook startCopy(JobContext& context, CommandLine command);
+
     // Looks at the command; the next look's time is noted.
     CommandLook look();
 

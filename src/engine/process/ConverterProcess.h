@@ -53,6 +53,10 @@ public:
     virtual CommandLook tick() = 0;
 
     virtual bool running() const = 0;
+
+    // Asks the command to end, as a stop does. A child process is asked through the run's
+    // converters all at once; work that the program does itself is asked here.
+    virtual void askToEnd() {}
 };
 
 // Where a run's converter processes come from, and how they are ended all at once: a stop asks
