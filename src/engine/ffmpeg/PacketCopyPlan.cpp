@@ -51,6 +51,18 @@ bool takeWords(const std::vector<std::string>& arguments, size_t& at,
     return true;
 }
 
+// Reads an optional time option at `at` ("-ss 28.4") into `time` and moves past it; false when
+// the option is there with a time that is not one.
+bool takeTime(const std::vector<std::string>& arguments, size_t& at, std::string_view option,
+              std::optional<std::int64_t>& time) {
+    if (at + 1 >= arguments.size() || arguments[at] != option) {
+        return true;
+    }
+    time = readSeconds(arguments[at + 1]);
+    at += 2;
+    return time.has_value();
+}
+
 // One piece's options and its path, from `at`; nothing at an option not known here.
 std::optional<CopiedPieceOutput> readPiece(const std::vector<std::string>& arguments, size_t& at) {
     CopiedPieceOutput piece;
@@ -115,14 +127,11 @@ std::optional<PacketCopyPlan> readPacketCopyPlan(const CommandLine& command) {
     const std::vector<std::string>& arguments = command.arguments;
     PacketCopyPlan plan;
     size_t at = 1;
-    if (at + 1 < arguments.size() && arguments[at] == "-ss") {
-        const auto start = readSeconds(arguments[at + 1]);
-        if (!start) {
-            return std::nullopt;
-        }
-        plan.spanStartMilliseconds = *start;
-        at += 2;
+    std::optional<std::int64_t> spanStart;
+    if (!takeTime(arguments, at, "-ss", spanStart)) {
+        return std::nullopt;
     }
+    plan.spanStartMilliseconds = spanStart.value_or(0);
     if (at + 1 >= arguments.size() || arguments[at] != "-i") {
         return std::nullopt;
     }
@@ -131,13 +140,8 @@ std::optional<PacketCopyPlan> readPacketCopyPlan(const CommandLine& command) {
     if (!takeWords(arguments, at, {"-map", "0:a:0", "-c:a", "copy"})) {
         return std::nullopt;
     }
-    if (at + 1 < arguments.size() && arguments[at] == "-t") {
-        const auto length = readSeconds(arguments[at + 1]);
-        if (!length) {
-            return std::nullopt;
-        }
-        plan.spanLengthMilliseconds = *length;
-        at += 2;
+    if (!takeTime(arguments, at, "-t", plan.spanLengthMilliseconds)) {
+        return std::nullopt;
     }
     if (!takeWords(arguments, at, {"-f", "null", "-"})) {
         return std::nullopt;
