@@ -212,8 +212,8 @@ StageResult PiecesStage::commandOver(JobFile& file, JobContext& context, Command
 }
 
 // A command that wrote pieces ended well: the input's audio reached as far as the converter's
-// final progress line counts from its first piece's start. A piece written on its own that received no audio
-// tells nothing, since its converter counts nothing.
+// final progress line counts from its first piece's start. A piece written on its own that
+// received no audio tells nothing, since its converter counts nothing.
 void PiecesStage::noteReach(const CommandEnd& result) {
     if (way_ == Way::OneCommandPerPiece && printedLine(result.output, kEmptyOutput)) {
         return;
