@@ -131,12 +131,12 @@ size_t quotedCommandLength(const std::vector<std::string>& arguments) {
 std::vector<PieceGroup> onePassPiecesCommands(const ConverterSettings& settings,
                                               const std::vector<PieceSpan>& plan,
                                               const std::optional<std::string>& title,
-                                              size_t longestCommand) {
+                                              size_t longestCommand, size_t firstPiece) {
     std::vector<PieceGroup> groups;
     if (keepsOriginalAudio(settings)) {
         return groups;
     }
-    size_t first = 0;
+    size_t first = firstPiece;
     while (first < plan.size()) {
         // A command grows with every piece it writes, so the most pieces that fit are found by
         // halving: a plan of hundreds of pieces is built a handful of times, not once per piece.

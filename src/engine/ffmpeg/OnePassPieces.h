@@ -52,11 +52,12 @@ inline constexpr size_t kMostPiecesPerGroup = 200;
 // reservoir) would spoil the first frames; so the input is still decoded about once. A group
 // always holds at least one piece. The pieces carry their numbered tags when a title is given.
 // Pieces that keep the input's audio are copied (copiedPiecesCommand) and are not built here:
-// nothing comes back for them, nor for an empty plan.
+// nothing comes back for them, nor for an empty plan. The groups begin at the piece
+// `firstPiece`, so that the pieces of a plan from there on can be written again alone.
 [[nodiscard]] std::vector<PieceGroup>
 onePassPiecesCommands(const ConverterSettings& settings, const std::vector<PieceSpan>& plan,
                       const std::optional<std::string>& title,
-                      size_t longestCommand = kLongestCommandLine);
+                      size_t longestCommand = kLongestCommandLine, size_t firstPiece = 0);
 
 // How many characters the command takes on a Windows command line at most: every argument
 // quoted, each quote and backslash in it escaped, and a space between arguments.

@@ -2,6 +2,7 @@
 
 #include "base/GetFile.h"
 #include "engine/ffmpeg/SourceFit.h"
+#include "engine/job/FileNote.h"
 #include "engine/plan/ChapterPlan.h"
 #include "engine/plan/CueSheetLookup.h"
 #include "engine/plan/PiecePlan.h"
@@ -17,13 +18,6 @@ constexpr const char* kNoAmrEncoderReason =
 
 constexpr const char* kShortenedNameNote =
     "Its name is too long for its pieces' names, so they begin with a shortened one.";
-
-// A note goes after those the file has already, as a sentence of its own.
-void addNote(std::string& note, const std::string& more) {
-    if (!more.empty()) {
-        note = note.empty() ? more : note + " " + more;
-    }
-}
 
 constexpr const char* kNoChaptersNote = "It has no chapters, so it was converted whole.";
 

@@ -1,11 +1,15 @@
 #include "engine/job/PiecesStage.h"
 
 #include "engine/ffmpeg/CopyReach.h"
+#include "engine/job/FileNote.h"
+#include "engine/job/LengthCheck.h"
 #include "engine/job/PlannedPieces.h"
+#include "engine/plan/PieceRetag.h"
 #include "engine/plan/TemporaryPieces.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string_view>
 
@@ -147,6 +151,9 @@ StageResult PiecesStage::commandOver(JobFile& file, JobContext& context, Command
                     [&](std::string_view line) { return printedLine(result.output, line); })) {
         result.exitStatus = 1;
     }
+    if (byPlan && result.exitStatus == 0) {
+        noteReach(result);
+    }
     // Pieces from one decode are told apart by how far the input reached, as copied ones are:
     // a duration that the converter estimated too long leaves the pieces past the end of the
     // audio without sound, and they go.
@@ -204,6 +211,68 @@ StageResult PiecesStage::commandOver(JobFile& file, JobContext& context, Command
     return conversionOver(file, context, result);
 }
 
+// A command that wrote pieces ended well: the input's audio reached as far as the converter's
+// final progress line counts from its first piece's start. A piece written on its own that
+// received no audio tells nothing, since its converter counts nothing.
+void PiecesStage::noteReach(const CommandEnd& result) {
+    if (way_ == Way::OneCommandPerPiece && printedLine(result.output, kEmptyOutput)) {
+        return;
+    }
+    if (const auto time = finalReportedTime(result.output)) {
+        reachedEnd_ = plan_[pieceIndex_].startMilliseconds + *time;
+    }
+}
+
+// The pieces of the plan are written. When the audio really ended elsewhere than the probe
+// said, the plan is made again from its real end, the pieces that change are written again and
+// the ones past the end go; what comes back is the first of the commands that write them.
+// Nothing when every written piece stays as it is, and the pieces are placed.
+std::optional<StageResult> PiecesStage::followRealLength(JobFile& file, JobContext& context) {
+    if (replanned_ || way_ == Way::CutAsItGoes || amr_ || !reachedEnd_ ||
+        file.pieceLength.seconds() < 1) {
+        return std::nullopt;
+    }
+    replanned_ = true;
+    const std::optional<std::int64_t> probed = file.durationReader.milliseconds();
+    if (probed) {
+        addNote(file.note, shortAudioNote(*probed, *reachedEnd_));
+    }
+    const bool dropped = complete_ < plan_.size();
+    if (!dropped && probed && std::abs(*reachedEnd_ - *probed) <= kLengthToleranceMilliseconds) {
+        return std::nullopt;
+    }
+    std::optional<LengthReplan> replan =
+        replanToRealEnd(plan_, complete_, *reachedEnd_, file.pieceLength.seconds());
+    if (!replan) {
+        return std::nullopt;
+    }
+    std::optional<std::string> title = numberingTitle(file, context.options(), replan->plan.size());
+    // A file that turns out to be one piece keeps the source's own title and track, which
+    // only the converter copies, so that piece is written again.
+    if (title_ && !title) {
+        replan->firstWritten = 0;
+    }
+    for (std::size_t index = replan->firstWritten; index < complete_; ++index) {
+        (void)platform::deleteFile(writtenPiecePath(file.settings, static_cast<int>(index)));
+    }
+    if (title != title_ || replan->plan.size() != plan_.size()) {
+        retagBefore_ = replan->firstWritten;
+    }
+    title_ = std::move(title);
+    plan_ = std::move(replan->plan);
+    complete_ = replan->firstWritten;
+    if (complete_ >= plan_.size()) {
+        return std::nullopt;
+    }
+    pieceIndex_ = complete_;
+    if (way_ == Way::OneDecodeForManyPieces) {
+        groups_ =
+            onePassPiecesCommands(file.settings, plan_, title_, kLongestCommandLine, pieceIndex_);
+        groupIndex_ = 0;
+    }
+    return startPiece(file, context);
+}
+
 // The command that wrote pieces first .. first + count - 1 has ended well: each of them is
 // complete. They take their final names only when the whole file is over, so that an older set
 // of the same names is replaced at once rather than piece by piece.
@@ -222,6 +291,13 @@ std::optional<std::size_t> PiecesStage::placeComplete(const JobFile& file,
     }
     for (std::size_t index = 0; index < complete_; ++index) {
         const int number = static_cast<int>(index);
+        // A piece written before the real count was known is numbered again; one whose tags
+        // cannot be written keeps its audio and its old number.
+        if (index < retagBefore_) {
+            if (const auto tags = pieceTags(plan_, index, title_)) {
+                (void)retagPiece(writtenPiecePath(file.settings, number), *tags);
+            }
+        }
         // A piece without the cover is still the piece: a picture that cannot be added fails
         // nothing.
         if (cover_) {
@@ -243,6 +319,11 @@ std::optional<std::size_t> PiecesStage::placeComplete(const JobFile& file,
 // The converter's part of the file is over. Its AMR pieces, when Sonvark makes them, follow in
 // a stage of their own; otherwise the file is done.
 StageResult PiecesStage::conversionOver(JobFile& file, JobContext& context, CommandEnd result) {
+    if (result.exitStatus == 0) {
+        if (auto followUp = followRealLength(file, context)) {
+            return std::move(*followUp);
+        }
+    }
     if (const auto shown = file.progressReader.finish()) {
         context.show(file, shares_->ofPieces(*shown));
     }

@@ -27,6 +27,10 @@ namespace sonvark::engine {
 //    starting the converter costs far more than copying a piece's packets;
 //  - one command that cuts the whole file as it goes, when its duration is not known and the
 //    plan is empty.
+// Once the pieces are written, the real end of the audio (how far the last command reached)
+// is held against the probe's duration: when they differ, the pieces are planned again from the
+// real end (see LengthCheck.h), the pieces that change are written again by the same kind of
+// command, opened where they start, and the kept pieces' numbered tags get the real count.
 // A piece that fails ends the file, since the next ones would most likely fail the same way (a
 // full disk, an unreadable input) and its reason is the one to report. When Sonvark encodes
 // the AMR pieces, the converter writes WAVE pieces into the staging folder, and the AMR
@@ -51,6 +55,8 @@ private:
     StageResult handle(JobFile& file, JobContext& context, const CommandLook& look);
     StageResult commandOver(JobFile& file, JobContext& context, CommandEnd result);
     StageResult conversionOver(JobFile& file, JobContext& context, CommandEnd result);
+    std::optional<StageResult> followRealLength(JobFile& file, JobContext& context);
+    void noteReach(const CommandEnd& result);
     void noteComplete(std::size_t first, std::size_t count);
     std::optional<std::size_t> placeComplete(const JobFile& file, CommandEnd& result) const;
 
@@ -65,6 +71,14 @@ private:
     // The pieces of the plan, from the first, that commands which ended well wrote completely;
     // they keep their temporary names until the whole file is over.
     std::size_t complete_ = 0;
+    // Where the input's audio really ended, as far as the commands that wrote pieces reached,
+    // in milliseconds from its start; nothing before a command told it.
+    std::optional<std::int64_t> reachedEnd_;
+    // Whether the plan was made again from the real end of the audio; it is made again once.
+    bool replanned_ = false;
+    // The pieces, from the first, that were written before the count of the file's pieces
+    // changed, and whose numbered tags are written again before they take their final names.
+    std::size_t retagBefore_ = 0;
     // The title the pieces are numbered under; nothing when they keep the source's tags.
     std::optional<std::string> title_;
     // The source's cover, which every complete piece gets before it takes its final name.

@@ -45,5 +45,32 @@ TEST(CopyReach, PiecesThatBeginWhereTheInputHadEndedAreFound) {
         << "a first piece beyond the plan";
 }
 
+// Only the progress line the converter ends with a new line, once its outputs are complete,
+// tells how far the input reached; the lines it overwrites end with a carriage return.
+TEST(CopyReach, TheFinalProgressLineTellsTheEnd) {
+    const struct {
+        const char* what;
+        std::string output;
+        std::optional<std::int64_t> expected;
+    } cases[] = {
+        {"the final line after ones overwritten",
+         "size=N/A time=00:00:02.50 bitrate=N/A\rsize=1kB time=00:05:05.04 bitrate=1\n", 305040},
+        {"lines without a position after the final one",
+         "size=1kB time=00:00:07.52 bitrate=1\nvideo:0kB audio:118kB\n", 7520},
+        {"a final line as Windows writes it", "size=1kB time=00:00:04.00 bitrate=1\r\n", 4000},
+        {"the last position is still to be overwritten",
+         "size=N/A time=00:00:01.00 bitrate=N/A\nsize=N/A time=00:00:02.50 bitrate=N/A\r",
+         std::nullopt},
+        {"a line without its end", "size=1kB time=00:00:04.00 bitrate=1", std::nullopt},
+        {"no position at all", "Output file is empty, nothing was encoded\n", std::nullopt},
+        {"a name that holds a position is not read",
+         "size=1kB time=00:00:03.00 bitrate=1\nOutput #1, mp3, to '/o/time=00:00:09.00 a.mp3':\n",
+         3000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(finalReportedTime(c.output), c.expected) << c.what;
+    }
+}
+
 } // namespace
 } // namespace sonvark::engine

@@ -114,9 +114,19 @@ else
     outputs "$@" | while IFS= read -r piece; do echo "piece" > "$piece"; done
 fi
 # The last position is left out for "noduration", so that the bar ends where the total puts it;
-# the decode of "short" reaches only 3.5 s.
-reached=00:00:05.00
-[ "$kind" = short ] && reached=00:00:03.50
+# the decode of "short" reaches only 3.5 s. As FFmpeg counts it, the position runs from where the
+# command's output starts (every -ss) and stops at its first -t: a piece on its own counts its
+# own length.
+total=5
+[ "$kind" = short ] && total=3.5
+reached=$(awk -v total="$total" 'BEGIN { start = 0; limit = -1
+    for (i = 1; i < ARGC; ++i) {
+        if (ARGV[i - 1] == "-ss") start += ARGV[i]
+        if (ARGV[i - 1] == "-t" && limit < 0) limit = ARGV[i]
+    }
+    left = total - start; if (limit >= 0 && limit < left) left = limit; if (left < 0) left = 0
+    printf "%02d:%02d:%05.2f", int(left / 3600), int(left / 60) % 60, left - 60 * int(left / 60)
+    exit }' "$@")
 [ "$kind" = noduration ] || printf 'size=N/A time=%s bitrate=N/A\n' "$reached"
 # A file cut piece by piece fails at its last piece, the one without a length, and ends with
 # status 0 all the same, as FFmpeg does when it cannot finish its one output file.

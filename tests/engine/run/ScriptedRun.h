@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -190,11 +192,30 @@ private:
         };
         // The last position is left out for "noduration", so that the bar ends where the total
         // puts it, and for "wait", whose bar stays where it is while the converter waits; the
-        // decode of "short" reaches only 3.5 s.
+        // decode of "short" reaches only 3.5 s. As FFmpeg counts it, the position runs from where
+        // the command's output starts (every -ss) and stops at its first -t: a piece on its own
+        // counts its own length.
         if (kind != "noduration" && kind != "wait") {
-            script.prints.push_back(std::string("size=N/A time=") +
-                                    (kind == "short" ? "00:00:03.50" : "00:00:05.00") +
-                                    " bitrate=N/A\n");
+            // Hundredths of a second, read and written whatever the locale, as FFmpeg does.
+            const auto hundredths = [](const std::string& seconds) {
+                double value = 0;
+                std::from_chars(seconds.data(), seconds.data() + seconds.size(), value);
+                return static_cast<long>(value * 100 + 0.5);
+            };
+            long left = kind == "short" ? 350 : 500;
+            std::optional<long> limit;
+            for (size_t i = 1; i < arguments.size(); ++i) {
+                if (arguments[i - 1] == "-ss") {
+                    left -= hundredths(arguments[i]);
+                } else if (arguments[i - 1] == "-t" && !limit) {
+                    limit = hundredths(arguments[i]);
+                }
+            }
+            left = std::max(0L, limit ? std::min(left, *limit) : left);
+            const std::string position =
+                "00:00:" + std::string(left < 1000 ? "0" : "") + std::to_string(left / 100) + "." +
+                std::to_string(left % 100 / 10) + std::to_string(left % 10);
+            script.prints.push_back(std::string("size=N/A time=") + position + " bitrate=N/A\n");
         }
         // A file cut piece by piece fails at its last piece, the one without a length, and
         // ends with status 0 all the same, as FFmpeg does when it cannot finish its one output
