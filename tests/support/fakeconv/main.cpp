@@ -8,9 +8,10 @@
 //   pid          writes its process id as "pid:ID" and a line end
 //   stdin        reads standard input to its end and writes "stdin:N" (N bytes read)
 // A copy put where a program starts its converter, with actions appended to its own file (see
-// kActionsEnd), takes its actions from there, one a line, and leaves the converter's arguments
-// that it was given aside: it stands in for the converter in tests of whole runs, runs as it is
-// on every system, unlike a shell script, and keeps its actions when the program copies it.
+// kActionsEnd), takes its actions from there, one a line, when its first argument is none of the
+// above (a converter command): it stands in for the converter in tests of whole runs, runs as it
+// is on every system, unlike a shell script, and keeps its actions when the program copies it.
+// Started with actions as its arguments, the copy does those, as a converter of an earlier run.
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -79,13 +80,26 @@ std::string expand(const std::string& text) {
 constexpr const char* kActionsEnd = "fakeacts";
 constexpr std::size_t kEndSize = 16;
 
-// The actions of this start: those carried at the end of the program's own file, otherwise the
-// arguments.
+// Whether an argument is one of the actions above.
+bool isAction(const std::string& argument) {
+    for (const char* prefix : {"print:", "eprint:", "sleep:", "exit:", "fill:"}) {
+        if (argument.rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return argument == "args" || argument == "pid" || argument == "stdin";
+}
+
+// The actions of this start: the arguments when they begin with an action, otherwise those
+// carried at the end of the program's own file, if any.
 std::vector<std::string> actionsOf(const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
         return {};
     }
     const std::vector<std::string> given(arguments.begin() + 1, arguments.end());
+    if (!given.empty() && isAction(given.front())) {
+        return given;
+    }
     std::ifstream file(arguments.front(), std::ios::binary);
     if (!file) {
         file.open(arguments.front() + ".exe", std::ios::binary);
