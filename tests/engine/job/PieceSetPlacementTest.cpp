@@ -40,6 +40,14 @@ protected:
         return exists(folder.text(".sonvark-set-" + baseName + ".mp3"));
     }
 
+    // The base name the placement gives an input's MP3 pieces in the folder.
+    std::optional<std::string> reserveFor(PieceSetPlacement& sets, const std::string& input,
+                                          std::int16_t existingSet = settings::kExistingReplace,
+                                          bool planning = true) {
+        return sets.reserve(folder.text(), folder.text(input), "mp3", PieceNaming::numbered,
+                            existingSet, planning);
+    }
+
     // The file's conversion begins under the base name the placement gave it, and writes the
     // first two pieces anew.
     std::unique_ptr<JobFile> fileWritingTwoPieces() {
@@ -47,8 +55,7 @@ protected:
                                               PieceLength{}.next("2", settings::Unit::seconds));
         file->settings.input = folder.text("in/song.wav");
         const std::optional<std::string> baseName =
-            placement.reserve(folder.text(), file->input(), "mp3", PieceNaming::numbered,
-                              settings::kExistingReplace, false);
+            reserveFor(placement, "in/song.wav", settings::kExistingReplace, false);
         EXPECT_EQ(baseName, "song");
         file->settings.pieceBaseName = baseName.value_or("");
         file->settings.temporaryPrefix = temporaryPiecePrefix();
@@ -84,8 +91,7 @@ TEST_F(PieceSetPlacementTest, ReservesANameAsTheOptionForAnOlderSetSays) {
         SCOPED_TRACE(c.what);
         PieceSetPlacement fresh;
         const std::optional<std::string> baseName =
-            fresh.reserve(folder.text(), folder.text("in/song.wav"), "mp3", PieceNaming::numbered,
-                          c.existingSet, c.planning);
+            reserveFor(fresh, "in/song.wav", c.existingSet, c.planning);
         EXPECT_EQ(baseName, c.expected);
         // Only a conversion reserves against other processes.
         EXPECT_EQ(baseName && reserved(*baseName), baseName && !c.planning);
@@ -99,15 +105,9 @@ TEST_F(PieceSetPlacementTest, ReservesANameAsTheOptionForAnOlderSetSays) {
 TEST_F(PieceSetPlacementTest, GivesNoNameTwiceNorAnInputsName) {
     write(folder.text("talk00001.mp3"), "an input of the run");
     placement.protectInput(folder.text("talk00001.mp3"));
-    EXPECT_EQ(placement.reserve(folder.text(), folder.text("a/song.wav"), "mp3",
-                                PieceNaming::numbered, settings::kExistingReplace, true),
-              "song");
-    EXPECT_EQ(placement.reserve(folder.text(), folder.text("b/song.flac"), "mp3",
-                                PieceNaming::numbered, settings::kExistingReplace, true),
-              "song (2)");
-    EXPECT_EQ(placement.reserve(folder.text(), folder.text("talk.wav"), "mp3",
-                                PieceNaming::numbered, settings::kExistingReplace, true),
-              "talk (2)");
+    EXPECT_EQ(reserveFor(placement, "a/song.wav"), "song");
+    EXPECT_EQ(reserveFor(placement, "b/song.flac"), "song (2)");
+    EXPECT_EQ(reserveFor(placement, "talk.wav"), "talk (2)");
 }
 
 // A converted set replaces the older one whole; a failed one keeps only its counted pieces and
@@ -145,9 +145,7 @@ TEST_F(PieceSetPlacementTest, PlacesAConvertedSetAndTrimsAFailedOne) {
         EXPECT_FALSE(exists(temporary));
         EXPECT_FALSE(reserved("song"));
         // The pieces written stay the run's own: another file of the name takes the next one.
-        EXPECT_EQ(placement.reserve(folder.text(), folder.text("other/song.ogg"), "mp3",
-                                    PieceNaming::numbered, settings::kExistingReplace, true),
-                  "song (2)");
+        EXPECT_EQ(reserveFor(placement, "other/song.ogg"), "song (2)");
     }
 }
 
@@ -165,9 +163,7 @@ TEST_F(PieceSetPlacementTest, DropsEveryPieceOfAStoppedFile) {
     EXPECT_TRUE(exists(piece(3)));
     EXPECT_FALSE(exists(temporary));
     EXPECT_FALSE(reserved("song"));
-    EXPECT_EQ(placement.reserve(folder.text(), folder.text("in/song.wav"), "mp3",
-                                PieceNaming::numbered, settings::kExistingReplace, false),
-              "song");
+    EXPECT_EQ(reserveFor(placement, "in/song.wav", settings::kExistingReplace, false), "song");
 }
 
 // The first file that asks decides for the whole run; files side by side that ask later keep
