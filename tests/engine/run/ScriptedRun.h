@@ -25,8 +25,10 @@ namespace sonvark::test {
 // "wait" converts only once the test lets it go on, and a FLAC file of "noduration" has no
 // duration until it is decoded. The converter lists the filter that cuts many pieces out of one
 // decode unless the test takes it away. "hold" writes its first piece and then never ends on its
-// own; "stubborn" does the same and ignores the request to end as well. No process is started, so
-// these tests run alike on every system.
+// own; "stubborn" does the same and ignores the request to end as well. "meet", "meetfail" and
+// "nodurmeet" convert only once two such conversions have begun, so that they run at the same
+// time; "meetfail" then fails, and a FLAC file of "nodurmeet" has no duration until it is
+// decoded. No process is started, so these tests run alike on every system.
 class ScriptedRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -95,6 +97,9 @@ protected:
     settings::OptionValues options;
 
 private:
+    // How many conversions that meet have begun.
+    mutable int conversionsMet = 0;
+
     static std::string firstWordOf(const std::string& path) {
         std::ifstream in(path);
         std::string word;
@@ -145,7 +150,7 @@ private:
         }
         ConverterScript script;
         script.prints = {"Input #0, fake, from '" + in + "':\n",
-                         kind == "noduration" && in.ends_with(".flac")
+                         (kind == "noduration" || kind == "nodurmeet") && in.ends_with(".flac")
                              ? "  Duration: N/A, bitrate: N/A\n"
                              : "  Duration: 00:00:05.00, start: 0.000000, bitrate: 128 kb/s\n"};
         if (arguments.size() == 3) {
@@ -155,6 +160,15 @@ private:
         }
         script.prints.push_back("size=N/A time=N/A bitrate=N/A\r");
         script.prints.push_back("size=N/A time=00:00:02.50 bitrate=N/A\r");
+        if (kind == "meet" || kind == "meetfail" || kind == "nodurmeet") {
+            ++conversionsMet;
+            script.waitsFor = [this] { return conversionsMet >= 2; };
+            if (kind == "meetfail") {
+                script.prints.push_back("Error while encoding: the fake encoder gave up\n");
+                script.exitStatus = 1;
+                return script;
+            }
+        }
         if (kind == "hold" || kind == "stubborn") {
             script.holds = true;
             script.ignoresRequest = kind == "stubborn";
