@@ -102,22 +102,14 @@ protected:
         script.writes = [piece](const CommandLine& conversion) {
             const std::vector<std::string>& given = conversion.arguments;
             const std::string& pattern = given.back();
+            const auto at = pattern.find("%05d");
             std::vector<std::string> outputs;
-            if (const auto at = pattern.find("%05d"); at != std::string::npos) {
+            if (at == std::string::npos) {
+                outputs = test::commandOutputs(given);
+            } else {
                 for (const char* number : {"00000", "00001", "00002"}) {
                     outputs.push_back(pattern.substr(0, at) + number + pattern.substr(at + 4));
                 }
-            } else {
-                int maps = 0;
-                for (size_t i = 1; i < given.size(); ++i) {
-                    if (given[i] == "-map") {
-                        if (maps > 0 && given[i - 1] != "-") {
-                            outputs.push_back(given[i - 1]);
-                        }
-                        ++maps;
-                    }
-                }
-                outputs.push_back(pattern);
             }
             for (const std::string& output : outputs) {
                 std::ofstream(output, std::ios::binary) << piece;

@@ -138,7 +138,7 @@ private:
             }
         }
         const std::string out = arguments.back();
-        const std::vector<std::string> outs = outputs(arguments);
+        const std::vector<std::string> outs = commandOutputs(arguments);
         const std::string kind = firstWordOf(in);
         const auto has = [&](const std::string& argument, const std::string& value) {
             const auto at = std::find(arguments.begin(), arguments.end(), argument);
@@ -220,23 +220,6 @@ private:
             script.exitStatus = pieceSeconds > 0 ? 1 : 0;
         }
         return script;
-    }
-
-    // The files a command writes: the one named last and, for several pieces from one decode,
-    // each named right before the next "-map" past the first output, which writes nothing.
-    static std::vector<std::string> outputs(const std::vector<std::string>& arguments) {
-        std::vector<std::string> files;
-        int maps = 0;
-        for (size_t i = 1; i < arguments.size(); ++i) {
-            if (arguments[i] == "-map") {
-                if (maps > 0 && arguments[i - 1] != "-") {
-                    files.push_back(arguments[i - 1]);
-                }
-                ++maps;
-            }
-        }
-        files.push_back(arguments.back());
-        return files;
     }
 
     // Writes piece `number` of a numbered pattern ("...%05d.mp3"), or the one file named.
