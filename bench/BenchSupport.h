@@ -6,6 +6,7 @@
 #include "base/Host.h"
 #include "engine/ffmpeg/ConverterCommands.h"
 #include "engine/plan/PiecePlan.h"
+#include "engine/run/QuietRunView.h"
 #include "engine/run/RunReport.h"
 
 #include <fcntl.h>
@@ -53,6 +54,17 @@ inline void printRunTroubles(const engine::RunReport& report) {
         }
     }
 }
+
+// The run's view in a benchmark: nothing is shown, but what would keep a run from going on is
+// told on standard error. A benchmark that counts some of the run's events overrides those.
+class BenchView : public engine::QuietRunView {
+public:
+    using QuietRunView::QuietRunView;
+    void amrEncoderMissing() override {
+        std::fprintf(stderr, "message: %s\n", engine::kNoAmrEncoderMessage);
+    }
+    void runEnding(const engine::RunReport& report) override { printRunTroubles(report); }
+};
 
 // Runs the arguments directly, as the raw tool would be run from a script: no input, output
 // thrown away. Returns the exit code, -1 when the command could not start or was ended.

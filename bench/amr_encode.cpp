@@ -8,7 +8,6 @@
 #include "engine/amr/AmrNbEncoder.h"
 #include "engine/amr/AmrPieceEncoding.h"
 #include "engine/run/ConversionRun.h"
-#include "engine/run/RunView.h"
 #include "filelist/FileList.h"
 #include "platform/CodePage.h"
 
@@ -31,29 +30,6 @@ constexpr int kSeconds = 600;
 double secondsSince(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();
 }
-
-class QuietView : public engine::RunView {
-public:
-    explicit QuietView(settings::ConversionChoices choices) : choices_(std::move(choices)) {}
-    settings::ConversionChoices currentChoices() override { return choices_; }
-    void setProgressCaption(const std::string&) override {}
-    void setMovingBar(engine::BarAnimation) override {}
-    void setCommands(engine::Commands) override {}
-    void armStart() override {}
-    void fileStarted(const filelist::FileEntry&) override {}
-    void progress(double, const std::string&) override {}
-    void fileFinished(const engine::FileOutcome&) override {}
-    void amrEncoderMissing() override {
-        std::fprintf(stderr, "message: %s\n", engine::kNoAmrEncoderMessage);
-    }
-    void runEnding(const engine::RunReport& report) override {
-        sonvark::bench::printRunTroubles(report);
-    }
-    void runFinished(const engine::RunReport&) override {}
-
-private:
-    settings::ConversionChoices choices_;
-};
 
 } // namespace
 
@@ -131,7 +107,7 @@ int main() {
                       (root / "raw").string() + "/tone%05d.wav"});
     const double raw = secondsSince(rawStarted);
 
-    QuietView view(choices);
+    bench::BenchView view(choices);
     filelist::FileList files;
     files.append({mp3, "tone.mp3", "MP3"});
     settings::OptionValues options;

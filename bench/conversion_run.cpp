@@ -7,7 +7,6 @@
 #include "base/Host.h"
 #include "engine/ffmpeg/ConverterCommands.h"
 #include "engine/run/ConversionRun.h"
-#include "engine/run/RunView.h"
 #include "filelist/FileList.h"
 #include "platform/CodePage.h"
 
@@ -44,28 +43,12 @@ double sum(const std::vector<double>& values) {
 }
 
 // The window's side of the run, with nothing to show.
-class TimingView : public sonvark::engine::RunView {
+class TimingView : public sonvark::bench::BenchView {
 public:
-    explicit TimingView(sonvark::settings::ConversionChoices choices)
-        : choices_(std::move(choices)) {}
-    sonvark::settings::ConversionChoices currentChoices() override { return choices_; }
-    void setProgressCaption(const std::string&) override {}
-    void setMovingBar(sonvark::engine::BarAnimation) override {}
-    void setCommands(sonvark::engine::Commands) override {}
-    void armStart() override {}
-    void fileStarted(const sonvark::filelist::FileEntry&) override {}
+    using BenchView::BenchView;
     void progress(double fraction, const std::string&) override { fraction_ = fraction; }
-    void fileFinished(const sonvark::engine::FileOutcome&) override {}
-    void amrEncoderMissing() override {
-        std::fprintf(stderr, "message: %s\n", sonvark::engine::kNoAmrEncoderMessage);
-    }
-    void runEnding(const sonvark::engine::RunReport& report) override {
-        sonvark::bench::printRunTroubles(report);
-    }
-    void runFinished(const sonvark::engine::RunReport&) override {}
 
 private:
-    sonvark::settings::ConversionChoices choices_;
     double fraction_ = 0;
 };
 

@@ -10,7 +10,6 @@
 #include "engine/ffmpeg/ConverterCommands.h"
 #include "engine/run/ConversionRun.h"
 #include "engine/run/FilesAtOnce.h"
-#include "engine/run/RunView.h"
 #include "filelist/FileList.h"
 #include "platform/CodePage.h"
 #include "platform/ProcessList.h"
@@ -41,35 +40,18 @@ double secondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-class QuietView : public engine::RunView {
+class QuietView : public bench::BenchView {
 public:
-    explicit QuietView(settings::ConversionChoices choices) : choices_(std::move(choices)) {}
-    settings::ConversionChoices currentChoices() override { return choices_; }
-    void setProgressCaption(const std::string&) override {}
-    void setMovingBar(engine::BarAnimation) override {}
-    void setCommands(engine::Commands) override {}
-    void armStart() override {}
+    using BenchView::BenchView;
     void fileStarted(const filelist::FileEntry&) override { ++started; }
-    void progress(double, const std::string&) override {}
     void fileProgress(const std::string&, double fraction) override {
         if (fraction > 0) {
             ++progressSeen;
         }
     }
-    void fileFinished(const engine::FileOutcome&) override {}
-    void amrEncoderMissing() override {
-        std::fprintf(stderr, "message: %s\n", engine::kNoAmrEncoderMessage);
-    }
-    void runEnding(const engine::RunReport& report) override {
-        sonvark::bench::printRunTroubles(report);
-    }
-    void runFinished(const engine::RunReport&) override {}
 
     int started = 0;
     int progressSeen = 0;
-
-private:
-    settings::ConversionChoices choices_;
 };
 
 struct Bench {

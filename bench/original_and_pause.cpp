@@ -7,7 +7,6 @@
 #include "BenchSupport.h"
 #include "engine/ffmpeg/ConverterCommands.h"
 #include "engine/run/ConversionRun.h"
-#include "engine/run/RunView.h"
 #include "filelist/FileList.h"
 #include "platform/CodePage.h"
 #include "settings/SettingLists.h"
@@ -38,29 +37,13 @@ double childCpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-class QuietView : public sonvark::engine::RunView {
+class QuietView : public sonvark::bench::BenchView {
 public:
-    explicit QuietView(sonvark::settings::ConversionChoices choices)
-        : choices_(std::move(choices)) {}
-    sonvark::settings::ConversionChoices currentChoices() override { return choices_; }
-    void setProgressCaption(const std::string&) override {}
-    void setMovingBar(sonvark::engine::BarAnimation) override {}
-    void setCommands(sonvark::engine::Commands) override {}
-    void armStart() override {}
-    void fileStarted(const sonvark::filelist::FileEntry&) override {}
-    void progress(double, const std::string&) override {}
+    using BenchView::BenchView;
     void fileFinished(const sonvark::engine::FileOutcome& outcome) override {
         pieces = outcome.pieces.size();
     }
-    void amrEncoderMissing() override {
-        std::fprintf(stderr, "message: %s\n", sonvark::engine::kNoAmrEncoderMessage);
-    }
-    void runEnding(const sonvark::engine::RunReport& report) override {
-        sonvark::bench::printRunTroubles(report);
-    }
-    void runFinished(const sonvark::engine::RunReport&) override {}
 
-    sonvark::settings::ConversionChoices choices_;
     size_t pieces = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "cli/NameList.h"
 
 #include "../engine/RecordingRunView.h"
+#include "../support/ConverterLink.h"
 #include "../support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -190,11 +191,9 @@ protected:
     BatchRunTest() {
         makeFolder(root / "program");
         makeFolder(root / "program/data");
-        test::writeProgram(root / "program/data/conv",
-                           "#!/bin/sh\n"
-                           "echo 'Broken frame header: Invalid data found when processing input' "
-                           ">&2\n"
-                           "exit 1\n");
+        test::placeActingConverter(
+            root / "program/data/conv",
+            {"eprint:Broken frame header: Invalid data found when processing input\\n", "exit:1"});
         makeFolder(root / "in");
         for (const char* name : {" leading space.wav", "two\nlines.mp3", "plain.wav"}) {
             writeFile(root / (std::string("in/") + name), "sound");

@@ -2,6 +2,7 @@
 // in a tree of the test's own: what it prints before, during and after a run.
 #include "cli/CliProgram.h"
 
+#include "../support/ConverterLink.h"
 #include "../support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +31,10 @@ protected:
         makeFolder(root / "program");
         makeFolder(root / "program/data");
         // Every file is damaged: the converter names the reason on its last line and fails.
-        writeFile(root / "program/data/conv",
-                  "#!/bin/sh\n"
-                  "echo 'Input #0: damaged input' >&2\n"
-                  "echo 'Broken frame header: Invalid data found when processing input' >&2\n"
-                  "exit 1\n");
-        ::chmod((root / "program/data/conv").c_str(), 0700);
+        test::placeActingConverter(
+            root / "program/data/conv",
+            {"eprint:Input #0: damaged input\\n",
+             "eprint:Broken frame header: Invalid data found when processing input\\n", "exit:1"});
         makeFolder(root / "album");
         for (const char* name : {"Track 1.wav", "Track 2.MP3", "cover.jpg", "notes.txt"}) {
             writeFile(root / (std::string("album/") + name), "sound");

@@ -1,4 +1,4 @@
-#include "../support/ShellCapture.h"
+#include "../support/BuiltCommandRun.h"
 #include "engine/ffmpeg/ConverterCommands.h"
 #include "engine/ffmpeg/MediaReader.h"
 #include "engine/ffmpeg/OnePassPieces.h"
@@ -23,18 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::capture;
-
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
-}
-
-std::string run(const CommandLine& command) {
-    std::string line;
-    for (const std::string& argument : command.arguments) {
-        line += quoted(argument) + " ";
-    }
-    return capture(line + "</dev/null 2>&1");
-}
+using test::quoted;
+using test::runBuiltCommand;
 
 // The length of the audio a player gets out of the file, every sample decoded and counted.
 double decodedSeconds(const std::string& file) {
@@ -89,12 +79,12 @@ protected:
             for (size_t first = 0; first < plan.size();) {
                 const CopiedPieces copied =
                     copiedPiecesCommand(settings, plan, first, std::nullopt);
-                run(copied.command);
+                runBuiltCommand(copied.command);
                 first += std::max<size_t>(copied.count, 1);
             }
         } else {
             for (const PieceGroup& group : onePassPiecesCommands(settings, plan, std::nullopt)) {
-                run(group.command);
+                runBuiltCommand(group.command);
             }
         }
         for (size_t index = 0; index < plan.size(); ++index) {

@@ -1,5 +1,5 @@
 #include "engine/ffmpeg/MediaReader.h"
-#include "../support/ShellCapture.h"
+#include "../support/BuiltCommandRun.h"
 #include "engine/ffmpeg/DurationReader.h"
 #include "engine/ffmpeg/KeptAudio.h"
 #include "engine/ffmpeg/MediaChapter.h"
@@ -22,11 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::capture;
+using test::quoted;
 using test::valueIn;
-
-std::string quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
 
 // What the probe process prints for the file.
 std::string probed(const fs::path& file) {

@@ -1,5 +1,5 @@
 #include "engine/ffmpeg/OnePassPieces.h"
-#include "../support/ShellCapture.h"
+#include "../support/BuiltCommandRun.h"
 #include "engine/ffmpeg/CopyReach.h"
 #include "engine/plan/PiecePlan.h"
 
@@ -22,21 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::capture;
+using test::quoted;
+using test::runBuiltCommand;
 using test::valueIn;
-
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
-}
-
-// Runs the built command as it is, argument by argument (no argument of these holds a single
-// quote); what the converter printed comes back.
-std::string run(const CommandLine& command) {
-    std::string line;
-    for (const std::string& argument : command.arguments) {
-        line += quoted(argument) + " ";
-    }
-    return capture(line + "</dev/null 2>&1");
-}
 
 // The file's audio decoded to 16-bit samples at its own rate and channels.
 std::string decoded(const fs::path& file) {
@@ -86,7 +74,7 @@ protected:
         EXPECT_EQ(groups.size(), expectedGroups);
         std::vector<fs::path> pieces;
         for (const PieceGroup& group : groups) {
-            const std::string output = run(group.command);
+            const std::string output = runBuiltCommand(group.command);
             // The converter's last time, counted from the group's first piece, reached every
             // piece of the group.
             EXPECT_EQ(firstPieceNotReached(output, plan, group.first, group.count), std::nullopt)
@@ -207,7 +195,7 @@ TEST_F(OnePassPiecesIntegration, PiecesPastTheEndOfTheAudioAreToldByTheLastTime)
     const std::vector<PieceGroup> groups =
         onePassPiecesCommands(settingsFor(settings::Format::wav), plan, std::nullopt);
     ASSERT_EQ(groups.size(), 1u);
-    const std::string output = run(groups[0].command);
+    const std::string output = runBuiltCommand(groups[0].command);
     EXPECT_EQ(firstPieceNotReached(output, plan, 0, plan.size()), std::optional<size_t>(4))
         << output;
     EXPECT_EQ(decoded(root / "out" / "Talk00003.wav").size(), 1.5 * 48000 * 4);

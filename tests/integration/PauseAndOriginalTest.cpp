@@ -1,5 +1,5 @@
 #include "../engine/RecordingRunView.h"
-#include "../support/ShellCapture.h"
+#include "../support/BuiltCommandRun.h"
 #include "../support/TestHost.h"
 #include "engine/run/ConversionRun.h"
 #include "platform/ProcessList.h"
@@ -26,11 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::capture;
+using test::quoted;
 using test::valueIn;
-
-std::string quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
 
 // The length of the audio a player gets out of the file, in seconds: every sample decoded,
 // counted at a fixed rate.

@@ -1,6 +1,6 @@
 #include "../engine/RecordingRunView.h"
+#include "../support/BuiltCommandRun.h"
 #include "../support/ConverterLink.h"
-#include "../support/ShellCapture.h"
 #include "engine/run/ConversionRun.h"
 #include "settings/SettingLists.h"
 
@@ -27,11 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::capture;
+using test::quoted;
 using test::valueIn;
-
-std::string quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
 
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace sonvark::test {
 
@@ -27,6 +31,28 @@ inline std::string linkConverter(const std::filesystem::path& converter,
     const std::filesystem::path link = folder / name;
     std::filesystem::create_symlink(converter, link);
     return link.string();
+}
+
+// The fake converter copied to `path`, where a program starts its converter, doing the same
+// actions at every start whatever the command (see fakeconv's main.cpp). The actions go at the
+// end of the copy, so that a program that copies its converter before it starts it keeps them.
+// A copy of its own, not a link, so that the run's ending of stale converters, which goes by the
+// program's path, never reaches another test's fake.
+inline void placeActingConverter(const std::filesystem::path& path,
+                                 const std::vector<std::string>& actions) {
+    std::filesystem::copy_file(SONVARK_FAKECONV, path,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string text;
+    for (const std::string& action : actions) {
+        text += (text.empty() ? "" : "\n") + action;
+    }
+    char length[9];
+    std::snprintf(length, sizeof length, "%08zx", text.size());
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << text << length << "fakeacts";
+    if (!out) {
+        throw std::runtime_error("cannot write the actions of " + path.string());
+    }
 }
 
 } // namespace sonvark::test

@@ -77,6 +77,23 @@ private:
     int kills_ = 0;
 };
 
+// The files a converter command writes: the one named last and, for several pieces from one
+// decode, each named right before the next "-map" past the first output, which writes nothing.
+inline std::vector<std::string> commandOutputs(const std::vector<std::string>& arguments) {
+    std::vector<std::string> files;
+    int maps = 0;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == "-map") {
+            if (maps > 0 && arguments[i - 1] != "-") {
+                files.push_back(arguments[i - 1]);
+            }
+            ++maps;
+        }
+    }
+    files.push_back(arguments.back());
+    return files;
+}
+
 // A script step that writes the files a converter command names in the folder: a numbered
 // pattern as three pieces, any other path as one.
 inline std::function<void(const engine::CommandLine&)> writesPiecesIn(std::string folder) {

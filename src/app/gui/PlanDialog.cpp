@@ -40,7 +40,7 @@ QTableWidgetItem* cell(const QString& text) {
 
 PlanDialog::PlanDialog(const filelist::FileEntry& entry, settings::ConversionChoices choices,
                        const settings::OptionValues& options, PlanSetting setting, QWidget* parent)
-    : QDialog(parent), choices_(std::move(choices)), options_(options),
+    : QDialog(parent), engine::QuietRunView(std::move(choices)), options_(options),
       ownConverter_(setting.ownConverter) {
     setObjectName(QStringLiteral("frmPlan"));
     setWindowTitle(QStringLiteral("Planned pieces"));
@@ -128,7 +128,7 @@ void PlanDialog::filePlanned(const engine::PlannedFile& plan) {
     const auto count = static_cast<int>(plan.pieces.size());
     QString text = count == 1 ? QStringLiteral("1 piece") : QStringLiteral("%1 pieces").arg(count);
     if (!plan.pieces.empty()) {
-        text += QStringLiteral(" in %1").arg(QString::fromStdString(choices_.outputFolder));
+        text += QStringLiteral(" in %1").arg(QString::fromStdString(choices().outputFolder));
     }
     if (!plan.note.empty()) {
         text += QStringLiteral(". ") + QString::fromStdString(plan.note);

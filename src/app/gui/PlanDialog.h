@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/run/ConversionRun.h"
-#include "engine/run/RunView.h"
+#include "engine/run/QuietRunView.h"
 #include "filelist/FileList.h"
 #include "settings/OptionValues.h"
 
@@ -33,7 +33,7 @@ struct PlanSetting {
 // conversion does. Planning may search the pauses of a long file first; it runs in steps on
 // the window's thread, so the window answers meanwhile, and "Planning..." is shown until the
 // rows are there. Closing the dialog stops the plan's converter, which is its own alone.
-class PlanDialog : public QDialog, private engine::RunView {
+class PlanDialog : public QDialog, private engine::QuietRunView {
     Q_OBJECT
 public:
     PlanDialog(const filelist::FileEntry& entry, settings::ConversionChoices choices,
@@ -53,21 +53,12 @@ public:
 private:
     void followRun(engine::RunStep step);
 
-    // The run's view.
-    settings::ConversionChoices currentChoices() override { return choices_; }
-    void setProgressCaption(const std::string&) override {}
-    void setMovingBar(engine::BarAnimation) override {}
-    void setCommands(engine::Commands) override {}
-    void armStart() override {}
-    void fileStarted(const filelist::FileEntry&) override {}
+    // What the dialog shows of the run; the rest of the run's view shows nothing.
     void progress(double fraction, const std::string& caption) override;
     void fileFinished(const engine::FileOutcome& outcome) override;
     void filePlanned(const engine::PlannedFile& plan) override;
-    void amrEncoderMissing() override {}
     void runEnding(const engine::RunReport& report) override;
-    void runFinished(const engine::RunReport&) override {}
 
-    settings::ConversionChoices choices_;
     settings::OptionValues options_;
     filelist::FileList files_;
     std::unique_ptr<engine::ConversionRun> run_;

@@ -1,26 +1,19 @@
 #include "engine/run/ConversionRun.h"
 
-#include "base/GetFile.h"
 #include "engine/ProgressCaption.h"
-#include "engine/amr/AmrNbEncoder.h"
 #include "engine/ffmpeg/ConverterCommands.h"
-#include "engine/ffmpeg/ConverterLists.h"
 #include "engine/ffmpeg/LastErrorLine.h"
+#include "engine/job/ConverterDecisions.h"
 #include "engine/job/FileJob.h"
 #include "engine/job/FileVerdict.h"
 #include "engine/job/JobContext.h"
-#include "engine/job/PlannedPieces.h"
-#include "engine/plan/PieceCheck.h"
-#include "engine/plan/PieceNames.h"
-#include "engine/plan/SetReservation.h"
-#include "engine/plan/TemporaryPieces.h"
+#include "engine/job/PieceSetPlacement.h"
 #include "engine/process/ConsoleConverters.h"
+#include "engine/run/FileStart.h"
 #include "engine/run/FilesAtOnce.h"
-#include "engine/run/OutputFolderCheck.h"
 #include "engine/run/ReportedFile.h"
 #include "engine/run/RunProgress.h"
 #include "platform/FileSystem.h"
-#include "platform/StagingFolder.h"
 #include "settings/TypedChoices.h"
 
 #include <algorithm>
@@ -38,14 +31,6 @@ ConverterLocation ConverterLocation::inProgramFolder(const std::string& programF
 }
 
 namespace {
-
-// Whether any of a folder's entries is a piece of the base name and extension.
-bool holdsPieces(const std::vector<platform::FolderEntry>& entries, const std::string& baseName,
-                 const std::string& extension, PieceNaming naming) {
-    return std::any_of(entries.begin(), entries.end(), [&](const platform::FolderEntry& entry) {
-        return isPieceName(entry.name, baseName, extension, naming);
-    });
-}
 
 // What a step of one file left.
 enum class JobState {
@@ -82,15 +67,17 @@ struct ConversionRun::State final : JobContext {
     const std::string& stagingFolder() const override { return folders.stagingFolder; }
     bool sideBySide() const override { return slots > 1; }
     bool maySearchInHalves() const override { return !sideBySide() && processorCores() >= 2; }
-    AmrEncoder amrEncoder() const override { return amrEncoding; }
+    AmrEncoder amrEncoder() const override { return decisions.amrEncoder(); }
     void decideAmrEncoder(const std::string& encoderList) override;
     std::optional<std::string> reservePieceName(const std::string& folder, const std::string& input,
                                                 const std::string& extension,
                                                 PieceNaming naming) override;
     void conversionBegins() override;
     void show(JobFile& file, const FileProgress& progress) override;
-    PieceCutting pieceCutting() const override { return cutting; }
-    void decidePieceCutting(const std::string& filterList) override;
+    PieceCutting pieceCutting() const override { return decisions.pieceCutting(); }
+    void decidePieceCutting(const std::string& filterList) override {
+        decisions.decidePieceCutting(filterList);
+    }
     const MediaReader* mediaReader() const override { return reader; }
     bool plansOnly() const override { return planning; }
 
@@ -100,6 +87,7 @@ struct ConversionRun::State final : JobContext {
     RunStep afterStartFailure();
     RunStep nextStep() const;
     int nextWaitingIndex() const;
+    bool waits(const std::string& path) const;
     bool outputGivenUp() const;
     int freeWorkingSlot() const;
     JobState settle(FileJob& job, JobStep given);
@@ -107,10 +95,9 @@ struct ConversionRun::State final : JobContext {
     void protectInputs();
     void failFile(const std::string& input, std::string reason);
     void removeEntry(const std::string& input);
+    void removeDecoded(const JobFile& file) const;
     void finishFile(FileJob& job, const FileOver& over);
     void showPlan(FileJob& job, const FilePlanned& planned);
-    void releasePieceName(JobFile& file);
-    void removeTemporaries(const JobFile& file);
     void beginStopping(RunReport::Ending ending);
     void finishStopping();
     void refuse(RunRefusal::Cause cause, std::string reason);
@@ -126,11 +113,9 @@ struct ConversionRun::State final : JobContext {
     Phase phase = Phase::Idle;
     int slots = 1;
     std::vector<std::unique_ptr<FileJob>> jobs;
-    AmrEncoder amrEncoding = AmrEncoder::Undecided;
-    PieceCutting cutting = PieceCutting::Undecided;
+    ConverterDecisions decisions;
     std::optional<PieceLength> pieceLength;
-    PieceNames pieceNames;
-    std::unordered_set<std::string> protectedInputs; // queue paths already given to pieceNames
+    PieceSetPlacement pieceSets;
     // Queue paths that failed in this run. They stay on the list for the next run to try again,
     // and this run does not take them up a second time.
     std::unordered_set<std::string> failedInputs;
@@ -149,10 +134,7 @@ struct ConversionRun::State final : JobContext {
 // path already noted is not looked up again.
 void ConversionRun::State::protectInputs() {
     for (int i = 0; i < files.count(); ++i) {
-        const std::string& path = files.at(i).queuePath;
-        if (protectedInputs.insert(path).second) {
-            pieceNames.protectInput(path);
-        }
+        pieceSets.protectInput(files.at(i).queuePath);
     }
 }
 
@@ -161,14 +143,19 @@ void ConversionRun::State::protectInputs() {
 // after those that failed.
 int ConversionRun::State::nextWaitingIndex() const {
     for (int i = 0; i < files.count(); ++i) {
-        const std::string& path = files.at(i).queuePath;
-        const bool taken = std::any_of(jobs.begin(), jobs.end(),
-                                       [&](const auto& job) { return job->input() == path; });
-        if (!taken && !failedInputs.contains(path)) {
+        if (waits(files.at(i).queuePath)) {
             return i;
         }
     }
     return -1;
+}
+
+// Whether a file of the list waits for the run: no conversion of the run has taken it up, and
+// it has not failed in this run.
+bool ConversionRun::State::waits(const std::string& path) const {
+    return !failedInputs.contains(path) &&
+           std::none_of(jobs.begin(), jobs.end(),
+                        [&](const auto& job) { return job->input() == path; });
 }
 
 // Whether the folder the next file's pieces would go to is one that the run has given up: a file
@@ -287,29 +274,17 @@ RunStep ConversionRun::State::startFile(int index) {
         pieceLength = next;
     }
     const filelist::FileEntry entry = files.at(index);
-    auto job = std::make_unique<FileJob>(runOptions,
-                                         ConverterSettings{settings::typedChoices(choices),
-                                                           choices.outputFolder,
-                                                           folders.programFolder,
-                                                           folders.stagingFolder,
-                                                           entry.queuePath,
-                                                           {},
-                                                           freeWorkingSlot()},
-                                         *pieceLength);
     protectInputs();
-
-    // The output folder is made again for every file, since it may have been changed during
-    // the run.
-    if (const EngineDone folder = prepareOutputFolder(choices.outputFolder, folders.stagingFolder);
-        !folder) {
-        failFile(entry.queuePath, folder.error().text);
+    if (const auto refusal =
+            fileStartRefusal(entry.queuePath, choices.outputFolder, folders.stagingFolder)) {
+        failFile(entry.queuePath, *refusal);
         return {true, 0};
     }
-    // A pipe or a device would block the converter for ever or feed it without end.
-    if (platform::pathExists(entry.queuePath) && !platform::isRegularFile(entry.queuePath)) {
-        failFile(entry.queuePath, "Not a regular file.");
-        return {true, 0};
-    }
+    auto job = std::make_unique<FileJob>(runOptions,
+                                         fileSettings(choices, folders.programFolder,
+                                                      folders.stagingFolder, entry.queuePath,
+                                                      freeWorkingSlot()),
+                                         *pieceLength);
 
     if (!runProgress.shown()) {
         view.setProgressCaption("Preparing Files...");
@@ -356,59 +331,17 @@ RunStep ConversionRun::State::afterStartFailure() {
     return {true, 0};
 }
 
-// Without an AMR encoder of its own the converter writes WAVE pieces that Sonvark encodes; when
-// this build has no encoder either, the user is told once, at the first AMR file of the run.
-// One decode cuts with the converter's "asegment" filter; a converter without it (the Windows
-// build that Sonvark ships is one) writes a command per piece, which gives the same pieces.
-void ConversionRun::State::decidePieceCutting(const std::string& filterList) {
-    if (cutting != PieceCutting::Undecided) {
-        return; // another file side by side asked first
-    }
-    cutting = listsFilter(filterList, "asegment") ? PieceCutting::OneDecode
-                                                  : PieceCutting::CommandPerPiece;
-}
-
 void ConversionRun::State::decideAmrEncoder(const std::string& encoderList) {
-    if (amrEncoding != AmrEncoder::Undecided) {
-        return; // another file side by side asked first
-    }
-    if (listsAmrNbEncoder(encoderList)) {
-        amrEncoding = AmrEncoder::Converter;
-    } else if (AmrNbEncoder::available()) {
-        amrEncoding = AmrEncoder::Sonvark;
-    } else {
-        amrEncoding = AmrEncoder::Nobody;
+    if (decisions.decideAmrEncoder(encoderList)) {
         view.amrEncoderMissing();
     }
 }
 
-// The base name is reserved within the run and against other processes writing into the
-// folder. An older set of the name is replaced (when the file is complete), passed over for the
-// next free "(2)" name, or makes the run skip the file, as the run's options say. A plan takes
-// no reservation, since it writes nothing.
 std::optional<std::string> ConversionRun::State::reservePieceName(const std::string& folder,
                                                                   const std::string& input,
                                                                   const std::string& extension,
                                                                   PieceNaming naming) {
-    const std::string wanted = getBaseName(input);
-    if (!planning) {
-        removeAbandonedReservations(folder);
-    }
-    if (runOptions.existingSet == settings::kExistingSkip &&
-        holdsPieces(platform::listFolder(folder).entries,
-                    pieceNames.choose(folder, wanted, extension, naming), extension, naming)) {
-        return std::nullopt;
-    }
-    const bool keep = runOptions.existingSet == settings::kExistingKeep;
-    std::string baseName = pieceNames.chooseWhere(
-        folder, wanted, extension,
-        [&](const std::string& candidate, const std::vector<platform::FolderEntry>& entries) {
-            return !(keep && holdsPieces(entries, candidate, extension, naming)) &&
-                   (planning || takeSetReservation(folder, candidate, extension));
-        },
-        naming);
-    pieceNames.reserve(folder, baseName, extension);
-    return baseName;
+    return pieceSets.reserve(folder, input, extension, naming, runOptions.existingSet, planning);
 }
 
 void ConversionRun::State::conversionBegins() {
@@ -439,12 +372,7 @@ void ConversionRun::State::showRunProgress() {
     }
     int waiting = 0;
     for (int i = 0; i < files.count(); ++i) {
-        const std::string& path = files.at(i).queuePath;
-        if (!failedInputs.contains(path) &&
-            std::none_of(jobs.begin(), jobs.end(),
-                         [&](const auto& job) { return job->input() == path; })) {
-            ++waiting;
-        }
+        waiting += waits(files.at(i).queuePath) ? 1 : 0;
     }
     const bool shownBefore = runProgress.shown();
     const std::optional<double> share = runProgress.share(running, waiting);
@@ -475,20 +403,10 @@ void ConversionRun::State::removeEntry(const std::string& input) {
     }
 }
 
-void ConversionRun::State::releasePieceName(JobFile& file) {
-    if (file.pieces) {
-        pieceNames.release(file.pieceFolder, file.settings.pieceBaseName, file.extension);
-        dropSetReservation(file.pieceFolder, file.settings.pieceBaseName, file.extension);
-    }
-}
-
-// The pieces that a stopped or failed command was writing never took their final names; their
-// temporary files go with the file.
-void ConversionRun::State::removeTemporaries(const JobFile& file) {
-    if (file.pieces) {
-        removeTemporaryPieces(file.pieceFolder, file.settings.temporaryPrefix,
-                              file.settings.pieceBaseName, file.extension);
-    }
+// A decoded file that stays is overwritten by the next decode and removed when the window
+// closes, so its going is not waited for.
+void ConversionRun::State::removeDecoded(const JobFile& file) const {
+    (void)platform::deleteFile(decodedWavePath(folders.stagingFolder, file.settings.workingSlot));
 }
 
 // The converter's part of a file is over, and Sonvark's AMR encoding too: the file is done,
@@ -496,40 +414,21 @@ void ConversionRun::State::removeTemporaries(const JobFile& file) {
 void ConversionRun::State::finishFile(FileJob& job, const FileOver& over) {
     JobFile& file = job.file();
     const FileVerdict verdict = judgeFile(file, over);
-    removeTemporaries(file);
-    pieceNames.protectPieces(verdict.written);
+    pieceSets.placeSet(file, verdict);
     const FileOutcome outcome = reportFileOver(report, job.input(), verdict, file.note);
     if (outcome.kind == FileOutcome::Kind::Failed) {
-        // A piece the failed command was writing is cut short, or empty when the disk was
-        // already full; only the counted ones stay.
-        for (const std::string& piece : verdict.written) {
-            if (std::find(verdict.counted.begin(), verdict.counted.end(), piece) ==
-                verdict.counted.end()) {
-                (void)platform::deleteFile(piece);
-            }
-        }
         if (!report.folderGivenUp && outputCannotTakeMore(outcome.reason)) {
             report.folderGivenUp = FolderGivenUp{file.pieceFolder, outcome.reason};
         }
         failedInputs.insert(job.input());
     }
-    if (outcome.kind == FileOutcome::Kind::Converted && file.pieces) {
-        // The new set is complete and in place: the older set's pieces beyond it go.
-        removeOlderPieces(file.pieceFolder, file.settings.pieceBaseName, file.extension,
-                          verdict.written, file.settings.naming);
-    }
-    // The names stay reserved until the older set is gone, so that no other process writes
-    // into them meanwhile.
-    releasePieceName(file);
     view.fileFinished(outcome);
 
     // A converted file leaves the list; a failed one stays for the next run to try again.
     if (outcome.kind == FileOutcome::Kind::Converted) {
         removeEntry(job.input());
     }
-    // A decoded file that stays is overwritten by the next decode and removed when the window
-    // closes, so the run goes on either way.
-    (void)platform::deleteFile(decodedWavePath(folders.stagingFolder, file.settings.workingSlot));
+    removeDecoded(file);
     if (sideBySide()) {
         runProgress.fileOver(file.totalSeconds);
         file.totalSeconds = 0;
@@ -542,13 +441,9 @@ void ConversionRun::State::finishFile(FileJob& job, const FileOver& over) {
 // until the run is over, so that a later file of the run gets the name the conversion would
 // give it.
 void ConversionRun::State::showPlan(FileJob& job, const FilePlanned& planned) {
-    const PlannedFile plan = plannedFile(job.file(), runOptions, planned.plan);
-    ++report.planned;
-    report.plannedPieces += plan.pieces.size();
-    view.filePlanned(plan);
+    view.filePlanned(reportFilePlanned(report, job.file(), runOptions, planned.plan));
     removeEntry(job.input());
-    (void)platform::deleteFile(
-        decodedWavePath(folders.stagingFolder, job.file().settings.workingSlot));
+    removeDecoded(job.file());
     job.file().totalSeconds = 0;
 }
 
@@ -593,15 +488,8 @@ void ConversionRun::State::finishStopping() {
         // pieces.
         job->dropStage();
         JobFile& file = job->file();
-        if (file.pieces) {
-            for (const std::string& piece : file.pieces->writtenPieces()) {
-                (void)platform::deleteFile(piece);
-            }
-        }
-        removeTemporaries(file);
-        releasePieceName(file);
-        (void)platform::deleteFile(
-            decodedWavePath(folders.stagingFolder, file.settings.workingSlot));
+        pieceSets.dropStopped(file);
+        removeDecoded(file);
         report.stopped.push_back(job->input());
     }
     jobs.clear();
@@ -669,33 +557,17 @@ RunStep ConversionRun::begin() {
     }
     s.report = RunReport{};
     s.jobs.clear();
-    s.pieceNames.clear();
-    s.protectedInputs.clear();
+    s.pieceSets.clear();
     s.failedInputs.clear();
-    s.amrEncoding = AmrEncoder::Undecided;
-    s.cutting = PieceCutting::Undecided;
+    s.decisions.clear();
     s.runProgress.clear();
 
-    // The length is checked again: the split box may have changed since the click.
-    s.pieceLength = usablePieceLength(s.view.currentChoices());
-    if (!s.pieceLength) {
-        s.refuse(RunRefusal::Cause::PieceLength, pieceLengthRefusalText(s.view.currentChoices()));
+    auto checked = checkRunStart(s.view.currentChoices(), s.folders.stagingFolder);
+    if (!checked) {
+        s.refuse(checked.error().cause, checked.error().reason);
         return {};
     }
-
-    const std::string outputFolder = s.view.currentChoices().outputFolder;
-    if (const EngineDone folder = prepareOutputFolder(outputFolder, s.folders.stagingFolder);
-        !folder) {
-        s.refuse(RunRefusal::Cause::OutputFolder, folder.error().text + " Nothing was converted.");
-        return {};
-    }
-    if (platform::prepareStagingFolder(s.folders.stagingFolder) == platform::StagingState::Unsafe) {
-        s.refuse(RunRefusal::Cause::StagingFolder,
-                 "Sonvark's working folder " + s.folders.stagingFolder +
-                     " cannot be used safely: it is a link, or not yours alone. "
-                     "Nothing was converted.");
-        return {};
-    }
+    s.pieceLength = *checked;
     // A plan takes one file after another, so that its lines come in the list's order and its
     // names are chosen in that order, as the conversion's files begin in it.
     s.slots = s.planning ? 1 : usableFilesAtOnce(s.runOptions.filesAtOnce, processorCores());

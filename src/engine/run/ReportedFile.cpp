@@ -17,4 +17,13 @@ FileOutcome reportFileOver(RunReport& report, const std::string& input, const Fi
     return {FileOutcome::Kind::Converted, input, {}, verdict.counted, note};
 }
 
+PlannedFile reportFilePlanned(RunReport& report, const JobFile& file,
+                              const settings::OptionValues& options,
+                              const std::vector<PieceSpan>& plan) {
+    PlannedFile planned = plannedFile(file, options, plan);
+    ++report.planned;
+    report.plannedPieces += planned.pieces.size();
+    return planned;
+}
+
 } // namespace sonvark::engine

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/job/FileVerdict.h"
+#include "engine/job/PlannedPieces.h"
 #include "engine/run/RunReport.h"
 #include "engine/run/RunView.h"
 
 #include <string>
+#include <vector>
 
 namespace sonvark::engine {
 
@@ -14,5 +16,11 @@ namespace sonvark::engine {
 // failure says more.
 [[nodiscard]] FileOutcome reportFileOver(RunReport& report, const std::string& input,
                                          const FileVerdict& verdict, const std::string& note);
+
+// Adds a file that a run which only plans has planned to the run's report: one more file and
+// its pieces. Gives the plan the front end is shown.
+[[nodiscard]] PlannedFile reportFilePlanned(RunReport& report, const JobFile& file,
+                                            const settings::OptionValues& options,
+                                            const std::vector<PieceSpan>& plan);
 
 } // namespace sonvark::engine

@@ -1,6 +1,8 @@
 #include "engine/run/StartCommand.h"
 
 #include "base/NumberText.h"
+#include "engine/run/OutputFolderCheck.h"
+#include "platform/StagingFolder.h"
 
 #include <limits>
 
@@ -39,6 +41,26 @@ StartResult startCommand(RunView& view, const filelist::FileList& files) {
     view.setCommands(Commands::Disabled);
     view.armStart();
     return StartResult::Armed;
+}
+
+platform::Result<PieceLength, RunRefusal> checkRunStart(const settings::ConversionChoices& choices,
+                                                        const std::string& stagingFolder) {
+    const std::optional<PieceLength> length = usablePieceLength(choices);
+    if (!length) {
+        return RunRefusal{RunRefusal::Cause::PieceLength, pieceLengthRefusalText(choices)};
+    }
+    if (const EngineDone folder = prepareOutputFolder(choices.outputFolder, stagingFolder);
+        !folder) {
+        return RunRefusal{RunRefusal::Cause::OutputFolder,
+                          folder.error().text + " Nothing was converted."};
+    }
+    if (platform::prepareStagingFolder(stagingFolder) == platform::StagingState::Unsafe) {
+        return RunRefusal{RunRefusal::Cause::StagingFolder,
+                          "Sonvark's working folder " + stagingFolder +
+                              " cannot be used safely: it is a link, or not yours alone. "
+                              "Nothing was converted."};
+    }
+    return *length;
 }
 
 } // namespace sonvark::engine

@@ -3,9 +3,11 @@
 #include "engine/ffmpeg/ConverterCommands.h"
 #include "engine/run/RunView.h"
 #include "filelist/FileList.h"
+#include "platform/Result.h"
 #include "settings/ConversionChoices.h"
 
 #include <optional>
+#include <string>
 
 namespace sonvark::engine {
 
@@ -30,5 +32,12 @@ std::string pieceLengthRefusalText(const settings::ConversionChoices& choices);
 // The click on the start image: refuses an empty list or an unusable piece length, which the
 // front end then tells the user of; otherwise disables the commands and arms the start timer.
 StartResult startCommand(RunView& view, const filelist::FileList& files);
+
+// What the tick of the start timer finds before a run begins: the piece length the run starts
+// with, or why it starts nothing. The length is checked again, since the split box may have
+// changed since the click; the output folder is made, and Sonvark's working folder must be safe
+// to use.
+[[nodiscard]] platform::Result<PieceLength, RunRefusal>
+checkRunStart(const settings::ConversionChoices& choices, const std::string& stagingFolder);
 
 } // namespace sonvark::engine

@@ -1,13 +1,12 @@
 #include "../RecordingRunView.h"
 #include "../support/FolderNames.h"
+#include "../support/ScriptedConverters.h"
 #include "../support/TemporaryFolder.h"
 #include "engine/amr/AmrNbEncoder.h"
 #include "engine/plan/TemporaryPieces.h"
 #include "engine/run/ConversionRun.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,53 +18,6 @@ namespace sonvark::engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A converter that answers "-encoders" with the list in encoders.txt beside it and "-filters"
-// with the filter that cuts pieces out of one decode, probes every input as five seconds long,
-// and converts by copying the file "piece" beside it: to three pieces of an output pattern, or
-// to every output file of a command that writes several pieces (each named right before the
-// next "-map", past the first output, and last). Every call is logged beside it.
-constexpr const char* kFakeConverter = R"sh(#!/bin/sh
-here="$(dirname "$0")"
-echo "$*" >> "$here/calls.log"
-if [ "$2" = "-encoders" ]; then
-    cat "$here/encoders.txt"
-    exit 0
-fi
-if [ "$2" = "-filters" ]; then
-    echo " ... asegment          A->N       Segment audio stream."
-    exit 0
-fi
-echo "Input #0, wav, from '$2':"
-echo "  Duration: 00:00:05.00, start: 0.000000, bitrate: 128 kb/s"
-if [ $# -eq 2 ]; then
-    echo "At least one output file must be specified"
-    exit 1
-fi
-for pattern; do :; done
-printf 'size=N/A time=00:00:01.00 bitrate=N/A\r'
-case "$pattern" in
-*%05d*)
-    for i in 0 1 2; do
-        cp "$here/piece" "$(printf "$pattern" $i)" || exit 1
-    done ;;
-*)
-    prev=""
-    maps=0
-    for a; do
-        if [ "$a" = -map ]; then
-            if [ $maps -gt 0 ] && [ "$prev" != - ]; then
-                cp "$here/piece" "$prev" || exit 1
-            fi
-            maps=$((maps + 1))
-        fi
-        prev="$a"
-    done
-    cp "$here/piece" "$pattern" || exit 1 ;;
-esac
-printf 'size=N/A time=00:00:05.00 bitrate=N/A\n'
-exit 0
-)sh";
 
 constexpr const char* kDebianList = "Encoders:\n"
                                     " A....D aac    AAC (Advanced Audio Coding)\n"
@@ -105,28 +57,17 @@ std::string readFile(const fs::path& path) {
 
 using test::namesIn;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> found;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        found.push_back(line);
-    }
-    return found;
-}
-
+// A run over scripted converters that answer "-encoders" with the test's list and "-filters"
+// with the filter that cuts pieces out of one decode, probe every input as five seconds long, and
+// convert by writing the test's piece: to three pieces of an output pattern, or to every output
+// file of a command that writes several pieces (each named right before the next "-map", past
+// the first output, and last). No process is started, so these tests run alike on every system.
 class AmrRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = temporary.root();
-        fs::create_directories(root / "bin");
         fs::create_directories(root / "program");
         fs::create_directories(root / "in");
-        static int counter = 0;
-        converter = {
-            (root / "bin" / ("fam" + std::to_string(getpid()) + "_" + std::to_string(++counter)))
-                .string()};
-        std::ofstream(converter.programPath) << kFakeConverter;
-        fs::permissions(converter.programPath, fs::perms::owner_all);
         staging = (root / "staging").string();
         view.choices.outputFolder = (root / "out").string();
         view.choices.splitText = "2";
@@ -138,15 +79,50 @@ protected:
     }
 
     void converterAnswers(const std::string& encoderList, const std::string& piece) {
-        std::ofstream(root / "bin" / "encoders.txt") << encoderList;
-        std::ofstream(root / "bin" / "piece", std::ios::binary) << piece;
+        converters.when("-encoders", {.prints = {encoderList}});
+        converters.when("-filters",
+                        {.prints = {" ... asegment          A->N       Segment audio stream.\n"}});
+        converters.when("", {.dependsOn = [piece](const CommandLine& command) {
+                            return answer(command, piece);
+                        }});
+    }
+
+    static test::ConverterScript answer(const CommandLine& command, const std::string& piece) {
+        const std::vector<std::string>& arguments = command.arguments;
+        test::ConverterScript script{
+            .prints = {"Input #0, wav, from '" + arguments[2] + "':\n",
+                       "  Duration: 00:00:05.00, start: 0.000000, bitrate: 128 kb/s\n"}};
+        if (arguments.size() == 3) {
+            script.prints.push_back("At least one output file must be specified\n");
+            script.exitStatus = 1;
+            return script;
+        }
+        script.prints.push_back("size=N/A time=00:00:01.00 bitrate=N/A\r");
+        script.prints.push_back("size=N/A time=00:00:05.00 bitrate=N/A\n");
+        script.writes = [piece](const CommandLine& conversion) {
+            const std::vector<std::string>& given = conversion.arguments;
+            const std::string& pattern = given.back();
+            const auto at = pattern.find("%05d");
+            std::vector<std::string> outputs;
+            if (at == std::string::npos) {
+                outputs = test::commandOutputs(given);
+            } else {
+                for (const char* number : {"00000", "00001", "00002"}) {
+                    outputs.push_back(pattern.substr(0, at) + number + pattern.substr(at + 4));
+                }
+            }
+            for (const std::string& output : outputs) {
+                std::ofstream(output, std::ios::binary) << piece;
+            }
+        };
+        return script;
     }
 
     // The conversions the converter was asked for (one for each file, which writes all of its
     // pieces), and how often it was asked for its list.
     std::vector<std::string> conversions() const {
         std::vector<std::string> found;
-        for (const std::string& line : lines(readFile(root / "bin" / "calls.log"))) {
+        for (const std::string& line : converters.started()) {
             if (line.find(" -y ") != std::string::npos) {
                 found.push_back(line);
             }
@@ -154,13 +130,15 @@ protected:
         return found;
     }
     long encoderQuestions() const {
-        const auto log = lines(readFile(root / "bin" / "calls.log"));
-        return std::count(log.begin(), log.end(), "-hide_banner -encoders");
+        const auto& started = converters.started();
+        return std::count_if(started.begin(), started.end(), [](const std::string& line) {
+            return line.ends_with(" -hide_banner -encoders");
+        });
     }
 
     void run() {
-        ConversionRun conversion(view, files, options, *codePage,
-                                 RunFolders{(root / "program").string(), staging}, converter);
+        ConversionRun conversion(view, files, options,
+                                 RunFolders{(root / "program").string(), staging}, converters);
         ASSERT_EQ(conversion.start(), StartResult::Armed);
         conversion.runToEnd();
         report = conversion.lastReport();
@@ -171,11 +149,10 @@ protected:
     test::TemporaryFolder temporary{"amr"};
     fs::path root;
     std::string staging;
-    ConverterLocation converter;
+    test::ScriptedConverters converters;
     test::RecordingRunView view;
     filelist::FileList files;
     settings::OptionValues options;
-    std::unique_ptr<platform::CodePage> codePage = platform::makeUtf8CodePage();
     RunReport report;
 };
 

@@ -10,12 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace sonvark::engine {
 namespace {
@@ -23,16 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A converter that answers every command at once as FFmpeg would for a five-second input,
-// without writing a piece; called with "-wait FIFO" it blocks until the FIFO is written to,
-// which is never, standing for a converter left over from an earlier run.
-constexpr const char* kFakeConverter = R"sh(#!/bin/sh
-if [ "$1" = -wait ]; then
-    read line < "$2"
-    exit 0
-fi
-echo "  Duration: 00:00:05.00, start: 0.000000, bitrate: 128 kb/s"
-exit 0
-)sh";
+// without writing a piece.
+const std::vector<std::string> kFiveSecondsAnswer = {
+    "print:  Duration: 00:00:05.00, start: 0.000000, bitrate: 128 kb/s\\n", "exit:0"};
 
 platform::ChildProcess startChild(const std::vector<std::string>& arguments) {
     auto started = platform::ChildProcess::start(arguments);
@@ -55,16 +49,14 @@ TEST(ConversionRunProcessesTest, EndsItsOwnStaleConverterButNeverAnotherProgramC
     fs::create_directories(root / "data");
     fs::create_directories(root / "in");
     const std::string converter = (root / "data" / "conv").string();
-    std::ofstream(converter) << kFakeConverter;
-    fs::permissions(converter, fs::perms::owner_all);
-    const std::string fifo = (root / "never-written").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    test::placeActingConverter(converter, kFiveSecondsAnswer);
 
     // The user's own program called conv in another folder, and a converter of this program
     // left over from an earlier run.
     test::NamedFakeConv otherConv("conv");
     platform::ChildProcess stranger = otherConv.start({"sleep:60000"});
-    platform::ChildProcess stale = startChild({converter, "-wait", fifo});
+    // Given actions of its own, the run's converter stands for one that never ends by itself.
+    platform::ChildProcess stale = startChild({converter, "sleep:600000"});
     test::waitUntilNamed(stale.pid(), "conv");
     ASSERT_TRUE(platform::isProgramRunning(converter));
 

@@ -27,8 +27,10 @@ namespace sonvark::test {
 // "wait" converts only once the test lets it go on, and a FLAC file of "noduration" has no
 // duration until it is decoded. The converter lists the filter that cuts many pieces out of one
 // decode unless the test takes it away. "hold" writes its first piece and then never ends on its
-// own; "stubborn" does the same and ignores the request to end as well. No process is started, so
-// these tests run alike on every system.
+// own; "stubborn" does the same and ignores the request to end as well. "meet", "meetfail" and
+// "nodurmeet" convert only once two such conversions have begun, so that they run at the same
+// time; "meetfail" then fails, and a FLAC file of "nodurmeet" has no duration until it is
+// decoded. No process is started, so these tests run alike on every system.
 class ScriptedRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,6 +99,9 @@ protected:
     settings::OptionValues options;
 
 private:
+    // How many conversions that meet have begun.
+    mutable int conversionsMet = 0;
+
     static std::string firstWordOf(const std::string& path) {
         std::ifstream in(path);
         std::string word;
@@ -135,7 +140,7 @@ private:
             }
         }
         const std::string out = arguments.back();
-        const std::vector<std::string> outs = outputs(arguments);
+        const std::vector<std::string> outs = commandOutputs(arguments);
         const std::string kind = firstWordOf(in);
         const auto has = [&](const std::string& argument, const std::string& value) {
             const auto at = std::find(arguments.begin(), arguments.end(), argument);
@@ -147,7 +152,7 @@ private:
         }
         ConverterScript script;
         script.prints = {"Input #0, fake, from '" + in + "':\n",
-                         kind == "noduration" && in.ends_with(".flac")
+                         (kind == "noduration" || kind == "nodurmeet") && in.ends_with(".flac")
                              ? "  Duration: N/A, bitrate: N/A\n"
                              : "  Duration: 00:00:05.00, start: 0.000000, bitrate: 128 kb/s\n"};
         if (arguments.size() == 3) {
@@ -157,6 +162,15 @@ private:
         }
         script.prints.push_back("size=N/A time=N/A bitrate=N/A\r");
         script.prints.push_back("size=N/A time=00:00:02.50 bitrate=N/A\r");
+        if (kind == "meet" || kind == "meetfail" || kind == "nodurmeet") {
+            ++conversionsMet;
+            script.waitsFor = [this] { return conversionsMet >= 2; };
+            if (kind == "meetfail") {
+                script.prints.push_back("Error while encoding: the fake encoder gave up\n");
+                script.exitStatus = 1;
+                return script;
+            }
+        }
         if (kind == "hold" || kind == "stubborn") {
             script.holds = true;
             script.ignoresRequest = kind == "stubborn";
@@ -227,23 +241,6 @@ private:
             script.exitStatus = pieceSeconds > 0 ? 1 : 0;
         }
         return script;
-    }
-
-    // The files a command writes: the one named last and, for several pieces from one decode,
-    // each named right before the next "-map" past the first output, which writes nothing.
-    static std::vector<std::string> outputs(const std::vector<std::string>& arguments) {
-        std::vector<std::string> files;
-        int maps = 0;
-        for (size_t i = 1; i < arguments.size(); ++i) {
-            if (arguments[i] == "-map") {
-                if (maps > 0 && arguments[i - 1] != "-") {
-                    files.push_back(arguments[i - 1]);
-                }
-                ++maps;
-            }
-        }
-        files.push_back(arguments.back());
-        return files;
     }
 
     // Writes piece `number` of a numbered pattern ("...%05d.mp3"), or the one file named.

@@ -7,9 +7,16 @@
 //   fill:N       writes N characters cycling through the digits 0 to 9
 //   pid          writes its process id as "pid:ID" and a line end
 //   stdin        reads standard input to its end and writes "stdin:N" (N bytes read)
+// A copy put where a program starts its converter, with actions appended to its own file (see
+// kActionsEnd), takes its actions from there, one a line, when its first argument is none of the
+// above (a converter command): it stands in for the converter in tests of whole runs, runs as it
+// is on every system, unlike a shell script, and keeps its actions when the program copies it.
+// Started with actions as its arguments, the copy does those, as a converter of an earlier run.
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -68,12 +75,60 @@ std::string expand(const std::string& text) {
     return out;
 }
 
+// The last bytes of a copy that carries its actions: the length of the actions' text before
+// them as eight hexadecimal digits, then this mark. A file without it does what its arguments say.
+constexpr const char* kActionsEnd = "fakeacts";
+constexpr std::size_t kEndSize = 16;
+
+// Whether an argument is one of the actions above.
+bool isAction(const std::string& argument) {
+    for (const char* prefix : {"print:", "eprint:", "sleep:", "exit:", "fill:"}) {
+        if (argument.rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return argument == "args" || argument == "pid" || argument == "stdin";
+}
+
+// The actions of this start: the arguments when they begin with an action, otherwise those
+// carried at the end of the program's own file, if any.
+std::vector<std::string> actionsOf(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) {
+        return {};
+    }
+    const std::vector<std::string> given(arguments.begin() + 1, arguments.end());
+    if (!given.empty() && isAction(given.front())) {
+        return given;
+    }
+    std::ifstream file(arguments.front(), std::ios::binary);
+    if (!file) {
+        file.open(arguments.front() + ".exe", std::ios::binary);
+    }
+    std::string end(kEndSize, '\0');
+    if (!file.seekg(-static_cast<std::streamoff>(kEndSize), std::ios::end) ||
+        !file.read(end.data(), static_cast<std::streamsize>(kEndSize)) ||
+        end.compare(8, 8, kActionsEnd) != 0) {
+        return given;
+    }
+    const auto length = static_cast<std::streamoff>(std::stoul(end.substr(0, 8), nullptr, 16));
+    std::string text(static_cast<std::size_t>(length), '\0');
+    file.seekg(-static_cast<std::streamoff>(kEndSize) - length, std::ios::end);
+    file.read(text.data(), length);
+    std::vector<std::string> actions;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t lineEnd = text.find('\n', start);
+        const std::size_t stop = lineEnd == std::string::npos ? text.size() : lineEnd;
+        actions.push_back(text.substr(start, stop - start));
+        start = stop + 1;
+    }
+    return actions;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments = argumentsOf(argc, argv);
-    for (size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& action = arguments[i];
+    for (const std::string& action : actionsOf(arguments)) {
         if (action.rfind("print:", 0) == 0) {
             std::fputs(expand(action.substr(6)).c_str(), stdout);
             std::fflush(stdout);

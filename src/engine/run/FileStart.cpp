@@ -1,0 +1,33 @@
+#include "engine/run/FileStart.h"
+
+#include "engine/run/OutputFolderCheck.h"
+#include "platform/FileSystem.h"
+#include "settings/TypedChoices.h"
+
+namespace sonvark::engine {
+
+ConverterSettings fileSettings(const settings::ConversionChoices& choices,
+                               const std::string& programFolder, const std::string& stagingFolder,
+                               const std::string& input, int workingSlot) {
+    return ConverterSettings{settings::typedChoices(choices),
+                             choices.outputFolder,
+                             programFolder,
+                             stagingFolder,
+                             input,
+                             {},
+                             workingSlot};
+}
+
+std::optional<std::string> fileStartRefusal(const std::string& input,
+                                            const std::string& outputFolder,
+                                            const std::string& stagingFolder) {
+    if (const EngineDone folder = prepareOutputFolder(outputFolder, stagingFolder); !folder) {
+        return folder.error().text;
+    }
+    if (platform::pathExists(input) && !platform::isRegularFile(input)) {
+        return "Not a regular file.";
+    }
+    return std::nullopt;
+}
+
+} // namespace sonvark::engine
