@@ -296,6 +296,7 @@ RunStep ConversionRun::State::startFile(int index) {
                                                            {},
                                                            freeWorkingSlot()},
                                          *pieceLength);
+    job->file().settings.sourcePath = entry.originalPath;
     protectInputs();
 
     // The output folder is made again for every file, since it may have been changed during
@@ -498,7 +499,8 @@ void ConversionRun::State::finishFile(FileJob& job, const FileOver& over) {
     const FileVerdict verdict = judgeFile(file, over);
     removeTemporaries(file);
     pieceNames.protectPieces(verdict.written);
-    const FileOutcome outcome = reportFileOver(report, job.input(), verdict, file.note);
+    FileOutcome outcome = reportFileOver(report, job.input(), verdict, file.note);
+    outcome.keptWhole = file.settings.naming == PieceNaming::wholeFile;
     if (outcome.kind == FileOutcome::Kind::Failed) {
         // A piece the failed command was writing is cut short, or empty when the disk was
         // already full; only the counted ones stay.
