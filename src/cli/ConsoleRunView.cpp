@@ -6,8 +6,22 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace sonvark::cli {
+
+namespace {
+
+// What a file's line says it became: the one output it was kept whole as, or how many pieces.
+std::string outputsText(const std::vector<std::string>& outputs, bool keptWhole) {
+    if (keptWhole && outputs.size() == 1) {
+        return "kept whole as " + getFileName(outputs.front());
+    }
+    return std::to_string(outputs.size()) + (outputs.size() == 1 ? " piece" : " pieces");
+}
+
+} // namespace
 
 ConsoleRunView::ConsoleRunView(settings::ConversionChoices choices, const QueuedInputs& inputs,
                                ProgressStyle style, std::ostream& out, int columns,
@@ -64,9 +78,7 @@ void ConsoleRunView::fileFinished(const engine::FileOutcome& outcome) {
         // The reason is given once, in the summary.
         endFile(outcome.input, "failed");
     } else {
-        const size_t pieces = outcome.pieces.size();
-        std::string line =
-            "converted, " + std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces");
+        std::string line = "converted, " + outputsText(outcome.pieces, outcome.keptWhole);
         if (!outcome.note.empty()) {
             line += ". " + outcome.note;
         }
@@ -75,8 +87,11 @@ void ConsoleRunView::fileFinished(const engine::FileOutcome& outcome) {
 }
 
 void ConsoleRunView::filePlanned(const engine::PlannedFile& plan) {
-    const size_t pieces = plan.pieces.size();
-    std::string line = "planned, " + std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces");
+    std::vector<std::string> outputs;
+    for (const engine::PlannedPiece& piece : plan.pieces) {
+        outputs.push_back(piece.name);
+    }
+    std::string line = "planned, " + outputsText(outputs, plan.keptWhole);
     if (!plan.note.empty()) {
         line += ". " + plan.note;
     }

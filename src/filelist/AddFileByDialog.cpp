@@ -30,7 +30,9 @@ std::vector<NotAdded> addFileByDialog(FileList& list, chrome::FileDialogs& dialo
         std::string queuePath = staging.queuePath(picked);
         std::string cell = RowLabels::displayText(picked, staging.codePage());
         std::string format = RowLabels::formatByDialog(cell);
-        list.append({std::move(queuePath), std::move(cell), std::move(format)});
+        std::string original = queuePath == picked ? std::string() : picked;
+        list.append(
+            {std::move(queuePath), std::move(cell), std::move(format), std::move(original)});
     }
     list.setPlaceholderVisible(list.empty());
     return notAdded;

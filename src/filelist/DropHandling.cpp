@@ -32,8 +32,9 @@ std::vector<NotAdded> dropOnOverlay(FileList& list, const std::vector<std::strin
             continue;
         }
         std::string queuePath = staging.queuePath(name);
+        std::string original = queuePath == name ? std::string() : name;
         list.append({std::move(queuePath), RowLabels::displayText(name, staging.codePage()),
-                     RowLabels::formatByDrop(name)});
+                     RowLabels::formatByDrop(name), std::move(original)});
     }
     hidePlaceholderWhenFilled(list);
     return notAdded;

@@ -11,6 +11,10 @@ struct FileEntry {
     std::string queuePath;
     std::string fileNameCell;
     std::string formatCell;
+    // The path the user gave, when the file is queued as a staged copy under another name;
+    // empty when the queue path is the file itself. What lies beside the file (its CUE sheet)
+    // is found there.
+    std::string originalPath = {};
 };
 
 inline constexpr const char* kDropCaption = "Drag && Drop Files Here";

@@ -229,6 +229,47 @@ TEST_F(ConsoleRunViewTest, FilesAtOnceShareOneProgressLineThatNamesThem) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
 }
 
+// A file's line says what it became: the output it was kept whole as, or its pieces counted,
+// one numbered piece included; a plan's line says the same of what the run would write.
+TEST_F(ConsoleRunViewTest, AFileKeptWholeIsNamedAndPiecesAreCounted) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> outputs;
+        bool keptWhole;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"kept whole", {"/o/Song.ogg"}, true, "Song.ogg"},
+        {"one numbered piece", {"/o/Song00000.ogg"}, false, "1 piece"},
+        {"pieces", {"/o/Song00000.ogg", "/o/Song00001.ogg"}, false, "2 pieces"},
+    };
+    addFile("/m/Song.flac", "/m/Song.flac");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string expected =
+            c.keptWhole ? std::string("kept whole as ") + c.said : std::string(c.said);
+        out.str("");
+        ConsoleRunView view({}, inputs, ProgressStyle::OneLinePerFile, out, 80, host);
+        view.fileStarted(files.at(0));
+        engine::FileOutcome outcome{
+            engine::FileOutcome::Kind::Converted, "/m/Song.flac", {}, c.outputs};
+        outcome.keptWhole = c.keptWhole;
+        view.fileFinished(outcome);
+        EXPECT_TRUE(out.str().starts_with("/m/Song.flac: converted, " + expected + " ("))
+            << out.str();
+
+        out.str("");
+        engine::PlannedFile plan{"/m/Song.flac", {}, {}, c.keptWhole};
+        for (const std::string& output : c.outputs) {
+            plan.pieces.push_back({output, 0, 1000, std::nullopt});
+        }
+        view.fileStarted(files.at(0));
+        view.filePlanned(plan);
+        EXPECT_TRUE(out.str().starts_with("/m/Song.flac: planned, " + expected + " ("))
+            << out.str();
+    }
+}
+
 TEST(RunSummary, ListsCountsFailuresPiecesAndFolderAndGivesTheExitStatus) {
     QueuedInputs inputs;
     inputs.remember("/stage/x.tmp", "/m/音乐.mp3");

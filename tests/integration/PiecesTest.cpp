@@ -323,5 +323,59 @@ TEST_F(PiecesIntegration, OneOutputKeepsTitleAndTrackAndEveryOutputKeepsTheCover
     }
 }
 
+// A file whose length the probe cannot tell is cut by the converter as it goes, with no plan;
+// its pieces carry the source's cover all the same, in every format whose container has a
+// place for pictures.
+TEST_F(PiecesIntegration, PiecesCutAsTheConverterGoesKeepTheCover) {
+    // The real converter behind a script that hides the length from the probe's answer and
+    // notes every command it is given.
+    const fs::path real = converter.programPath;
+    const fs::path script = root / "data" / test::uniqueProgramName();
+    const fs::path commands = root / "commands.txt";
+    std::ofstream(script) << "#!/bin/sh\n"
+                             "echo \"$*\" >> '"
+                          << commands.string()
+                          << "'\n"
+                             "if [ \"$#\" -eq 2 ] && [ \"$1\" = -i ]; then\n"
+                             "  '"
+                          << real.string()
+                          << "' -i \"$2\" 2>&1 | sed 's/Duration: [^,]*/Duration: N\\/A/' >&2\n"
+                             "  exit 1\n"
+                             "fi\n"
+                             "exec '"
+                          << real.string() << "' \"$@\"\n";
+    fs::permissions(script, fs::perms::owner_all);
+    converter.programPath = script.string();
+    for (const auto& [format, extension] :
+         {std::pair{0, "mp3"}, std::pair{2, "ogg"}, std::pair{4, "flac"}}) {
+        // Three seconds of audio; the encoder's delay may add a last piece of a moment.
+        const std::vector<fs::path> pieces = cut("tide.mp3", format, 0, "1");
+        ASSERT_GE(pieces.size(), 3u) << extension;
+        ASSERT_LE(pieces.size(), 4u) << extension;
+        for (const fs::path& piece : pieces) {
+            EXPECT_EQ(piece.extension().string(), std::string(".") + extension);
+            // The converter's last piece of a moment may hold no whole frame, and no tags.
+            if (decodedSeconds(piece) < 0.1) {
+                EXPECT_EQ(piece, pieces.back()) << "only the last piece may be a moment long";
+                continue;
+            }
+            const std::string probe =
+                lowerCase(probeText(piece, "stream_disposition=attached_pic"));
+            EXPECT_NE(probe.find("disposition:attached_pic=1"), std::string::npos)
+                << piece << ": no cover\n"
+                << probe;
+        }
+    }
+    // Every run cut with the segment muxer, as a file of unknown length is cut.
+    std::ifstream noted(commands);
+    const std::string told((std::istreambuf_iterator<char>(noted)), {});
+    std::size_t segmentCommands = 0;
+    for (std::size_t at = told.find(" -f segment "); at != std::string::npos;
+         at = told.find(" -f segment ", at + 1)) {
+        ++segmentCommands;
+    }
+    EXPECT_EQ(segmentCommands, 3u) << told;
+}
+
 } // namespace
 } // namespace sonvark::engine

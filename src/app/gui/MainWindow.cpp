@@ -19,6 +19,7 @@
 #include "chrome/gui/ImageButton.h"
 #include "chrome/gui/WindowDragger.h"
 #include "engine/MovingBar.h"
+#include "engine/run/PlanPlace.h"
 #include "engine/run/StartCommand.h"
 #include "filelist/AddFileByDialog.h"
 #include "filelist/DropHandling.h"
@@ -717,18 +718,10 @@ void MainWindow::showPlan(int row) {
         return;
     }
     delete planDialog_;
-    const ProgramPaths& paths = context_.paths;
-    const std::string planFolder = platform::joinPath(paths.stagingFolder, "plan");
-    (void)platform::prepareStagingFolder(paths.stagingFolder);
-    (void)platform::prepareStagingFolder(planFolder);
-    PlanSetting setting{{paths.programFolder, planFolder}, context_.converter, context_.codePage};
-    const std::string link = platform::joinPath(planFolder, "conv");
-    (void)platform::deleteFile(link);
-    if (platform::linkProgram(context_.converter.programPath, link)) {
-        setting.converter.programPath = link;
-        setting.ownConverter = true;
-    }
-    planDialog_ = new PlanDialog(files_.at(row), choices(), options_, std::move(setting), this);
+    engine::PlanPlace place = engine::preparePlanPlace(
+        context_.paths.programFolder, context_.paths.stagingFolder, context_.converter);
+    planDialog_ = new PlanDialog(files_.at(row), choices(), options_, context_.codePage,
+                                 std::move(place), this);
     planDialog_->setAttribute(Qt::WA_DeleteOnClose);
     planDialog_->show();
     planDialog_->startPlanning();

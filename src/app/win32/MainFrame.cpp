@@ -3,6 +3,7 @@
 #include "app/gui/MainWindowLayout.h"
 #include "app/gui/SkinCaptions.h"
 #include "app/gui/ToolbarCommand.h"
+#include "app/win32/PlanDialog.h"
 #include "app/win32/Resources.h"
 #include "app/win32/SettingDialog.h"
 #include "base/ProgramVersion.h"
@@ -10,6 +11,7 @@
 #include "chrome/OutputFolderSelection.h"
 #include "engine/MovingBar.h"
 #include "engine/ffmpeg/FormatBoxes.h"
+#include "engine/run/PlanPlace.h"
 #include "engine/run/StartCommand.h"
 #include "filelist/AddFileByDialog.h"
 #include "filelist/DropHandling.h"
@@ -57,6 +59,7 @@ enum ControlId : int {
     kFirstKeyId = 300,
     kRemoveSelectedId = 400,
     kRemoveAllId,
+    kShowPlanId,
 };
 
 int imageId(window::Command command) {
@@ -272,6 +275,8 @@ void MainFrame::clicked(int id) {
                                       selected < 0 ? std::nullopt : std::optional<int>(selected));
     } else if (id == kRemoveAllId) {
         filelist::removeAllEntries(files_);
+    } else if (id == kShowPlanId) {
+        showPlan(menuRow_);
     }
 }
 
@@ -331,6 +336,15 @@ void MainFrame::deleteKeyOnList() {
     }
 }
 
+// A right-click on a row, or the menu key on the selected one, offers that file's plan.
+void MainFrame::menuAskedOnList(int row) {
+    if (row < 0 || row >= files_.count()) {
+        return;
+    }
+    menuRow_ = row;
+    window_.popUpListMenu({{kShowPlanId, "Show the planned pieces"}});
+}
+
 void MainFrame::closing() {
     (void)settings::deleteWorkingFiles(paths_.stagingFolder);
 }
@@ -383,6 +397,18 @@ void MainFrame::popUpRemoveMenu() {
 
 void MainFrame::showOptions() {
     SettingDialog(host_, options_, settingsFolders()).show(window_.handle());
+}
+
+// The plan runs with a converter path of its own where one can be made, so that a conversion
+// going on and the plan never end each other's converters.
+void MainFrame::showPlan(int row) {
+    if (row < 0 || row >= files_.count()) {
+        return;
+    }
+    engine::PlanPlace place =
+        engine::preparePlanPlace(paths_.programFolder, paths_.stagingFolder, converter_);
+    PlanDialog(files_.at(row), choices(), options_, codePage_, std::move(place))
+        .show(window_.handle());
 }
 
 // A folder's tree joins the list in slices, one per timer tick, so that the window answers.

@@ -68,6 +68,7 @@ private:
     void filesDropped(const std::vector<std::string>& paths) override;
     std::string cellText(int row, int column) override;
     void deleteKeyOnList() override;
+    void menuAskedOnList(int row) override;
     void closing() override;
 
     void build();
@@ -82,6 +83,8 @@ private:
     void addFolder() override;
     void popUpRemoveMenu() override;
     void showOptions() override;
+    // The plan of the list's row, in its dialog, with the settings boxes as they are now.
+    void showPlan(int row);
     void saveSettingsAndExit() override;
 
     void click(window::Command command);
@@ -109,6 +112,8 @@ private:
     std::unique_ptr<filelist::FolderAdding> folderAdding_;
     std::vector<std::string> waitingFolders_;
     std::string outputFolder_;
+    // The row whose menu was shown last.
+    int menuRow_ = -1;
     window::ControlStates controls_;
 };
 

@@ -31,3 +31,8 @@
 #define SONVARK_SETTING_TO_H 213
 #define SONVARK_SETTING_TO_M 214
 #define SONVARK_SETTING_TO_S 215
+
+// The dialog "Planned pieces" and its controls.
+#define SONVARK_DIALOG_PLAN 220
+#define SONVARK_PLAN_STATUS 221
+#define SONVARK_PLAN_LIST 222

@@ -50,6 +50,9 @@ struct ConverterSettings {
     std::string temporaryPrefix = {};
     // Whether the outputs carry piece numbers, or the file is kept whole under its own name.
     PieceNaming naming = PieceNaming::numbered;
+    // The path the user gave, when the input is a staged copy under another name; empty when
+    // the input is the file itself. Its CUE sheet is looked for beside it.
+    std::string sourcePath = {};
 };
 
 // How a file is cut: into pieces of a length in whole seconds, every N chapters, or not at all.

@@ -1,5 +1,6 @@
 #include "engine/ffmpeg/KeptAudio.h"
 
+#include "base/PlainText.h"
 #include "engine/ffmpeg/ConsoleLines.h"
 
 #include <vector>
@@ -14,11 +15,6 @@ constexpr std::string_view kStreamMarker = "Stream #0:";
 constexpr std::string_view kAudioMarker = ": Audio: ";
 constexpr std::string_view kVideoMarker = ": Video: ";
 constexpr std::string_view kAttachedPicture = "(attached pic)";
-
-std::string_view trimmed(std::string_view line) {
-    const size_t start = line.find_first_not_of(" \t");
-    return start == std::string_view::npos ? std::string_view{} : line.substr(start);
-}
 
 // Whether the comma-separated list of the demuxer's names holds the name.
 bool namesContainer(std::string_view names, std::string_view name) {

@@ -1,17 +1,10 @@
 #include "engine/ffmpeg/LastErrorLine.h"
 
+#include "base/PlainText.h"
+
 namespace sonvark::engine {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 // Progress lines, and the statistics line the converter prints when it closes its output even
 // after a failure ("video:0kB audio:727kB ... muxing overhead: unknown"); neither says why.

@@ -1,5 +1,6 @@
 #include "engine/ffmpeg/MediaChapter.h"
 
+#include "base/PlainText.h"
 #include "engine/ffmpeg/ConsoleLines.h"
 #include "engine/ffmpeg/TimeText.h"
 
@@ -22,22 +23,6 @@ constexpr size_t kListIndent = 4;
 
 size_t indent(std::string_view line) {
     return std::min(line.find_first_not_of(' '), line.size());
-}
-
-std::string_view trimmed(std::string_view line) {
-    const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string_view::npos) {
-        return {};
-    }
-    const size_t end = line.find_last_not_of(" \t");
-    return line.substr(start, end - start + 1);
-}
-
-bool sameLetters(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 // The chapter's times from "Chapter #0:n: start S, end E"; nothing for any other line.

@@ -1,6 +1,7 @@
 #include "engine/ffmpeg/PauseSearch.h"
 
 #include "base/NumberText.h"
+#include "base/PlainText.h"
 #include "engine/ffmpeg/ConsoleLines.h"
 #include "engine/ffmpeg/TimeText.h"
 
@@ -56,12 +57,11 @@ std::optional<std::int64_t> millisecondsAfter(std::string_view line, std::string
 
 // The summary's "I:  -19.6 LUFS" line.
 std::optional<double> loudnessIn(std::string_view line) {
-    const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string_view::npos || line.substr(start).find(kLoudnessMarker) != 0 ||
-        !line.ends_with("LUFS")) {
+    line = trimmed(line);
+    if (!line.starts_with(kLoudnessMarker) || !line.ends_with("LUFS")) {
         return std::nullopt;
     }
-    std::string_view number = line.substr(start + kLoudnessMarker.size());
+    std::string_view number = line.substr(kLoudnessMarker.size());
     number = number.substr(0, number.size() - 4);
     return parseNumber(number);
 }

@@ -129,8 +129,10 @@ SourceFit fitToEncoder(const settings::TypedChoices& audio, int sourceRateHz, in
                        " Hz, so its pieces have " + std::to_string(nearest) + " Hz.";
         }
     }
+    // The most the encoder takes is the nearest count to the input's: AC3 keeps 5.1 of a 7.1
+    // input, and the encoders of two channels get stereo.
     if (keepsChannels && limits.mostChannels != 0 && sourceChannels > limits.mostChannels) {
-        fit.channels = std::min(2, limits.mostChannels);
+        fit.channels = limits.mostChannels;
         fit.note += std::string(fit.note.empty() ? "" : " ") + name + " cannot take its " +
                     std::to_string(sourceChannels) + " channels, so its pieces have " +
                     std::to_string(fit.channels) + ".";

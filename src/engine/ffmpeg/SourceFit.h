@@ -34,7 +34,7 @@ struct SourceFit {
 // The input's rate and channel count (0 where not known) held against the encoder of the
 // chosen format, wherever the pieces take them from the input: for "As the source", and for
 // the formats whose rate or channels no box sets. A rate the encoder cannot take becomes the
-// nearest it can, more channels than it takes become 2 (or its most, if fewer). AMR has its
+// nearest it can, more channels than it takes become the most it takes. AMR has its
 // own fixed rate and channels, and the original audio keeps everything.
 [[nodiscard]] SourceFit fitToEncoder(const settings::TypedChoices& audio, int sourceRateHz,
                                      int sourceChannels);

@@ -33,7 +33,11 @@ std::string withSlash(const std::string& folder) {
 // it, otherwise its own chapter list. A sheet meant for the file that cannot be read adds why to
 // the file's line, and the file's own chapters are used.
 std::vector<Chapter> chaptersToCut(const JobFile& file, std::string& note) {
-    if (const std::optional<FoundCueSheet> sheet = findCueSheet(file.input())) {
+    // A staged copy lies in the staging folder under another name; the sheet lies beside the
+    // file the user gave.
+    const std::string& source =
+        file.settings.sourcePath.empty() ? file.input() : file.settings.sourcePath;
+    if (const std::optional<FoundCueSheet> sheet = findCueSheet(source)) {
         if (sheet->tracks) {
             return chaptersOf(*sheet->tracks);
         }

@@ -54,6 +54,10 @@ StageResult PiecesStage::start(JobFile& file, JobContext& context) {
     shares_.emplace(copies, searchedPauses_, amr_ != nullptr);
     if (plan_.empty()) {
         way_ = Way::CutAsItGoes;
+        // The pieces cut as the command goes get the cover as they take their final names.
+        if (formatCarriesTags(file.settings)) {
+            cover_ = sourceCover(file.input());
+        }
         file.progressReader.begin();
         return handle(file, context,
                       command_.start(context, conversionCommand(file.settings, file.pieceLength)));
@@ -343,9 +347,14 @@ StageResult PiecesStage::conversionOver(JobFile& file, JobContext& context, Comm
     } else if (!amr_ && places) {
         // The pieces cut as the command went are complete but for the one it was writing
         // when it failed, which goes without ever having had its final name.
+        const auto addCover = [this](const std::string& piece) {
+            if (cover_) {
+                (void)attachCover(piece, *cover_);
+            }
+        };
         if (const auto dropped = placeTemporaryPieces(
                 file.pieceFolder, file.settings.temporaryPrefix, pieceBaseName(file.settings),
-                file.extension, result.exitStatus != 0)) {
+                file.extension, result.exitStatus != 0, addCover)) {
             over.lastCommandPieces = std::pair{*dropped, std::size_t{1}};
         }
     }

@@ -25,7 +25,8 @@ numberingTitle(const JobFile& file, const settings::OptionValues& options, std::
 
 PlannedFile plannedFile(const JobFile& file, const settings::OptionValues& options,
                         const std::vector<PieceSpan>& plan) {
-    PlannedFile planned{file.input(), {}, file.note};
+    PlannedFile planned{
+        file.input(), {}, file.note, file.settings.naming == PieceNaming::wholeFile};
     const std::optional<std::string> title = numberingTitle(file, options, plan.size());
     const bool carriesTags = formatCarriesTags(file.settings);
     const std::int64_t duration = file.durationReader.milliseconds().value_or(0);

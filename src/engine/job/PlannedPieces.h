@@ -27,6 +27,8 @@ struct PlannedFile {
     std::string input; // the queue path
     std::vector<PlannedPiece> pieces;
     std::string note; // what the run would do otherwise than asked; empty when nothing
+    // Whether the file would be kept whole: one output named after the input, without a number.
+    bool keptWhole = false;
 };
 
 // The title a file's pieces are numbered under in their tags, or nothing when they keep the

@@ -1,6 +1,7 @@
 #include "engine/plan/CueSheetLookup.h"
 
 #include "base/GetFile.h"
+#include "base/PlainText.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -9,13 +10,6 @@
 namespace sonvark::engine {
 
 namespace {
-
-bool sameLetters(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 bool isSheetName(std::string_view name) {
     return name.size() > 4 && sameLetters(name.substr(name.size() - 4), ".cue");

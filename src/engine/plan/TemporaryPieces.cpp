@@ -81,10 +81,10 @@ platform::Done placePiece(const std::string& temporaryPath, const std::string& f
     return platform::moveIntoPlace(temporaryPath, finalPath);
 }
 
-std::optional<std::size_t> placeTemporaryPieces(const std::string& folder,
-                                                const std::string& prefix,
-                                                const std::string& baseName,
-                                                const std::string& extension, bool dropLast) {
+std::optional<std::size_t>
+placeTemporaryPieces(const std::string& folder, const std::string& prefix,
+                     const std::string& baseName, const std::string& extension, bool dropLast,
+                     const std::function<void(const std::string&)>& beforePlacing) {
     if (prefix.empty()) {
         return std::nullopt;
     }
@@ -97,8 +97,11 @@ std::optional<std::size_t> placeTemporaryPieces(const std::string& folder,
         dropped = std::stoul(last.substr(baseName.size(), kPieceNumberDigits));
     }
     for (const std::string& name : names) {
-        (void)placePiece(platform::joinPath(folder, prefix + name),
-                         platform::joinPath(folder, name));
+        const std::string temporary = platform::joinPath(folder, prefix + name);
+        if (beforePlacing) {
+            beforePlacing(temporary);
+        }
+        (void)placePiece(temporary, platform::joinPath(folder, name));
     }
     return dropped;
 }

@@ -4,6 +4,7 @@
 #include "platform/Result.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,11 +32,12 @@ platform::Done placePiece(const std::string& temporaryPath, const std::string& f
 
 // Renames every temporary piece of one base name and extension in the folder to its final name,
 // for a command that cut the whole file as it went. When `dropLast`, the command failed while it
-// wrote the last of them, which is removed instead, and its number comes back.
-std::optional<std::size_t> placeTemporaryPieces(const std::string& folder,
-                                                const std::string& prefix,
-                                                const std::string& baseName,
-                                                const std::string& extension, bool dropLast);
+// wrote the last of them, which is removed instead, and its number comes back. `beforePlacing`,
+// when given, is handed each complete piece's temporary path just before it is renamed.
+std::optional<std::size_t>
+placeTemporaryPieces(const std::string& folder, const std::string& prefix,
+                     const std::string& baseName, const std::string& extension, bool dropLast,
+                     const std::function<void(const std::string&)>& beforePlacing = {});
 
 // Removes the temporary pieces of one base name and extension that this process (by its prefix)
 // left in the folder: those of a file that was stopped or failed.

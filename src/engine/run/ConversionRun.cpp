@@ -285,6 +285,8 @@ RunStep ConversionRun::State::startFile(int index) {
                                                       folders.stagingFolder, entry.queuePath,
                                                       freeWorkingSlot()),
                                          *pieceLength);
+    // The chapters' CUE sheet lies beside the file the user gave, not beside a staged copy.
+    job->file().settings.sourcePath = entry.originalPath;
 
     if (!runProgress.shown()) {
         view.setProgressCaption("Preparing Files...");
@@ -415,7 +417,8 @@ void ConversionRun::State::finishFile(FileJob& job, const FileOver& over) {
     JobFile& file = job.file();
     const FileVerdict verdict = judgeFile(file, over);
     pieceSets.placeSet(file, verdict);
-    const FileOutcome outcome = reportFileOver(report, job.input(), verdict, file.note);
+    FileOutcome outcome = reportFileOver(report, job.input(), verdict, file.note);
+    outcome.keptWhole = file.settings.naming == PieceNaming::wholeFile;
     if (outcome.kind == FileOutcome::Kind::Failed) {
         if (!report.folderGivenUp && outputCannotTakeMore(outcome.reason)) {
             report.folderGivenUp = FolderGivenUp{file.pieceFolder, outcome.reason};

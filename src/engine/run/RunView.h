@@ -23,6 +23,8 @@ struct FileOutcome {
     // What the run did otherwise than asked, though the file was converted: its audio could not
     // be kept as it is, or its pauses could not be searched. Empty when nothing.
     std::string note = {};
+    // Whether the file was kept whole: one output named after the input, without a number.
+    bool keptWhole = false;
 };
 
 // What the conversion run needs of its front end: the settings boxes, the progress display, the

@@ -19,7 +19,14 @@ public:
             return TRUE;
         }
         auto* self = reinterpret_cast<ResourceDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
-        if (self == nullptr || message != WM_COMMAND) {
+        if (self == nullptr) {
+            return FALSE;
+        }
+        if (message == WM_TIMER) {
+            self->timerFired(static_cast<int>(wParam));
+            return TRUE;
+        }
+        if (message != WM_COMMAND) {
             return FALSE;
         }
         switch (LOWORD(wParam)) {
@@ -112,6 +119,63 @@ bool ResourceDialog::enabled(int id) const {
 
 void ResourceDialog::focus(int id) {
     SetFocus(item(dialog_, id));
+}
+
+void ResourceDialog::setListColumns(int id, const std::vector<std::string>& titles) {
+    HWND list = item(dialog_, id);
+    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
+    RECT area{};
+    GetClientRect(list, &area);
+    const int width =
+        titles.empty() ? 0 : (area.right - area.left) / static_cast<int>(titles.size());
+    for (size_t i = 0; i < titles.size(); ++i) {
+        std::wstring title = wide(titles[i]);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.cx = width;
+        column.pszText = title.data();
+        ListView_InsertColumn(list, static_cast<int>(i), &column);
+    }
+}
+
+void ResourceDialog::setListRows(int id, const std::vector<std::vector<std::string>>& rows) {
+    HWND list = item(dialog_, id);
+    ListView_DeleteAllItems(list);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        for (size_t column = 0; column < rows[row].size(); ++column) {
+            std::wstring text = wide(rows[row][column]);
+            LVITEMW cell{};
+            cell.mask = LVIF_TEXT;
+            cell.iItem = static_cast<int>(row);
+            cell.iSubItem = static_cast<int>(column);
+            cell.pszText = text.data();
+            if (column == 0) {
+                ListView_InsertItem(list, &cell);
+            } else {
+                ListView_SetItem(list, &cell);
+            }
+        }
+    }
+    if (!rows.empty()) {
+        ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+}
+
+void ResourceDialog::fitListColumns(int id) {
+    HWND list = item(dialog_, id);
+    const int count = Header_GetItemCount(ListView_GetHeader(list));
+    for (int column = 0; column < count; ++column) {
+        ListView_SetColumnWidth(list, column, LVSCW_AUTOSIZE_USEHEADER);
+    }
+}
+
+void ResourceDialog::startTimer(int id, int milliseconds) {
+    SetTimer(reinterpret_cast<HWND>(dialog_), static_cast<UINT_PTR>(id),
+             static_cast<UINT>(milliseconds), nullptr);
+}
+
+void ResourceDialog::stopTimer(int id) {
+    KillTimer(reinterpret_cast<HWND>(dialog_), static_cast<UINT_PTR>(id));
 }
 
 } // namespace sonvark::platform::win32

@@ -25,6 +25,8 @@ protected:
     virtual bool accepted() = 0;
     // Any other control's click or change: true when the dialog took care of it.
     virtual bool controlUsed(int id) = 0;
+    // A timer of the dialog's went off.
+    virtual void timerFired(int /*id*/) {}
 
     std::string text(int id) const;
     void setText(int id, const std::string& text);
@@ -39,6 +41,15 @@ protected:
     void enable(int id, bool enabled);
     bool enabled(int id) const;
     void focus(int id);
+    // A report list's columns, with their titles, as wide as the list shares out.
+    void setListColumns(int id, const std::vector<std::string>& titles);
+    // Puts the rows of cells into a report list in place of those it had, the first selected.
+    void setListRows(int id, const std::vector<std::vector<std::string>>& rows);
+    // Makes the report list's columns as wide as their widest cell or title.
+    void fitListColumns(int id);
+    // A timer that goes off every so many milliseconds until it is stopped or the dialog closes.
+    void startTimer(int id, int milliseconds);
+    void stopTimer(int id);
 
 private:
     // The system's dialog procedure, which hands the dialog's messages to the functions above.

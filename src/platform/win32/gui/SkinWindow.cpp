@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <oleacc.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -409,6 +410,12 @@ public:
         case WM_TIMER:
             events_.timerFired(static_cast<int>(wParam));
             return 0;
+        case WM_CONTEXTMENU:
+            if (reinterpret_cast<HWND>(wParam) == list_) {
+                listMenu(lParam);
+                return 0;
+            }
+            break;
         case WM_DPICHANGED:
             applyDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
@@ -543,6 +550,34 @@ public:
         }
     }
 
+    // A right-click names the row under the mouse, which is selected; the menu key and
+    // Shift+F10 (a point of -1, -1) name the selected row, and the menu goes onto it.
+    void listMenu(LPARAM at) {
+        int row = -1;
+        POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+        if (point.x == -1 && point.y == -1) {
+            row = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
+            RECT place{};
+            if (row < 0 || !ListView_GetItemRect(list_, row, &place, LVIR_LABEL)) {
+                return;
+            }
+            point = {place.left + (place.bottom - place.top) / 2, place.bottom};
+            ClientToScreen(list_, &point);
+        } else {
+            LVHITTESTINFO hit{};
+            hit.pt = point;
+            ScreenToClient(list_, &hit.pt);
+            row = ListView_HitTest(list_, &hit);
+            if (row < 0) {
+                return;
+            }
+            ListView_SetItemState(list_, row, LVIS_SELECTED | LVIS_FOCUSED,
+                                  LVIS_SELECTED | LVIS_FOCUSED);
+        }
+        listMenuPoint_ = point;
+        events_.menuAskedOnList(row);
+    }
+
     void dropFiles(HDROP drop) {
         std::vector<std::string> dropped;
         const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
@@ -556,6 +591,8 @@ public:
     }
 
     SkinWindowEvents& events_;
+    // Where the list's menu was last asked for, on the screen.
+    POINT listMenuPoint_{};
     SkinLook look_;
     PictureDecoder decoder_;
     HWND window_ = nullptr;
@@ -811,16 +848,29 @@ void SkinWindow::stopTimer(int id) {
     KillTimer(native_->window_, static_cast<UINT_PTR>(id));
 }
 
-void SkinWindow::popUpMenu(int belowId, const std::vector<std::pair<int, std::string>>& entries) {
+namespace {
+
+// A menu of the entries (number, text) at the point of the screen; the chosen entry comes to the
+// window as a command.
+void popUpMenuAt(HWND window, const std::vector<std::pair<int, std::string>>& entries, POINT at) {
     HMENU menu = CreatePopupMenu();
     for (const auto& [id, text] : entries) {
         AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(id), wide(text).c_str());
     }
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, window, nullptr);
+    DestroyMenu(menu);
+}
+
+} // namespace
+
+void SkinWindow::popUpMenu(int belowId, const std::vector<std::pair<int, std::string>>& entries) {
     RECT below{};
     GetWindowRect(native_->control(belowId), &below);
-    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, below.left, below.bottom, 0,
-                   native_->window_, nullptr);
-    DestroyMenu(menu);
+    popUpMenuAt(native_->window_, entries, {below.left, below.bottom});
+}
+
+void SkinWindow::popUpListMenu(const std::vector<std::pair<int, std::string>>& entries) {
+    popUpMenuAt(native_->window_, entries, native_->listMenuPoint_);
 }
 
 void SkinWindow::close() {

@@ -37,6 +37,9 @@ public:
     virtual std::string cellText(int row, int column) = 0;
     // Delete was pressed on the list.
     virtual void deleteKeyOnList() = 0;
+    // The list's menu was asked for, by a right-click on a row or by the menu key (or
+    // Shift+F10) on the selected one: the row, which the list now selects.
+    virtual void menuAskedOnList(int row) = 0;
     // The window is about to close: the last moment to clean up.
     virtual void closing() = 0;
 };
@@ -137,6 +140,9 @@ public:
     void stopTimer(int id);
     // A menu of the entries (number, text) under the control.
     void popUpMenu(int belowId, const std::vector<std::pair<int, std::string>>& entries);
+    // A menu of the entries where the list's menu was last asked for: at the mouse, or on the
+    // selected row for a key.
+    void popUpListMenu(const std::vector<std::pair<int, std::string>>& entries);
     // Closes the window as its close box does.
     void close();
 
