@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 // with the filter that cuts pieces out of one decode, probes every input as five seconds long,
 // and converts by copying the file "piece" beside it: to three pieces of an output pattern, or
 // to every output file of a command that writes several pieces (each named right before the
-// next "-map", past the first output, and last). Every call is logged beside it.
+// next "-map", past the first output, and last); a third WAVE piece named in the command is
+// the file "piece2" instead when that is there. Every call is logged beside it.
 constexpr const char* kFakeConverter = R"sh(#!/bin/sh
 here="$(dirname "$0")"
 echo "$*" >> "$here/calls.log"
@@ -63,6 +64,11 @@ case "$pattern" in
     done
     cp "$here/piece" "$pattern" || exit 1 ;;
 esac
+if [ -e "$here/piece2" ]; then
+    for a; do
+        case "$a" in *00002.wav) cp "$here/piece2" "$a" || exit 1 ;; esac
+    done
+fi
 printf 'size=N/A time=00:00:05.00 bitrate=N/A\n'
 exit 0
 )sh";
@@ -264,6 +270,54 @@ TEST_F(AmrRunTest, APieceThatCannotBeEncodedFailsItsFileAndLeavesNothing) {
     EXPECT_TRUE(namesIn(root / "out").empty());
     EXPECT_TRUE(namesIn(fs::path(staging) / "amr").empty());
     EXPECT_EQ(view.caption, "Done. 2 of 2 files failed.");
+}
+
+// Sonvark's AMR pieces take their final names only at the file's end, as the converter's own
+// do: a file whose third piece cannot be encoded leaves an older set of its names whole, with
+// nothing of the new set beside it; without an older set its complete pieces stay.
+TEST_F(AmrRunTest, AFileFailingPartWayNeverMixesItsPiecesWithAnOlderSet) {
+    if (!AmrNbEncoder::available()) {
+        GTEST_SKIP() << "this build has no AMR encoder library";
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> older;    // a's pieces in the folder before the run
+        std::vector<std::string> after;    // a's pieces afterwards
+        std::vector<std::string> oldAfter; // those of them still holding the older set
+    };
+    const Case cases[] = {
+        {"an older set of five",
+         {"a00000.amr", "a00001.amr", "a00002.amr", "a00003.amr", "a00004.amr"},
+         {"a00000.amr", "a00001.amr", "a00002.amr", "a00003.amr", "a00004.amr"},
+         {"a00000.amr", "a00001.amr", "a00002.amr", "a00003.amr", "a00004.amr"}},
+        {"no older set", {}, {"a00000.amr", "a00001.amr"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root / "out");
+        fs::create_directories(root / "out");
+        for (const std::string& name : c.older) {
+            std::ofstream(root / "out" / name) << "older set\n";
+        }
+        files.clear();
+        files.append({(root / "in" / "a.mp3").string(), "a.mp3", "X"});
+        converterAnswers(kDebianList, monoWave(16000));
+        std::ofstream(root / "bin" / "piece2") << "not a wave file\n";
+        run();
+
+        ASSERT_EQ(report.failed.size(), 1u);
+        EXPECT_EQ(report.failed[0].reason, "a00002.amr: The file is not a readable WAVE file.");
+        EXPECT_EQ(namesIn(root / "out"), c.after) << "no temporary piece is left either";
+        for (const std::string& name : c.after) {
+            const bool old =
+                std::find(c.oldAfter.begin(), c.oldAfter.end(), name) != c.oldAfter.end();
+            EXPECT_EQ(readFile(root / "out" / name) == "older set\n", old) << name;
+            if (!old) {
+                EXPECT_TRUE(readFile(root / "out" / name).starts_with("#!AMR\n")) << name;
+            }
+        }
+        EXPECT_TRUE(namesIn(fs::path(staging) / "amr").empty());
+    }
 }
 
 } // namespace
