@@ -82,6 +82,8 @@ private:
     void addFolder() override;
     void popUpRemoveMenu() override;
     void showOptions() override;
+    window::OlderSetAnswer askAboutOlderSets(const std::string& question) override;
+    void rememberExistingSet(std::int16_t existingSet) override;
     void saveSettingsAndExit() override;
 
     void click(window::Command command);

@@ -10,6 +10,7 @@
 #include "engine/job/FileVerdict.h"
 #include "engine/job/JobContext.h"
 #include "engine/job/PlannedPieces.h"
+#include "engine/plan/OlderSets.h"
 #include "engine/plan/PieceCheck.h"
 #include "engine/plan/PieceNames.h"
 #include "engine/plan/SetReservation.h"
@@ -38,14 +39,6 @@ ConverterLocation ConverterLocation::inProgramFolder(const std::string& programF
 }
 
 namespace {
-
-// Whether any of a folder's entries is a piece of the base name and extension.
-bool holdsPieces(const std::vector<platform::FolderEntry>& entries, const std::string& baseName,
-                 const std::string& extension, PieceNaming naming) {
-    return std::any_of(entries.begin(), entries.end(), [&](const platform::FolderEntry& entry) {
-        return isPieceName(entry.name, baseName, extension, naming);
-    });
-}
 
 // What a step of one file left.
 enum class JobState {
@@ -106,6 +99,7 @@ struct ConversionRun::State final : JobContext {
     void showRunProgress();
     void protectInputs();
     void failFile(const std::string& input, std::string reason);
+    void skipFile(const std::string& input, std::string reason);
     void removeEntry(const std::string& input);
     void finishFile(FileJob& job, const FileOver& over);
     void showPlan(FileJob& job, const FilePlanned& planned);
@@ -119,6 +113,9 @@ struct ConversionRun::State final : JobContext {
     RunView& view;
     filelist::FileList& files;
     const settings::OptionValues& runOptions;
+    // What becomes of older sets in this run, when the user answered for it; otherwise the
+    // options say.
+    std::optional<std::int16_t> existingSetAnswer;
     RunFolders folders;
     ConverterProcesses& processes;
     const MediaReader* reader = nullptr;
@@ -264,7 +261,11 @@ JobState ConversionRun::State::settle(FileJob& job, JobStep given) {
         return JobState::Done;
     }
     if (const auto* refused = std::get_if<FileRefused>(&given)) {
-        failFile(job.input(), refused->reason);
+        if (refused->skipped) {
+            skipFile(job.input(), refused->reason);
+        } else {
+            failFile(job.input(), refused->reason);
+        }
         return JobState::Done;
     }
     // The converter cannot be started; trying the same file again would only fail the same
@@ -394,12 +395,13 @@ std::optional<std::string> ConversionRun::State::reservePieceName(const std::str
     if (!planning) {
         removeAbandonedReservations(folder);
     }
-    if (runOptions.existingSet == settings::kExistingSkip &&
+    const std::int16_t existingSet = existingSetAnswer.value_or(runOptions.existingSet);
+    if (existingSet == settings::kExistingSkip &&
         holdsPieces(platform::listFolder(folder).entries,
                     pieceNames.choose(folder, wanted, extension, naming), extension, naming)) {
         return std::nullopt;
     }
-    const bool keep = runOptions.existingSet == settings::kExistingKeep;
+    const bool keep = existingSet == settings::kExistingKeep;
     std::string baseName = pieceNames.chooseWhere(
         folder, wanted, extension,
         [&](const std::string& candidate, const std::vector<platform::FolderEntry>& entries) {
@@ -462,6 +464,14 @@ void ConversionRun::State::failFile(const std::string& input, std::string reason
     report.failed.push_back({input, reason});
     failedInputs.insert(input);
     view.fileFinished({FileOutcome::Kind::Failed, input, std::move(reason), {}});
+}
+
+// A file passed over as asked stays on the list like a failed one, so that it is not taken up
+// again within the run, but it counts as no failure.
+void ConversionRun::State::skipFile(const std::string& input, std::string reason) {
+    report.skipped.push_back({input, reason});
+    failedInputs.insert(input);
+    view.fileFinished({FileOutcome::Kind::Skipped, input, std::move(reason), {}});
 }
 
 // The list view stays usable during a run, so the file may have been removed from the list
@@ -658,7 +668,8 @@ void ConversionRun::planOnly() {
     state_->planning = true;
 }
 
-StartResult ConversionRun::start() {
+StartResult ConversionRun::start(std::optional<std::int16_t> existingSet) {
+    state_->existingSetAnswer = existingSet;
     return startCommand(state_->view, state_->files);
 }
 
