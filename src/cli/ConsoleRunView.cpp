@@ -77,6 +77,8 @@ void ConsoleRunView::fileFinished(const engine::FileOutcome& outcome) {
     if (outcome.kind == engine::FileOutcome::Kind::Failed) {
         // The reason is given once, in the summary.
         endFile(outcome.input, "failed");
+    } else if (outcome.kind == engine::FileOutcome::Kind::Skipped) {
+        endFile(outcome.input, "skipped");
     } else {
         std::string line = "converted, " + outputsText(outcome.pieces, outcome.keptWhole);
         if (!outcome.note.empty()) {

@@ -35,6 +35,8 @@ const char* outcomeName(FileRecord::Outcome outcome) {
         return "converted";
     case FileRecord::Outcome::Failed:
         return "failed";
+    case FileRecord::Outcome::Skipped:
+        return "skipped";
     case FileRecord::Outcome::Stopped:
         return "stopped";
     case FileRecord::Outcome::NotTried:
@@ -188,9 +190,10 @@ void JsonReportView::fileFinished(const engine::FileOutcome& outcome) {
     inner_.fileFinished(outcome);
     FileRecord record;
     record.input = inputs_.givenName(outcome.input);
-    record.outcome = outcome.kind == engine::FileOutcome::Kind::Converted
-                         ? FileRecord::Outcome::Converted
-                         : FileRecord::Outcome::Failed;
+    record.outcome =
+        outcome.kind == engine::FileOutcome::Kind::Converted ? FileRecord::Outcome::Converted
+        : outcome.kind == engine::FileOutcome::Kind::Skipped ? FileRecord::Outcome::Skipped
+                                                             : FileRecord::Outcome::Failed;
     record.reason = outcome.reason;
     record.note = outcome.note;
     for (const std::string& piece : outcome.pieces) {

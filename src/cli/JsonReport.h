@@ -20,6 +20,7 @@ struct FileRecord {
     enum class Outcome {
         Converted,
         Failed,   // the converter failed, or the name could not be queued
+        Skipped,  // passed over as asked: its pieces were there already
         Stopped,  // a stop left it unfinished; its pieces were deleted
         NotTried, // the run ended before it reached the file
     };

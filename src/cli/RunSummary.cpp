@@ -7,7 +7,7 @@ namespace sonvark::cli {
 std::string RunSummary::text() const {
     const size_t failures = report.failed.size() + notFound.size();
     const size_t done = static_cast<size_t>(planOnly ? report.planned : report.converted);
-    const size_t total = done + failures + static_cast<size_t>(notTried);
+    const size_t total = done + failures + report.skipped.size() + static_cast<size_t>(notTried);
     std::string text = (planOnly ? "Planned (nothing was converted): " : "Converted: ") +
                        std::to_string(done) + " of " + std::to_string(total) +
                        (total == 1 ? " file\n" : " files\n");
@@ -39,6 +39,14 @@ std::string RunSummary::text() const {
         for (const auto& failure : report.failed) {
             text += "  " + ProgressLine::printable(inputs.givenName(failure.input)) + "\n    " +
                     ProgressLine::printable(failure.reason) + "\n";
+        }
+    }
+    if (!report.skipped.empty()) {
+        text +=
+            "Skipped (their pieces were already there): " + std::to_string(report.skipped.size()) +
+            "\n";
+        for (const auto& skipped : report.skipped) {
+            text += "  " + ProgressLine::printable(inputs.givenName(skipped.input)) + "\n";
         }
     }
     if (!skippedFolders.empty()) {

@@ -2,6 +2,7 @@
 
 #include "platform/Result.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -41,6 +42,11 @@ Done linkProgram(const std::string& programPath, const std::string& linkPath);
 // The image name (the file name a process was started through, without its folder) of a live
 // process of the current user; nothing for a process that is gone, a zombie or somebody else's.
 [[nodiscard]] std::optional<std::string> processImageName(pid_t pid);
+
+// When a live process of the current user began, in the system's own units (clock ticks since
+// the machine started on Linux, the creation time on Windows): a process id given to another
+// program later comes with another start. Nothing for a process that is gone or not the user's.
+[[nodiscard]] std::optional<std::uint64_t> processStartTime(pid_t pid);
 
 // The calling process's own id.
 [[nodiscard]] pid_t currentProcessId();

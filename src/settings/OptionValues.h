@@ -14,6 +14,7 @@ inline constexpr std::int16_t kSoundReminderOff = 1;
 inline constexpr std::int16_t kExistingReplace = 0; // the new set replaces the older one whole
 inline constexpr std::int16_t kExistingKeep = 1;    // the new set takes the "(2)" name
 inline constexpr std::int16_t kExistingSkip = 2;    // the file is not converted
+inline constexpr std::int16_t kExistingAsk = 3;     // the window asks once per run
 
 // The options dialog's values, kept in options.ini. One instance lives for the program's life
 // and is handed by reference to whoever reads or changes it.
@@ -33,8 +34,9 @@ struct OptionValues {
     std::int16_t cutInPause = 0;
     // How far before a cut the pause is looked for, in seconds; kept within 1 and 60 when used.
     std::int32_t pauseWindowSeconds = 10;
-    // kExistingReplace, kExistingKeep or kExistingSkip; any other value replaces.
-    std::int16_t existingSet = kExistingReplace;
+    // kExistingReplace, kExistingKeep or kExistingSkip; kExistingAsk makes the window ask
+    // when a run meets older sets. A run given any other value replaces.
+    std::int16_t existingSet = kExistingAsk;
 };
 
 inline constexpr std::int32_t kShortestPauseWindow = 1;

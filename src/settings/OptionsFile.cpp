@@ -36,7 +36,7 @@ std::string OptionsFile::render(const OptionValues& values) {
            std::to_string(values.cutterDuration) + "\r\n" + std::to_string(values.filesAtOnce) +
            "\r\n" + std::to_string(values.numberPieces) + "\r\n" +
            std::to_string(values.cutInPause) + "\r\n" + std::to_string(values.pauseWindowSeconds) +
-           "\r\n";
+           "\r\n" + std::to_string(values.existingSet) + "\r\n";
 }
 
 void OptionsFile::parse(std::string_view text, OptionValues& values) {
@@ -47,16 +47,18 @@ void OptionsFile::parse(std::string_view text, OptionValues& values) {
     readValue(reader.next(), values.cutterDuration);
     // The later lines were added after the first four; a file written before them means one
     // file at a time, numbered pieces and fixed cuts with a ten-second search window, whatever
-    // the values held before.
+    // the values held before, and a window that asks when a run meets older sets.
     const OptionValues defaults;
     values.filesAtOnce = defaults.filesAtOnce;
     values.numberPieces = defaults.numberPieces;
     values.cutInPause = defaults.cutInPause;
     values.pauseWindowSeconds = defaults.pauseWindowSeconds;
+    values.existingSet = defaults.existingSet;
     readValue(reader.next(), values.filesAtOnce);
     readValue(reader.next(), values.numberPieces);
     readValue(reader.next(), values.cutInPause);
     readValue(reader.next(), values.pauseWindowSeconds);
+    readValue(reader.next(), values.existingSet);
 }
 
 ReadResult OptionsFile::readInto(OptionValues& values) const {
@@ -72,6 +74,13 @@ ReadResult OptionsFile::readInto(OptionValues& values) const {
 
 WriteResult OptionsFile::write(const OptionValues& values) const {
     return replaceWholeFile(path_, render(values));
+}
+
+WriteResult storeOptions(const SettingsFolders& folders, const OptionValues& values) {
+    if (folders.makeConfigFolder() != WriteResult::Written) {
+        return WriteResult::NotWritten;
+    }
+    return OptionsFile(folders.writePath(kOptionsFileName)).write(values);
 }
 
 } // namespace sonvark::settings

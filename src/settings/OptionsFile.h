@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/OptionValues.h"
+#include "settings/SettingsFolders.h"
 #include "settings/SetupFile.h"
 #include "settings/WholeFile.h"
 
@@ -12,7 +13,9 @@ namespace sonvark::settings {
 
 // options.ini in the program folder: the sound reminder, the music cutter switch and its start
 // and duration in seconds, the files converted at once, the piece numbering switch, the switch
-// that cuts in a pause and the pause search window in seconds, one plain decimal number per line.
+// that cuts in a pause, the pause search window in seconds and what becomes of a file's older set
+// (the numbers of kExistingReplace, kExistingKeep and kExistingAsk), one plain decimal number per
+// line.
 // Older versions read the first four lines and ignore the rest.
 class OptionsFile {
 public:
@@ -34,5 +37,9 @@ public:
 private:
     std::string path_;
 };
+
+// Writes options.ini into the user's settings folder, made first when it is not there yet;
+// NotWritten when either fails, and the file stays as it was.
+[[nodiscard]] WriteResult storeOptions(const SettingsFolders& folders, const OptionValues& values);
 
 } // namespace sonvark::settings

@@ -167,7 +167,8 @@ void MainWindowModel::fileProgress(const std::string& input, double fraction) {
 // and is named in the run's closing message with the other failures.
 void MainWindowModel::fileFinished(const engine::FileOutcome& outcome) {
     surface_.rowMarks().clearProgress(outcome.input);
-    if (outcome.kind == engine::FileOutcome::Kind::Failed) {
+    // A skipped file stays on the list with its reason, as a failed one does.
+    if (outcome.kind != engine::FileOutcome::Kind::Converted) {
         surface_.rowMarks().setFailure(outcome.input, outcome.reason);
     }
 }

@@ -31,6 +31,7 @@ public:
     // ---- Commands ----
 
     ControlStates controls() const { return commands_.controls(); }
+    const settings::OptionValues& options() const { return options_; }
     const CommandState& commands() const { return commands_; }
 
     // A click on the command, or its key: returns what the window is to do. An armed start

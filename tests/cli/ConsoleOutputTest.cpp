@@ -298,6 +298,19 @@ TEST(RunSummary, ListsCountsFailuresPiecesAndFolderAndGivesTheExitStatus) {
                           "Output folder: /o\n");
     EXPECT_EQ(bad.exitStatus(), kSomeFailed);
 
+    // A file skipped as asked (its pieces were there) is counted and named on its own, and
+    // spoils nothing; beside a failure the status is still that of the failure.
+    engine::RunReport someSkipped = allGood;
+    someSkipped.skipped.push_back({"/stage/x.tmp", "Skipped: its pieces are already there."});
+    const RunSummary skipped{someSkipped, inputs, none, "/o"};
+    EXPECT_EQ(skipped.text(), "Converted: 2 of 3 files\n"
+                              "Skipped (their pieces were already there): 1\n"
+                              "  /m/音乐.mp3\n"
+                              "Pieces written: 3\n"
+                              "Output folder: /o\n");
+    EXPECT_EQ(skipped.exitStatus(), kAllConverted);
+    EXPECT_EQ((RunSummary{someSkipped, inputs, notFound, "/o"}.exitStatus()), kSomeFailed);
+
     engine::RunReport stopped;
     stopped.ending = engine::RunReport::Ending::Stopped;
     const RunSummary stop{stopped, inputs, none, "/o", 3};

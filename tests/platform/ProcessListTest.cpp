@@ -116,5 +116,24 @@ TEST(ProcessListTest, ImageNamesAreKeptWholeBeyondWhatTheKernelKeeps) {
     EXPECT_FALSE(processImageName(0).has_value());
 }
 
+// A process's start stays what it was while it lives, tells it from a process that began after
+// it, and is nothing once it is gone.
+TEST(ProcessListTest, AProcessStartIsItsOwnAndGoesWithIt) {
+    const auto own = processStartTime(currentProcessId());
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(processStartTime(currentProcessId()), own);
+
+    test::NamedFakeConv program;
+    std::optional<std::uint64_t> childStart;
+    {
+        Sleeper sleeper(program);
+        childStart = processStartTime(sleeper.child().pid());
+        ASSERT_TRUE(childStart.has_value());
+        EXPECT_GE(*childStart, *own) << "the child began after this process";
+    }
+    EXPECT_FALSE(processStartTime(2147483646).has_value());
+    EXPECT_FALSE(processStartTime(0).has_value());
+}
+
 } // namespace
 } // namespace sonvark::platform

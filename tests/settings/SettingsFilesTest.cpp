@@ -68,7 +68,7 @@ TEST_F(SettingsFileTest, FirstStartValuesAreWrittenAsFiveQuotedLines) {
     EXPECT_EQ(readFile(setup.path()),
               "\"7\"\r\n\"1\"\r\n\"1\"\r\n\"/home/user/output\"\r\n\"0\"\r\n");
     ASSERT_EQ(options.write(settings.options), WriteResult::Written);
-    EXPECT_EQ(readFile(options.path()), "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n");
+    EXPECT_EQ(readFile(options.path()), "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n3\r\n");
 }
 
 TEST_F(SettingsFileTest, PathWithCommaRoundTrips) {
@@ -249,8 +249,8 @@ TEST(SettingsFilesParse, FractionalValuesReadWithAPointUnderADecimalCommaLocale)
     EXPECT_EQ(values.cutterDuration, 60);
 }
 
-// A file of an older version has four lines; the files-at-once, numbering and pause lines that
-// follow take their defaults when missing, and not what the values held before.
+// A file of an older version has four lines; the files-at-once, numbering, pause and older-set
+// lines that follow take their defaults when missing, and not what the values held before.
 TEST(OptionsFileParse, LinesAfterTheFourthDefaultToOneFileNumberedPiecesAndFixedCuts) {
     struct Case {
         const char* text;
@@ -258,6 +258,7 @@ TEST(OptionsFileParse, LinesAfterTheFourthDefaultToOneFileNumberedPiecesAndFixed
         std::int16_t numberPieces;
         std::int16_t cutInPause;
         std::int32_t pauseWindowSeconds;
+        std::int16_t existingSet = kExistingAsk;
     };
     const Case cases[] = {
         {"1\r\n1\r\n90\r\n3600\r\n", 1, 1, 0, 10},
@@ -265,6 +266,8 @@ TEST(OptionsFileParse, LinesAfterTheFourthDefaultToOneFileNumberedPiecesAndFixed
         {"1\r\n1\r\n90\r\n3600\r\n2\r\n0\r\n", 2, 0, 0, 10},
         {"1\r\n1\r\n90\r\n3600\r\n2\r\n0\r\n1\r\n", 2, 0, 1, 10},
         {"1\r\n1\r\n90\r\n3600\r\n2\r\n0\r\n1\r\n25\r\n", 2, 0, 1, 25},
+        {"1\r\n1\r\n90\r\n3600\r\n2\r\n0\r\n1\r\n25\r\n0\r\n", 2, 0, 1, 25, kExistingReplace},
+        {"1\r\n1\r\n90\r\n3600\r\n2\r\n0\r\n1\r\n25\r\n1\r\n", 2, 0, 1, 25, kExistingKeep},
     };
     for (const auto& c : cases) {
         OptionValues values;
@@ -272,12 +275,14 @@ TEST(OptionsFileParse, LinesAfterTheFourthDefaultToOneFileNumberedPiecesAndFixed
         values.numberPieces = 0;
         values.cutInPause = 1;
         values.pauseWindowSeconds = 44;
+        values.existingSet = kExistingKeep;
         OptionsFile::parse(c.text, values);
         EXPECT_EQ(values.cutterDuration, 3600) << c.text;
         EXPECT_EQ(values.filesAtOnce, c.filesAtOnce) << c.text;
         EXPECT_EQ(values.numberPieces, c.numberPieces) << c.text;
         EXPECT_EQ(values.cutInPause, c.cutInPause) << c.text;
         EXPECT_EQ(values.pauseWindowSeconds, c.pauseWindowSeconds) << c.text;
+        EXPECT_EQ(values.existingSet, c.existingSet) << c.text;
     }
 }
 
@@ -291,9 +296,10 @@ TEST_F(SettingsFileTest, MissingOptionsFileTurnsReminderOnAndCutterOffButKeepsTi
 }
 
 TEST_F(SettingsFileTest, OptionsRoundTrip) {
-    const OptionValues written{1, 1, -90, 2147483647, 3, 0, 1, 25};
+    const OptionValues written{1, 1, -90, 2147483647, 3, 0, 1, 25, kExistingKeep};
     ASSERT_EQ(options.write(written), WriteResult::Written);
-    EXPECT_EQ(readFile(options.path()), "1\r\n1\r\n-90\r\n2147483647\r\n3\r\n0\r\n1\r\n25\r\n");
+    EXPECT_EQ(readFile(options.path()),
+              "1\r\n1\r\n-90\r\n2147483647\r\n3\r\n0\r\n1\r\n25\r\n1\r\n");
     OptionValues read;
     EXPECT_EQ(options.readInto(read), ReadResult::Read);
     EXPECT_EQ(read.cutterFrom, -90);
@@ -302,6 +308,7 @@ TEST_F(SettingsFileTest, OptionsRoundTrip) {
     EXPECT_EQ(read.numberPieces, 0);
     EXPECT_EQ(read.cutInPause, 1);
     EXPECT_EQ(read.pauseWindowSeconds, 25);
+    EXPECT_EQ(read.existingSet, kExistingKeep);
 }
 
 TEST_F(SettingsFileTest, RewriteReplacesTheWholeFile) {

@@ -28,11 +28,13 @@
 #include "platform/FileSystem.h"
 #include "platform/ProcessList.h"
 #include "platform/StagingFolder.h"
+#include "settings/OptionsFile.h"
 #include "settings/SettingsFolders.h"
 #include "settings/StartupSettings.h"
 #include "settings/StoredFolder.h"
 #include "settings/WorkingFileCleanup.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -41,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -467,13 +470,13 @@ void MainWindow::paintEvent(QPaintEvent*) {
 
 void MainWindow::runToolbarCommand(layout::ToolbarCommand command) {
     window::carryOut(windowModel_->click(windowCommand(command), run_->running()), *this,
-                     *windowModel_, *run_);
+                     *windowModel_, *run_, files_);
 }
 
 // During a run the start image is the Stop button.
 void MainWindow::convertImageClicked() {
     window::carryOut(windowModel_->click(window::Command::Convert, run_->running()), *this,
-                     *windowModel_, *run_);
+                     *windowModel_, *run_, files_);
 }
 
 void MainWindow::addFiles() {
@@ -498,6 +501,44 @@ void MainWindow::popUpRemoveMenu() {
 void MainWindow::showOptions() {
     OptionsDialog optionsDialog(context_.host, options_, settingsFolders(), this);
     optionsDialog.exec();
+}
+
+// A message box with the three answers as buttons and the check box under them; the buttons
+// carry their captions as names, so a screen reader says them as they are shown. Cancel is the
+// default and the Escape button: only a deliberate answer changes the output folder.
+window::OlderSetAnswer MainWindow::askAboutOlderSets(const std::string& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Sonvark"),
+                    QString::fromStdString(question), QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("olderSetQuestion"));
+    box.setAccessibleName(QString::fromLatin1(window::kOlderSetTitle));
+    QPushButton* replace =
+        box.addButton(QString::fromLatin1(window::kReplaceCaption), QMessageBox::AcceptRole);
+    replace->setObjectName(QStringLiteral("btnReplace"));
+    QPushButton* keepBoth =
+        box.addButton(QString::fromLatin1(window::kKeepBothCaption), QMessageBox::AcceptRole);
+    keepBoth->setObjectName(QStringLiteral("btnKeepBoth"));
+    QPushButton* cancel =
+        box.addButton(QString::fromLatin1(window::kCancelCaption), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    // A stray Return (the key that may have started the run) must not replace anything.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    auto* remember = new QCheckBox(QString::fromLatin1(window::kRememberCaption), &box);
+    remember->setObjectName(QStringLiteral("chkRemember"));
+    box.setCheckBox(remember);
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    const window::OlderSetChoice choice = clicked == replace    ? window::OlderSetChoice::Replace
+                                          : clicked == keepBoth ? window::OlderSetChoice::KeepBoth
+                                                                : window::OlderSetChoice::Cancel;
+    return {choice, remember->isChecked()};
+}
+
+// The answer is kept like any option: in memory at once, and in options.ini when its folder
+// can be written; a file that cannot be written leaves the answer kept for this session only.
+void MainWindow::rememberExistingSet(std::int16_t existingSet) {
+    options_.existingSet = existingSet;
+    (void)settings::storeOptions(settingsFolders(), options_);
 }
 
 void MainWindow::startRunOnTimer() {

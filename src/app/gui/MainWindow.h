@@ -131,6 +131,8 @@ private:
     void popUpPlanMenu(const QPoint& at);
     void showPlan(int row);
     void showOptions() override;
+    window::OlderSetAnswer askAboutOlderSets(const std::string& question) override;
+    void rememberExistingSet(std::int16_t existingSet) override;
     void startRunOnTimer();
     void followRun(engine::RunStep step);
     void addFolder() override;

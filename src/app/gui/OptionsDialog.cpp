@@ -142,6 +142,21 @@ void OptionsDialog::buildControls() {
     placeInTwips(*lookBackBox_, place::kSpnWindow);
     windowLabel->setBuddy(lookBackBox_);
 
+    QLabel* existingLabel = makeLabel(*this, place::kLabelExisting);
+    existingBox_ = new QComboBox(this);
+    existingBox_->setObjectName(QStringLiteral("cmbExisting"));
+    existingBox_->setAccessibleName(QStringLiteral("When a file's pieces are already there"));
+    existingBox_->setToolTip(QStringLiteral(
+        "Ask at each run, replace the older pieces, or keep both (the new ones get \"(2)\")"));
+    // Each entry carries the value options.ini stores for it.
+    existingBox_->addItem(QStringLiteral("Ask"), int{settings::kExistingAsk});
+    existingBox_->addItem(QStringLiteral("Replace"), int{settings::kExistingReplace});
+    existingBox_->addItem(QStringLiteral("Keep both"), int{settings::kExistingKeep});
+    // A stored value that fits no entry leaves the box without a selection, and OK keeps it.
+    existingBox_->setCurrentIndex(existingBox_->findData(int{values_.existingSet}));
+    placeInTwips(*existingBox_, place::kCmbExisting);
+    existingLabel->setBuddy(existingBox_);
+
     okButton_ = new QPushButton(QStringLiteral("OK"), this);
     okButton_->setObjectName(QStringLiteral("Command1"));
     placeInTwips(*okButton_, place::kCommand1);
@@ -182,7 +197,7 @@ void OptionsDialog::buildControls() {
 void OptionsDialog::setTabOrderOfControls() {
     // The cutter group, out of sight, takes no focus and has no place in the order.
     QWidget* order[] = {reminderBox_, filesAtOnceBox_, numberingBox_, pauseBox_,
-                        lookBackBox_, okButton_,       backButton_};
+                        lookBackBox_, existingBox_,    okButton_,     backButton_};
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -240,6 +255,9 @@ void OptionsDialog::onOk() {
 
     values_ = std::get<settings::OptionValues>(result);
     values_.filesAtOnce = static_cast<std::int16_t>(filesAtOnceBox_->value());
+    if (existingBox_->currentIndex() >= 0) {
+        values_.existingSet = static_cast<std::int16_t>(existingBox_->currentData().toInt());
+    }
     // All six boxes at zero turn the cutter off; the check box shows it until the dialog
     // closes.
     cutterBox_->setChecked(values_.musicCutter != 0);

@@ -62,6 +62,7 @@ private:
     QCheckBox* numberingBox_ = nullptr;
     QCheckBox* pauseBox_ = nullptr;
     QSpinBox* lookBackBox_ = nullptr;
+    QComboBox* existingBox_ = nullptr;
     std::array<QLineEdit*, 6> timeBoxes_{}; // by settings::TimeBox
 };
 

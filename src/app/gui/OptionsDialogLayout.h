@@ -9,7 +9,7 @@ namespace sonvark::app::optionsLayout {
 using layout::TwipsRect;
 
 inline constexpr int kClientWidth = 3360;
-inline constexpr int kClientHeight = 3120;
+inline constexpr int kClientHeight = 3810;
 
 // A label takes the size of its caption and is placed by its top-left corner.
 struct LabelPlace {
@@ -37,8 +37,12 @@ inline constexpr TwipsRect kChkPause{480, 1830, 2835, 300};
 inline constexpr double kChkPausePointSize = 7.0;
 inline constexpr LabelPlace kLabelWindow{"LabelWindow", "Look back (s):", 480, 2265};
 inline constexpr TwipsRect kSpnWindow{1830, 2220, 1095, 300};
-inline constexpr TwipsRect kCommand1{480, 2610, 1065, 405};
-inline constexpr TwipsRect kCommand2{1830, 2610, 1095, 405};
+// What becomes of a file's pieces already in the output folder: the label, and the box below it
+// as wide as the reminder box.
+inline constexpr LabelPlace kLabelExisting{"LabelExisting", "Pieces already there:", 480, 2610};
+inline constexpr TwipsRect kCmbExisting{480, 2880, 2445, 300};
+inline constexpr TwipsRect kCommand1{480, 3300, 1065, 405};
+inline constexpr TwipsRect kCommand2{1830, 3300, 1095, 405};
 
 // The music-cutter group lies to the right of the client area, out of sight and out of the
 // reach of the mouse and of Tab; it keeps its values.

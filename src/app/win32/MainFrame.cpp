@@ -17,12 +17,15 @@
 #include "filelist/DropHandling.h"
 #include "filelist/FileListOperations.h"
 #include "platform/StagingFolder.h"
+#include "platform/win32/gui/ShellDialogs.h"
+#include "settings/OptionsFile.h"
 #include "settings/SettingLists.h"
 #include "settings/StartupSettings.h"
 #include "settings/StoredFolder.h"
 #include "settings/WorkingFileCleanup.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace sonvark::app::win32 {
@@ -373,7 +376,7 @@ void MainFrame::placeholderChanged() {
 // ---- Commands ----
 
 void MainFrame::click(window::Command command) {
-    window::carryOut(model_.click(command, run_->running()), *this, model_, *run_);
+    window::carryOut(model_.click(command, run_->running()), *this, model_, *run_, files_);
 }
 
 void MainFrame::addFiles() {
@@ -409,6 +412,26 @@ void MainFrame::showPlan(int row) {
         engine::preparePlanPlace(paths_.programFolder, paths_.stagingFolder, converter_);
     PlanDialog(files_.at(row), choices(), options_, codePage_, std::move(place))
         .show(window_.handle());
+}
+
+window::OlderSetAnswer MainFrame::askAboutOlderSets(const std::string& question) {
+    const platform::win32::QuestionAnswer answer = platform::win32::askWithButtons(
+        window_.handle(), question, "Sonvark",
+        {window::kReplaceCaption, window::kKeepBothCaption, window::kCancelCaption},
+        window::kRememberCaption);
+    const window::OlderSetChoice choices[] = {window::OlderSetChoice::Replace,
+                                              window::OlderSetChoice::KeepBoth,
+                                              window::OlderSetChoice::Cancel};
+    return {answer.button < std::size(choices) ? choices[answer.button]
+                                               : window::OlderSetChoice::Cancel,
+            answer.checked};
+}
+
+// The answer is kept like any option: in memory at once, and in options.ini when its folder
+// can be written.
+void MainFrame::rememberExistingSet(std::int16_t existingSet) {
+    options_.existingSet = existingSet;
+    (void)settings::storeOptions(settingsFolders(), options_);
 }
 
 // A folder's tree joins the list in slices, one per timer tick, so that the window answers.

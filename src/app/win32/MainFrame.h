@@ -85,6 +85,8 @@ private:
     void showOptions() override;
     // The plan of the list's row, in its dialog, with the settings boxes as they are now.
     void showPlan(int row);
+    window::OlderSetAnswer askAboutOlderSets(const std::string& question) override;
+    void rememberExistingSet(std::int16_t existingSet) override;
     void saveSettingsAndExit() override;
 
     void click(window::Command command);

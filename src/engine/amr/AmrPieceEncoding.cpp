@@ -1,6 +1,7 @@
 #include "engine/amr/AmrPieceEncoding.h"
 
 #include "engine/plan/PieceCheck.h"
+#include "engine/plan/TemporaryPieces.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -35,9 +36,11 @@ std::string AmrPieceEncoding::waveFolderIn(const std::string& stagingFolder, int
 }
 
 AmrPieceEncoding::AmrPieceEncoding(std::string waveFolder, std::string outputFolder,
-                                   std::string baseName, PieceNaming naming)
+                                   std::string baseName, PieceNaming naming,
+                                   std::string temporaryPrefix)
     : waveFolder_(std::move(waveFolder)), outputFolder_(std::move(outputFolder)),
-      baseName_(std::move(baseName)), naming_(naming) {
+      baseName_(std::move(baseName)), naming_(naming),
+      temporaryPrefix_(std::move(temporaryPrefix)) {
     // A folder that cannot be made shows as the converter's own error when it cannot write.
     (void)platform::createFolder(waveFolder_);
     removeWavePieces();
@@ -49,6 +52,41 @@ AmrPieceEncoding::~AmrPieceEncoding() {
     // leaves none behind.
     encoder_.reset();
     removeWavePieces();
+    removeEncoded();
+}
+
+std::string AmrPieceEncoding::outputPathOf(const std::string& waveName) const {
+    return temporaryPiecePath(platform::joinPath(outputFolder_, amrNameOf(waveName)),
+                              temporaryPrefix_);
+}
+
+EngineDone AmrPieceEncoding::placeEncoded(bool dropLast) {
+    if (dropLast && !encoded_.empty()) {
+        (void)platform::deleteFile(temporaryPiecePath(encoded_.back(), temporaryPrefix_));
+        encoded_.pop_back();
+    }
+    for (std::size_t i = 0; i < encoded_.size(); ++i) {
+        const platform::Done placed =
+            placePiece(temporaryPiecePath(encoded_[i], temporaryPrefix_), encoded_[i]);
+        if (!placed) {
+            const Failure failure{
+                Failure::Kind::AmrEncoding,
+                encoded_[i] +
+                    ": the complete piece could not be given its name: " + placed.error().text()};
+            encoded_.erase(encoded_.begin(), encoded_.begin() + static_cast<std::ptrdiff_t>(i));
+            removeEncoded();
+            return failure;
+        }
+    }
+    encoded_.clear();
+    return {};
+}
+
+void AmrPieceEncoding::removeEncoded() {
+    for (const std::string& piece : encoded_) {
+        (void)platform::deleteFile(temporaryPiecePath(piece, temporaryPrefix_));
+    }
+    encoded_.clear();
 }
 
 void AmrPieceEncoding::removeWavePieces() {
@@ -90,8 +128,7 @@ AmrPiecesStep AmrPieceEncoding::step() {
     }
     if (!encoder_ && next_ < staged_.size()) {
         const std::string& name = staged_[next_];
-        auto opened = AmrNbEncoder::open(platform::joinPath(waveFolder_, name),
-                                         platform::joinPath(outputFolder_, amrNameOf(name)));
+        auto opened = AmrNbEncoder::open(platform::joinPath(waveFolder_, name), outputPathOf(name));
         if (!opened) {
             failure_ = Failure{Failure::Kind::AmrEncoding,
                                amrNameOf(name) + ": " + amrErrorText(opened.error())};
@@ -113,6 +150,9 @@ AmrPiecesStep AmrPieceEncoding::step() {
         if (encoded.finished) {
             framesBefore_ += encoder_->frameCount();
             encoder_.reset();
+            if (!temporaryPrefix_.empty()) {
+                encoded_.push_back(platform::joinPath(outputFolder_, amrNameOf(staged_[next_])));
+            }
             (void)platform::deleteFile(platform::joinPath(waveFolder_, staged_[next_]));
             ++next_;
         }

@@ -22,8 +22,11 @@ struct [[nodiscard]] AmrPiecesStep {
 // Makes one file's AMR pieces when the converter cannot encode AMR: the converter writes the
 // pieces as WAVE files into a folder of Sonvark's staging folder, under the names the pieces
 // get, and this encodes them one after another into the output folder, each under its piece's
-// name with ".amr", removing each WAVE file once its piece is done. Whatever is left in the
-// staging folder when the object ends (a run that was ended early) is removed then.
+// name with ".amr", removing each WAVE file once its piece is done. With a temporary prefix the
+// pieces are encoded under their temporary names and take their final ones only at the file's
+// end (placeEncoded), as the converter's own pieces do, so that a file failing part-way never
+// mixes its pieces with an older set. Whatever is left in the staging folder, and every
+// temporary piece not placed, is removed when the object ends (a run that was ended early).
 class AmrPieceEncoding {
 public:
     // How much is encoded in one step: one second of sound, a few milliseconds of work, so that
@@ -38,7 +41,7 @@ public:
     // Makes the wave folder and removes WAVE pieces of this base name that an earlier run left
     // there, so that only what this conversion writes is encoded.
     AmrPieceEncoding(std::string waveFolder, std::string outputFolder, std::string baseName,
-                     PieceNaming naming = PieceNaming::numbered);
+                     PieceNaming naming = PieceNaming::numbered, std::string temporaryPrefix = {});
     ~AmrPieceEncoding();
     AmrPieceEncoding(const AmrPieceEncoding&) = delete;
     AmrPieceEncoding& operator=(const AmrPieceEncoding&) = delete;
@@ -51,14 +54,27 @@ public:
     // Encodes at most kFramesPerStep frames of the pieces.
     AmrPiecesStep step();
 
+    // The file's end: gives the pieces encoded under temporary names their final names, in
+    // order, but for the last of them when `dropLast` (the converter failed while it wrote its
+    // WAVE piece, which may be short), which is removed. A piece that cannot be renamed ends
+    // the placing with its reason; those after it are removed.
+    [[nodiscard]] EngineDone placeEncoded(bool dropLast);
+
+    // Removes the pieces encoded under temporary names: a failed file over an older set.
+    void removeEncoded();
+
 private:
     void removeStagedFrom(std::size_t index);
     void removeWavePieces();
+    std::string outputPathOf(const std::string& waveName) const;
 
     std::string waveFolder_;
     std::string outputFolder_;
     std::string baseName_;
     PieceNaming naming_;
+    std::string temporaryPrefix_;
+    // Final paths of the pieces encoded under temporary names and not yet placed, in order.
+    std::vector<std::string> encoded_;
     std::vector<std::string> staged_; // names of the WAVE pieces, in name order
     std::uint64_t totalFrames_ = 0;
     std::uint64_t framesBefore_ = 0; // frames of the pieces already encoded

@@ -19,7 +19,18 @@ StageResult AmrEncodingStage::step(JobFile& file, JobContext& context) {
         return StageGoes{std::chrono::steady_clock::now()};
     }
     conversion_.afterwards = step.outcome;
-    // The encoding removes what is left of the WAVE pieces before the file is told of.
+    // The pieces take their final names at the file's end, as the converter's own do: a file
+    // that failed leaves an older set of its pieces' names as it was, and otherwise keeps its
+    // complete pieces, never the one the converter was writing when it failed.
+    const bool converted = conversion_.conversion.exitStatus == 0;
+    if ((converted && step.outcome) || !(file.pieces && file.pieces->foundEarlierPieces())) {
+        if (const EngineDone placed = encoding_->placeEncoded(!converted);
+            !placed && conversion_.afterwards) {
+            conversion_.afterwards = placed;
+        }
+    }
+    // The encoding removes what is left of the WAVE pieces and of its temporary pieces before
+    // the file is told of.
     encoding_.reset();
     return std::move(conversion_);
 }

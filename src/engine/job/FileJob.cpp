@@ -164,7 +164,7 @@ StageResult FileJob::beginConversion(JobContext& context) {
     auto baseName = context.reservePieceName(file_.pieceFolder, file_.input(), file_.extension,
                                              file_.settings.naming);
     if (!baseName) {
-        return FileRefused{kSkippedReason};
+        return FileRefused{kSkippedReason, true};
     }
     file_.settings.pieceBaseName = std::move(*baseName);
     if (!file_.settings.pieceBaseName.starts_with(getBaseName(file_.input()))) {

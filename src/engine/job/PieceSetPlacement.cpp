@@ -1,6 +1,7 @@
 #include "engine/job/PieceSetPlacement.h"
 
 #include "base/GetFile.h"
+#include "engine/plan/OlderSets.h"
 #include "engine/plan/PieceCheck.h"
 #include "engine/plan/SetReservation.h"
 #include "engine/plan/TemporaryPieces.h"
@@ -11,18 +12,6 @@
 #include <vector>
 
 namespace sonvark::engine {
-
-namespace {
-
-// Whether any of a folder's entries is a piece of the base name and extension.
-bool holdsPieces(const std::vector<platform::FolderEntry>& entries, const std::string& baseName,
-                 const std::string& extension, PieceNaming naming) {
-    return std::any_of(entries.begin(), entries.end(), [&](const platform::FolderEntry& entry) {
-        return isPieceName(entry.name, baseName, extension, naming);
-    });
-}
-
-} // namespace
 
 void PieceSetPlacement::clear() {
     names_.clear();

@@ -47,7 +47,8 @@ StageResult PiecesStage::start(JobFile& file, JobContext& context) {
     if (file.encodesAmr() && context.amrEncoder() == AmrEncoder::Sonvark) {
         amr_ = std::make_unique<AmrPieceEncoding>(
             AmrPieceEncoding::waveFolderIn(context.stagingFolder(), file.settings.workingSlot),
-            file.pieceFolder, file.settings.pieceBaseName, file.settings.naming);
+            file.pieceFolder, file.settings.pieceBaseName, file.settings.naming,
+            file.settings.temporaryPrefix);
         file.settings.amrWaveFolder = amr_->waveFolder();
     }
     const bool copies = keepsOriginalAudio(file.settings);

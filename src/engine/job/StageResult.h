@@ -64,6 +64,9 @@ struct FilePlanned {
 // The file fails before its conversion began, for this reason.
 struct FileRefused {
     std::string reason;
+    // The file was passed over as the run was asked to (its pieces are there already): told
+    // as skipped, never as failed.
+    bool skipped = false;
 };
 
 // The converter could not be started at all; the run cannot go on.

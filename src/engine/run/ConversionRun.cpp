@@ -94,6 +94,7 @@ struct ConversionRun::State final : JobContext {
     void showRunProgress();
     void protectInputs();
     void failFile(const std::string& input, std::string reason);
+    void skipFile(const std::string& input, std::string reason);
     void removeEntry(const std::string& input);
     void removeDecoded(const JobFile& file) const;
     void finishFile(FileJob& job, const FileOver& over);
@@ -106,6 +107,9 @@ struct ConversionRun::State final : JobContext {
     RunView& view;
     filelist::FileList& files;
     const settings::OptionValues& runOptions;
+    // What becomes of older sets in this run, when the user answered for it; otherwise the
+    // options say.
+    std::optional<std::int16_t> existingSetAnswer;
     RunFolders folders;
     ConverterProcesses& processes;
     const MediaReader* reader = nullptr;
@@ -251,7 +255,11 @@ JobState ConversionRun::State::settle(FileJob& job, JobStep given) {
         return JobState::Done;
     }
     if (const auto* refused = std::get_if<FileRefused>(&given)) {
-        failFile(job.input(), refused->reason);
+        if (refused->skipped) {
+            skipFile(job.input(), refused->reason);
+        } else {
+            failFile(job.input(), refused->reason);
+        }
         return JobState::Done;
     }
     // The converter cannot be started; trying the same file again would only fail the same
@@ -343,7 +351,8 @@ std::optional<std::string> ConversionRun::State::reservePieceName(const std::str
                                                                   const std::string& input,
                                                                   const std::string& extension,
                                                                   PieceNaming naming) {
-    return pieceSets.reserve(folder, input, extension, naming, runOptions.existingSet, planning);
+    return pieceSets.reserve(folder, input, extension, naming,
+                             existingSetAnswer.value_or(runOptions.existingSet), planning);
 }
 
 void ConversionRun::State::conversionBegins() {
@@ -392,6 +401,14 @@ void ConversionRun::State::failFile(const std::string& input, std::string reason
     report.failed.push_back({input, reason});
     failedInputs.insert(input);
     view.fileFinished({FileOutcome::Kind::Failed, input, std::move(reason), {}});
+}
+
+// A file passed over as asked stays on the list like a failed one, so that it is not taken up
+// again within the run, but it counts as no failure.
+void ConversionRun::State::skipFile(const std::string& input, std::string reason) {
+    report.skipped.push_back({input, reason});
+    failedInputs.insert(input);
+    view.fileFinished({FileOutcome::Kind::Skipped, input, std::move(reason), {}});
 }
 
 // The list view stays usable during a run, so the file may have been removed from the list
@@ -549,7 +566,8 @@ void ConversionRun::planOnly() {
     state_->planning = true;
 }
 
-StartResult ConversionRun::start() {
+StartResult ConversionRun::start(std::optional<std::int16_t> existingSet) {
+    state_->existingSetAnswer = existingSet;
     return startCommand(state_->view, state_->files);
 }
 

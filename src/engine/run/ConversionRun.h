@@ -9,8 +9,10 @@
 #include "platform/CodePage.h"
 #include "settings/OptionValues.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sonvark::engine {
@@ -73,8 +75,10 @@ public:
     // run is ended.
     void planOnly();
 
-    // The click on the start image.
-    StartResult start();
+    // The click on the start image. `existingSet` (settings::kExistingReplace, kExistingKeep or
+    // kExistingSkip), when given, is what the runs that follow do with older sets in place of
+    // the options' value: the user's answer when asked.
+    StartResult start(std::optional<std::int16_t> existingSet = std::nullopt);
 
     // The tick of the start timer: checks the settings and folders and begins with the head of
     // the list. A call while a run is going on starts nothing.

@@ -53,6 +53,7 @@ struct RunReport {
     int planned = 0;
     std::size_t plannedPieces = 0;
     std::vector<FileFailure> failed;     // in the order they were tried
+    std::vector<FileFailure> skipped;    // passed over as asked, with why; not failures
     std::vector<std::string> pieces;     // full paths of the pieces written, in order
     std::vector<std::string> stopped;    // queue paths of the files a stop left unfinished
     std::optional<RunRefusal> refusal;   // why a Refused run started nothing

@@ -15,7 +15,8 @@ enum class Commands { Disabled, Enabled };
 
 // What became of one file of the run.
 struct FileOutcome {
-    enum class Kind { Converted, Failed };
+    // Skipped: passed over as asked, since its pieces were there already; no failure.
+    enum class Kind { Converted, Failed, Skipped };
     Kind kind = Kind::Converted;
     std::string input;               // the queue path
     std::string reason;              // why it failed; empty when it was converted

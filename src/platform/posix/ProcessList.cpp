@@ -230,6 +230,33 @@ std::optional<std::string> processImageName(pid_t pid) {
     return imageName(folder);
 }
 
+// The start is field 22 of /proc/<pid>/stat. The second field, the command name in brackets,
+// may itself hold spaces and brackets, so the fields are counted from its last ")".
+std::optional<std::uint64_t> processStartTime(pid_t pid) {
+    const std::string folder = "/proc/" + std::to_string(pid);
+    if (pid <= 0 || !isLiveAndMine(folder)) {
+        return std::nullopt;
+    }
+    const auto text = readWholeFile(folder + "/stat");
+    const auto close = text ? text->rfind(')') : std::string::npos;
+    if (close == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(text->substr(close + 1));
+    std::string field;
+    constexpr int kFieldsBeforeStart = 19; // fields 3 to 21
+    for (int i = 0; i < kFieldsBeforeStart; ++i) {
+        if (!(fields >> field)) {
+            return std::nullopt;
+        }
+    }
+    std::uint64_t start = 0;
+    if (!(fields >> start)) {
+        return std::nullopt;
+    }
+    return start;
+}
+
 pid_t currentProcessId() {
     return ::getpid();
 }

@@ -179,6 +179,21 @@ std::optional<std::string> processImageName(pid_t pid) {
     return win32::utf8(fileNameOf(path));
 }
 
+std::optional<std::uint64_t> processStartTime(pid_t pid) {
+    if (pid <= 0) {
+        return std::nullopt;
+    }
+    OwnedHandle process = openMine(static_cast<DWORD>(pid), 0);
+    FILETIME created{};
+    FILETIME exited{};
+    FILETIME kernel{};
+    FILETIME user{};
+    if (!process || !GetProcessTimes(process.get(), &created, &exited, &kernel, &user)) {
+        return std::nullopt;
+    }
+    return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
 pid_t currentProcessId() {
     return static_cast<pid_t>(GetCurrentProcessId());
 }

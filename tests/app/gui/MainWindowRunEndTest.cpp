@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <filesystem>
+
 namespace sonvark::app::testing {
 namespace {
 
@@ -264,6 +266,8 @@ TEST_F(RunEndTest, AnOutputFolderThatCannotBeOpenedIsNamedAtTheEnd) {
     moments.clear();
     world.host.shellOpens = true;
     window->fileList().clear();
+    // The earlier run's piece of more.mp3 goes first: an older set would make the start ask.
+    ASSERT_TRUE(std::filesystem::remove(outputFolder() + "/more00000.mp3"));
     addInput("last.mp3", "ok");
     addInput("more.mp3", "ok");
     convert();

@@ -169,25 +169,25 @@ TEST_F(OptionsDialogTest, AnAcceptedOkStoresTheValuesWritesOptionsIniAndCloses) 
          0,
          {{"txtFromM", "1"}, {"txtFromS", "-5"}, {"txtToH", "2"}},
          {0, 1, 55, 7200},
-         "0\r\n1\r\n55\r\n7200\r\n1\r\n1\r\n0\r\n10\r\n"},
+         "0\r\n1\r\n55\r\n7200\r\n1\r\n1\r\n0\r\n10\r\n3\r\n"},
         {"all zero turns the cutter off",
          true,
          0,
          {{"txtFromM", "0"}, {"txtFromS", "0"}, {"txtToH", "0"}},
          {0, 0, 0, 0},
-         "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n"},
+         "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n3\r\n"},
         {"OFF is written as 1",
          false,
          1,
          {},
          {1, 0, 0, 0},
-         "1\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n"},
+         "1\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n3\r\n"},
         {"hours are not limited",
          true,
          0,
          {{"txtFromH", "100"}, {"txtToS", "59"}},
          {0, 1, 360000, 59},
-         "0\r\n1\r\n360000\r\n59\r\n1\r\n1\r\n0\r\n10\r\n"},
+         "0\r\n1\r\n360000\r\n59\r\n1\r\n1\r\n0\r\n10\r\n3\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,7 +240,8 @@ TEST_F(OptionsDialogTest, BoxesReadAPointUnderADecimalCommaLocale) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(values.cutterFrom, 90) << "90.5 rounds to the even neighbour";
     EXPECT_EQ(values.cutterDuration, 900);
-    EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n1\r\n90\r\n900\r\n1\r\n1\r\n0\r\n10\r\n"));
+    EXPECT_EQ(optionsFileContent(),
+              QByteArray("0\r\n1\r\n90\r\n900\r\n1\r\n1\r\n0\r\n10\r\n3\r\n"));
 }
 
 TEST_F(OptionsDialogTest, WithTheCutterOffTheStoredTimesBecomeZero) {
@@ -290,7 +291,7 @@ TEST_F(OptionsDialogTest, TheNumberingCheckBoxIsOnByDefaultAndStoredAsTheSixthLi
     number.setChecked(false);
     clickOk();
     EXPECT_EQ(values.numberPieces, 0);
-    EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n10\r\n"));
+    EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n10\r\n3\r\n"));
 
     open();
     EXPECT_FALSE(control<QCheckBox>("chkNumber").isChecked());
@@ -303,10 +304,11 @@ TEST_F(OptionsDialogTest, TheNumberingCheckBoxIsOnByDefaultAndStoredAsTheSixthLi
 TEST_F(OptionsDialogTest, TheCutterGroupIsOutOfSightAndOutOfTheTabOrder) {
     writeOptionsFile("0\r\n1\r\n90\r\n3600\r\n");
     open();
-    EXPECT_EQ(dialog->size(), QSize(224, 208));
+    EXPECT_EQ(dialog->size(), QSize(224, 254));
     EXPECT_EQ(control<QComboBox>("cmbSR").geometry(), QRect(32, 36, 163, 20));
     EXPECT_EQ(control<QCheckBox>("chkNumber").geometry(), QRect(32, 96, 189, 20));
-    EXPECT_EQ(control<QPushButton>("Command2").geometry(), QRect(122, 174, 73, 27));
+    EXPECT_EQ(control<QComboBox>("cmbExisting").geometry(), QRect(32, 192, 163, 20));
+    EXPECT_EQ(control<QPushButton>("Command2").geometry(), QRect(122, 220, 73, 27));
     auto& chkMC = control<QCheckBox>("chkMC");
     EXPECT_GE(chkMC.x(), dialog->width());
     EXPECT_GE(box("txtFromH").x(), dialog->width());
@@ -330,6 +332,45 @@ TEST_F(OptionsDialogTest, TheCutterGroupIsOutOfSightAndOutOfTheTabOrder) {
     control<QPushButton>("Command1").click();
     EXPECT_EQ(values.musicCutter, 1) << "the unseen values are stored as they were";
     EXPECT_EQ(values.cutterDuration, 3600);
+}
+
+// What becomes of a file's pieces already in the output folder: a box with a name a screen
+// reader can say, opening on the stored ninth line (none: ask), stored as that line on OK; the
+// answer a run's question remembered is changed back here.
+TEST_F(OptionsDialogTest, TheOlderSetBoxShowsTheStoredAnswerAndStoresTheChosenOne) {
+    struct Case {
+        const char* stored;
+        const char* shown;
+        const char* chosen;
+        const char* written;
+        std::int16_t value;
+    };
+    const Case cases[] = {
+        {"0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n", "Ask", "Keep both",
+         "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n1\r\n", settings::kExistingKeep},
+        {"0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n1\r\n", "Keep both", "Ask",
+         "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n3\r\n", settings::kExistingAsk},
+        {"0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n0\r\n", "Replace", "Replace",
+         "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n0\r\n", settings::kExistingReplace},
+        {"0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n0\r\n", "Replace", "Ask",
+         "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n3\r\n", settings::kExistingAsk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        writeOptionsFile(c.stored);
+        open();
+        auto& existing = control<QComboBox>("cmbExisting");
+        EXPECT_EQ(existing.accessibleName(),
+                  QStringLiteral("When a file's pieces are already there"));
+        EXPECT_EQ(existing.currentText(), QString::fromLatin1(c.shown));
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("LabelExisting"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->buddy(), &existing);
+        existing.setCurrentIndex(existing.findText(QString::fromLatin1(c.chosen)));
+        clickOk();
+        EXPECT_EQ(values.existingSet, c.value);
+        EXPECT_EQ(optionsFileContent(), QByteArray(c.written));
+    }
 }
 
 // Cutting in a pause: a check box and the search window's box, on the visible part of the
@@ -361,7 +402,7 @@ TEST_F(OptionsDialogTest, CutInPauseAndItsWindowAreShownAndStoredOnOk) {
     clickOk();
     EXPECT_EQ(values.cutInPause, 1);
     EXPECT_EQ(values.pauseWindowSeconds, 25);
-    EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n25\r\n"));
+    EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n25\r\n3\r\n"));
 
     // An older file of six lines opens with fixed cuts and a ten-second window.
     writeOptionsFile("0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n");
@@ -408,7 +449,7 @@ TEST_F(OptionsDialogTest, FilesAtOnceIsShownWithinTheMachinesLimitAndStoredOnOk)
     clickOk();
     EXPECT_EQ(values.filesAtOnce, most);
     EXPECT_EQ(optionsFileContent(), QByteArray("0\r\n0\r\n0\r\n0\r\n") + QByteArray::number(most) +
-                                        QByteArray("\r\n1\r\n0\r\n10\r\n"));
+                                        QByteArray("\r\n1\r\n0\r\n10\r\n3\r\n"));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace sonvark::engine {
@@ -78,16 +79,19 @@ protected:
         }
     }
 
-    void converterAnswers(const std::string& encoderList, const std::string& piece) {
+    // The third WAVE piece, when given, is written with its own bytes instead of the piece's.
+    void converterAnswers(const std::string& encoderList, const std::string& piece,
+                          const std::optional<std::string>& thirdWave = std::nullopt) {
         converters.when("-encoders", {.prints = {encoderList}});
         converters.when("-filters",
                         {.prints = {" ... asegment          A->N       Segment audio stream.\n"}});
-        converters.when("", {.dependsOn = [piece](const CommandLine& command) {
-                            return answer(command, piece);
+        converters.when("", {.dependsOn = [piece, thirdWave](const CommandLine& command) {
+                            return answer(command, piece, thirdWave);
                         }});
     }
 
-    static test::ConverterScript answer(const CommandLine& command, const std::string& piece) {
+    static test::ConverterScript answer(const CommandLine& command, const std::string& piece,
+                                        const std::optional<std::string>& thirdWave) {
         const std::vector<std::string>& arguments = command.arguments;
         test::ConverterScript script{
             .prints = {"Input #0, wav, from '" + arguments[2] + "':\n",
@@ -99,7 +103,7 @@ protected:
         }
         script.prints.push_back("size=N/A time=00:00:01.00 bitrate=N/A\r");
         script.prints.push_back("size=N/A time=00:00:05.00 bitrate=N/A\n");
-        script.writes = [piece](const CommandLine& conversion) {
+        script.writes = [piece, thirdWave](const CommandLine& conversion) {
             const std::vector<std::string>& given = conversion.arguments;
             const std::string& pattern = given.back();
             const auto at = pattern.find("%05d");
@@ -112,7 +116,8 @@ protected:
                 }
             }
             for (const std::string& output : outputs) {
-                std::ofstream(output, std::ios::binary) << piece;
+                std::ofstream(output, std::ios::binary)
+                    << (thirdWave && output.ends_with("00002.wav") ? *thirdWave : piece);
             }
         };
         return script;
@@ -241,6 +246,53 @@ TEST_F(AmrRunTest, APieceThatCannotBeEncodedFailsItsFileAndLeavesNothing) {
     EXPECT_TRUE(namesIn(root / "out").empty());
     EXPECT_TRUE(namesIn(fs::path(staging) / "amr").empty());
     EXPECT_EQ(view.caption, "Done. 2 of 2 files failed.");
+}
+
+// Sonvark's AMR pieces take their final names only at the file's end, as the converter's own
+// do: a file whose third piece cannot be encoded leaves an older set of its names whole, with
+// nothing of the new set beside it; without an older set its complete pieces stay.
+TEST_F(AmrRunTest, AFileFailingPartWayNeverMixesItsPiecesWithAnOlderSet) {
+    if (!AmrNbEncoder::available()) {
+        GTEST_SKIP() << "this build has no AMR encoder library";
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> older;    // a's pieces in the folder before the run
+        std::vector<std::string> after;    // a's pieces afterwards
+        std::vector<std::string> oldAfter; // those of them still holding the older set
+    };
+    const Case cases[] = {
+        {"an older set of five",
+         {"a00000.amr", "a00001.amr", "a00002.amr", "a00003.amr", "a00004.amr"},
+         {"a00000.amr", "a00001.amr", "a00002.amr", "a00003.amr", "a00004.amr"},
+         {"a00000.amr", "a00001.amr", "a00002.amr", "a00003.amr", "a00004.amr"}},
+        {"no older set", {}, {"a00000.amr", "a00001.amr"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root / "out");
+        fs::create_directories(root / "out");
+        for (const std::string& name : c.older) {
+            std::ofstream(root / "out" / name) << "older set\n";
+        }
+        files.clear();
+        files.append({(root / "in" / "a.mp3").string(), "a.mp3", "X"});
+        converterAnswers(kDebianList, monoWave(16000), "not a wave file\n");
+        run();
+
+        ASSERT_EQ(report.failed.size(), 1u);
+        EXPECT_EQ(report.failed[0].reason, "a00002.amr: The file is not a readable WAVE file.");
+        EXPECT_EQ(namesIn(root / "out"), c.after) << "no temporary piece is left either";
+        for (const std::string& name : c.after) {
+            const bool old =
+                std::find(c.oldAfter.begin(), c.oldAfter.end(), name) != c.oldAfter.end();
+            EXPECT_EQ(readFile(root / "out" / name) == "older set\n", old) << name;
+            if (!old) {
+                EXPECT_TRUE(readFile(root / "out" / name).starts_with("#!AMR\n")) << name;
+            }
+        }
+        EXPECT_TRUE(namesIn(fs::path(staging) / "amr").empty());
+    }
 }
 
 } // namespace

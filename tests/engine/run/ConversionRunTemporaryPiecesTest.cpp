@@ -322,10 +322,16 @@ TEST_F(ConversionRunTemporaryPiecesTest, AnOlderSetIsReplacedWholeOrKeptWhole) {
         }
         EXPECT_EQ(run.lastReport().pieces.size(), written.size());
         if (c.existing == settings::kExistingSkip) {
+            // A skip asked for is told as such, never as a failure.
             EXPECT_EQ(converters.startedWith("-y"), 0);
-            ASSERT_EQ(run.lastReport().failed.size(), 1u);
-            EXPECT_NE(run.lastReport().failed.front().reason.find("already in the output folder"),
+            EXPECT_TRUE(run.lastReport().failed.empty());
+            EXPECT_TRUE(run.lastReport().allSucceeded());
+            ASSERT_EQ(run.lastReport().skipped.size(), 1u);
+            EXPECT_EQ(run.lastReport().skipped.front().input, input);
+            EXPECT_NE(run.lastReport().skipped.front().reason.find("already in the output folder"),
                       std::string::npos);
+            ASSERT_EQ(view.outcomes.size(), 1u);
+            EXPECT_EQ(view.outcomes.front().kind, FileOutcome::Kind::Skipped);
         }
     }
 }

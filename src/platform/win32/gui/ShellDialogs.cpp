@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <mmsystem.h>
 #include <shellapi.h>
@@ -70,6 +71,48 @@ std::vector<std::string> chosenPaths(const wchar_t* buffer) {
 void showMessageBox(WindowHandle owner, const std::string& text, const std::string& title,
                     BoxIcon icon) {
     MessageBoxW(native(owner), wide(text).c_str(), wide(title).c_str(), MB_OK | iconStyle(icon));
+}
+
+// The task dialog of the common controls (version 6, which the program's manifest asks for):
+// its buttons carry their own captions, which a screen reader says, and it has a check box.
+QuestionAnswer askWithButtons(WindowHandle owner, const std::string& text, const std::string& title,
+                              const std::vector<std::string>& buttons,
+                              const std::string& checkCaption) {
+    std::vector<std::wstring> captions;
+    for (const std::string& caption : buttons) {
+        captions.push_back(wide(caption));
+    }
+    std::vector<TASKDIALOG_BUTTON> native;
+    // The ids start above the system's own (IDCANCEL and the like), so that the close box's
+    // IDCANCEL can be told from a button.
+    constexpr int kFirstId = 100;
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        native.push_back({kFirstId + static_cast<int>(i), captions[i].c_str()});
+    }
+    const std::wstring content = wide(text);
+    const std::wstring caption = wide(title);
+    const std::wstring check = wide(checkCaption);
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof(config);
+    config.hwndParent = reinterpret_cast<HWND>(owner);
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
+    config.pszWindowTitle = caption.c_str();
+    config.pszMainIcon = TD_INFORMATION_ICON;
+    config.pszContent = content.c_str();
+    config.cButtons = static_cast<UINT>(native.size());
+    config.pButtons = native.data();
+    config.nDefaultButton = kFirstId + static_cast<int>(native.empty() ? 0 : native.size() - 1);
+    config.pszVerificationText = check.empty() ? nullptr : check.c_str();
+    int pressed = IDCANCEL;
+    BOOL checked = FALSE;
+    const std::size_t last = buttons.empty() ? 0 : buttons.size() - 1;
+    if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, &checked))) {
+        return {last, false};
+    }
+    if (pressed < kFirstId || pressed > kFirstId + static_cast<int>(last)) {
+        return {last, checked != FALSE};
+    }
+    return {static_cast<std::size_t>(pressed - kFirstId), checked != FALSE};
 }
 
 std::optional<std::string> pickFolder(WindowHandle owner, const std::string& caption) {

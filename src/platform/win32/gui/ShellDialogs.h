@@ -2,6 +2,7 @@
 
 #include "platform/win32/gui/WindowHandle.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,17 @@ enum class BoxIcon { None, Error, Exclamation, Information };
 
 void showMessageBox(WindowHandle owner, const std::string& text, const std::string& title,
                     BoxIcon icon);
+
+// A question with buttons of the given captions (the last one cancels, as Escape and the
+// close box do, and is the default) and a check box under them: the index of the button chosen and whether the
+// box was ticked.
+struct QuestionAnswer {
+    std::size_t button = 0;
+    bool checked = false;
+};
+QuestionAnswer askWithButtons(WindowHandle owner, const std::string& text, const std::string& title,
+                              const std::vector<std::string>& buttons,
+                              const std::string& checkCaption);
 
 // The folder picker; nothing when the user cancels it.
 std::optional<std::string> pickFolder(WindowHandle owner, const std::string& caption);
