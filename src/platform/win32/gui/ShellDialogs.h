@@ -20,8 +20,8 @@ void showMessageBox(WindowHandle owner, const std::string& text, const std::stri
                     BoxIcon icon);
 
 // A question with buttons of the given captions (the last one cancels, as Escape and the
-// close box do, and is the default) and a check box under them: the index of the button chosen and whether the
-// box was ticked.
+// close box do, and is the default) and a check box under them: the index of the button chosen and
+// whether the box was ticked.
 struct QuestionAnswer {
     std::size_t button = 0;
     bool checked = false;
