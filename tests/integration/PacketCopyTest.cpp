@@ -178,13 +178,11 @@ TEST_F(PacketCopyIntegration, PiecesMatchTheCopyingCommandsForEveryLossyKind) {
                         std::atof(valueIn(expected, "duration").c_str()), 0.05)
                 << copied << expected;
             EXPECT_EQ(tagLines(copied), tagLines(expected)) << copied << expected;
-            // OGG keeps its comments with the stream, where the source's own title stays.
-            if (std::string(c.extension) != "ogg") {
-                EXPECT_EQ(
-                    tagLines(copied).count("TAG:title=Talk (" + std::to_string(index + 1) + "/3)"),
-                    1u)
-                    << copied;
-            }
+            // OGG keeps its comments with the stream, where the piece's title must replace the
+            // source's own.
+            EXPECT_EQ(
+                tagLines(copied).count("TAG:title=Talk (" + std::to_string(index + 1) + "/3)"), 1u)
+                << copied;
             if (std::string(c.extension) == "mp3") {
                 EXPECT_EQ(lengthHeader(copiedPath), lengthHeader(expectedPath));
             }

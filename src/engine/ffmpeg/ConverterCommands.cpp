@@ -462,6 +462,13 @@ CopiedPieces copiedPiecesCommand(const ConverterSettings& settings,
         }
         const std::vector<std::string> tags = tagOptions(plan, index, title);
         output.insert(output.end(), tags.begin(), tags.end());
+        // Ogg keeps its comments in the audio stream, and a copied stream brings the input's
+        // own title and track along, which win over the file's; the piece's must win.
+        if (settings.keptExtension == "ogg") {
+            for (size_t at = 0; at + 1 < tags.size(); at += 2) {
+                output.insert(output.end(), {"-metadata:s:a:0", tags[at + 1]});
+            }
+        }
         const std::vector<std::string> chapters = chapterOptions(piece);
         output.insert(output.end(), chapters.begin(), chapters.end());
         // A single file, not a pattern: a "%" in the folder or the name is taken as it is.

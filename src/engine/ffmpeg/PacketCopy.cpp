@@ -112,6 +112,9 @@ public:
         for (const auto& [key, value] : piece_.tags) {
             av_dict_set(&format_->metadata, key.c_str(), value.c_str(), 0);
         }
+        for (const auto& [key, value] : piece_.streamTags) {
+            av_dict_set(&stream->metadata, key.c_str(), value.c_str(), 0);
+        }
         av_dict_set(&format_->metadata, "encoder", LIBAVFORMAT_IDENT, 0);
         if (piece_.keepsChapters) {
             copyChapters(input, inputOffset);

@@ -96,12 +96,13 @@ std::optional<CopiedPieceOutput> readPiece(const std::vector<std::string>& argum
             piece.keepsChapters = false;
             continue;
         }
-        if (option == "-metadata") {
+        if (option == "-metadata" || option == "-metadata:s:a:0") {
             const size_t equals = value.find('=');
             if (equals == std::string::npos || equals == 0) {
                 return std::nullopt;
             }
-            piece.tags.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+            (option == "-metadata" ? piece.tags : piece.streamTags)
+                .emplace_back(value.substr(0, equals), value.substr(equals + 1));
             continue;
         }
         if (option == "-ss" || option == "-t") {

@@ -18,6 +18,9 @@ struct CopiedPieceOutput {
     std::optional<std::int64_t> lengthMilliseconds;
     // The -metadata key=value pairs, in their order.
     std::vector<std::pair<std::string, std::string>> tags;
+    // The -metadata:s:a:0 pairs: tags of the audio stream itself, where the container keeps
+    // them (Ogg's comments).
+    std::vector<std::pair<std::string, std::string>> streamTags;
     // Options handed to the piece's muxer (id3v2_version, write_xing).
     std::vector<std::pair<std::string, std::string>> muxerOptions;
     bool keepsChapters = true;

@@ -61,6 +61,21 @@ TEST(PacketCopyPlanTest, ACopyingCommandReadsBackAsItsPieces) {
         EXPECT_EQ(piece.path, writtenPiecePath(settings, static_cast<int>(index + 1)));
     }
 
+    // MP3 keeps its tags with the file alone; Ogg keeps them with the stream, which a copied
+    // stream brings along from the input, so its pieces set them there too.
+    EXPECT_TRUE(read->pieces[0].streamTags.empty());
+    ConverterSettings ogg = settings;
+    ogg.keptExtension = "ogg";
+    ogg.keptCodec = "vorbis";
+    const auto oggRead =
+        readPacketCopyPlan(copiedPiecesCommand(ogg, plan, 0, std::string("Talk")).command);
+    ASSERT_TRUE(oggRead.has_value());
+    ASSERT_EQ(oggRead->pieces.size(), 4u);
+    const std::vector<std::pair<std::string, std::string>> oggTags = {{"title", "Talk (4/4)"},
+                                                                      {"track", "4/4"}};
+    EXPECT_EQ(oggRead->pieces[3].tags, oggTags);
+    EXPECT_EQ(oggRead->pieces[3].streamTags, oggTags);
+
     // A file kept whole keeps its chapters, and a span that ends is read with its length.
     const CopiedPieces whole = copiedPiecesCommand(settings, {{0, std::nullopt}}, 0, std::nullopt);
     const auto wholeRead = readPacketCopyPlan(whole.command);
