@@ -40,10 +40,15 @@ void copyIntoPieces(std::string_view bytes, const std::string& extension) {
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     PacketCopyPlan plan;
     plan.input = input.string();
-    plan.pieces.push_back(
-        {0, 500, {{"title", "One"}}, {}, false, (folder / ("a." + extension)).string()});
-    plan.pieces.push_back(
-        {500, std::nullopt, {}, {}, false, (folder / ("b." + extension)).string()});
+    plan.pieces.push_back({.startMilliseconds = 0,
+                           .lengthMilliseconds = 500,
+                           .tags = {{"title", "One"}},
+                           .streamTags = {{"title", "One"}},
+                           .keepsChapters = false,
+                           .path = (folder / ("a." + extension)).string()});
+    plan.pieces.push_back({.startMilliseconds = 500,
+                           .keepsChapters = false,
+                           .path = (folder / ("b." + extension)).string()});
     std::int64_t reached = 0;
     const PacketCopyOutcome outcome = copyPackets(plan, [&](std::int64_t at) {
         FUZZ_CHECK(at >= reached, std::to_string(at) + " after " + std::to_string(reached));
