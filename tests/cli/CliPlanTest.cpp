@@ -2,13 +2,15 @@
 // reports the duration written in each input file, and that nothing is converted.
 #include "cli/CliProgram.h"
 
+#include "../support/ConverterLink.h"
 #include "../support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
-#include <sys/stat.h>
+#include <string>
+#include <vector>
 
 namespace sonvark::cli {
 namespace {
@@ -20,28 +22,28 @@ using test::writeFile;
 // The converter answers a probe ("conv -i FILE") with the duration the file holds, and an
 // audio stream; a file that holds "damaged" gets the converter's error. Any other command
 // would convert, and leaves a mark that the test looks for.
-constexpr const char* kConverter =
-    "#!/bin/sh\n"
-    "if [ \"$#\" -eq 2 ] && [ \"$1\" = -i ]; then\n"
-    "  duration=$(cat \"$2\")\n"
-    "  if [ \"$duration\" = damaged ]; then\n"
-    "    echo \"$2: Invalid data found when processing input\" >&2; exit 1\n"
-    "  fi\n"
-    "  echo \"Input #0, wav, from '$2':\" >&2\n"
-    "  echo \"  Duration: $duration, bitrate: 1411 kb/s\" >&2\n"
-    "  echo \"  Stream #0:0: Audio: pcm_s16le, 44100 Hz, 2 channels, s16, 1411 kb/s\" >&2\n"
-    "  echo 'At least one output file must be specified' >&2; exit 1\n"
-    "fi\n"
-    "touch \"$(dirname \"$0\")/converted\"\n"
-    "exit 1\n";
+std::vector<std::string> converterActions(const std::string& mark) {
+    return {"if:convert",
+            "touch:" + mark,
+            "exit:1",
+            "if:input=damaged",
+            "eprint:{input}: Invalid data found when processing input\\n",
+            "exit:1",
+            "if:any",
+            "eprint:Input #0, wav, from '{input}':\\n",
+            "eprint:  Duration: {content}, bitrate: 1411 kb/s\\n",
+            "eprint:  Stream #0:0: Audio: pcm_s16le, 44100 Hz, 2 channels, s16, 1411 kb/s\\n",
+            "eprint:At least one output file must be specified\\n",
+            "exit:1"};
+}
 
 class CliPlanTest : public ::testing::Test {
 protected:
     CliPlanTest() {
         makeFolder(root / "program");
         makeFolder(root / "program/data");
-        writeFile(root / "program/data/conv", kConverter);
-        ::chmod((root / "program/data/conv").c_str(), 0700);
+        test::placeActingConverter(root / "program/data/conv",
+                                   converterActions(root / "program/data/converted"));
         makeFolder(root / "in");
     }
 

@@ -1,23 +1,18 @@
 #include "engine/run/ConversionRun.h"
 #include "../RecordingRunView.h"
+#include "../support/ConverterLink.h"
 #include "../support/TemporaryFolder.h"
-#include "engine/run/FilesAtOnce.h"
 #include "engine/run/PlanSession.h"
-#include "platform/ProcessList.h"
 #include "settings/SettingLists.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <sstream>
 #include <thread>
 
 namespace sonvark::engine {
@@ -26,124 +21,21 @@ namespace {
 namespace fs = std::filesystem;
 
 // A converter that answers the run's commands as FFmpeg would, driven by the first word of its
-// input file: "ok" converts (pieces of a five-second input), "corrupt" is refused, "nopiece"
-// ends well without writing anything, "failing" writes pieces and then fails (at the last one
-// when they are made one by one), "short" has no audio for its last piece, "wait" converts only
-// once a file "go" appears beside the converter, and a FLAC file of "noduration" has no
-// duration until it is decoded. "hold" writes its first piece and then never ends on its own;
-// "stubborn" does the same and ignores SIGTERM as well. "meet", "meetfail" and "nodurmeet"
-// convert only once two such conversions run at the same time; "meetfail" then fails, and a
-// FLAC file of "nodurmeet" has no duration until it is decoded. Every call is logged beside it.
-// Each of its waits also ends when its folder is gone, so that a test that fails or ends early
-// leaves no converter behind waiting for ever.
-constexpr const char* kFakeConverter = R"sh(#!/bin/sh
-echo "$*" >> "$(dirname "$0")/calls.log"
-if [ "$1" = "-threads" ]; then
-    cp "$4" "$5"
-    exit $?
-fi
-# The input follows -i; a whole-file command cuts by -segment_time into a pattern, a piece
-# command writes the one file named last, a command of several pieces each of its files.
-in=""
-n=""
-prev=""
-for a; do
-    [ "$prev" = "-i" ] && in="$a"
-    [ "$prev" = "-segment_time" ] && n="$a"
-    prev="$a"
-done
-out="$prev"
-# The files a command writes: the one named last and, for several pieces from one decode, each
-# named right before the next "-map" past the first output, which writes nothing.
-outputs() {
-    prev=""
-    maps=0
-    for a; do
-        if [ "$a" = -map ]; then
-            [ $maps -gt 0 ] && [ "$prev" != - ] && echo "$prev"
-            maps=$((maps + 1))
-        fi
-        prev="$a"
-    done
-    echo "$prev"
-}
-kind=$(head -c 16 "$in" 2>/dev/null)
-[ "$kind" = stubborn ] && trap '' TERM
-if [ "$kind" = corrupt ]; then
-    echo "$in: Invalid data found when processing input"
-    exit 1
-fi
-echo "Input #0, fake, from '$in':"
-case "$kind:$in" in
-nodur*.flac) echo "  Duration: N/A, bitrate: N/A" ;;
-*) echo "  Duration: 00:00:05.00, start: 0.000000, bitrate: 128 kb/s" ;;
-esac
-if [ $# -eq 2 ]; then
-    echo "At least one output file must be specified"
-    exit 1
-fi
-printf 'size=N/A time=N/A bitrate=N/A\r'
-printf 'size=N/A time=00:00:02.50 bitrate=N/A\r'
-case "$kind" in
-meet|meetfail|nodurmeet)
-    : > "$(dirname "$0")/met.$$"
-    while [ "$(ls "$(dirname "$0")" | grep -c '^met\.')" -lt 2 ] && [ -d "$(dirname "$0")" ]; do sleep 0.02; done ;;
-hold|stubborn)
-    echo "piece 0" > "$(printf "$(outputs "$@" | head -n 1)" 0)"
-    while [ -d "$(dirname "$0")" ]; do sleep 0.02; done ;;
-esac
-if [ "$kind" = meetfail ]; then
-    echo "Error while encoding: the fake encoder gave up"
-    exit 1
-fi
-if [ "$kind" = wait ]; then
-    while [ ! -e "$(dirname "$0")/go" ] && [ -d "$(dirname "$0")" ]; do sleep 0.02; done
-fi
-if [ "$kind" = nopiece ]; then
-    exit 0
-fi
-# "short" holds less audio than its duration says: the piece from 4 s on gets none.
-if [ "$kind" = short ] && echo " $* " | grep -q " -ss 3 "; then
-    echo "header only" > "$out"
-    echo "Output file is empty, nothing was encoded (check -ss / -t / -frames parameters if used)"
-    exit 0
-fi
-if [ -n "$n" ]; then
-    i=0
-    while [ $((i * n)) -lt 5 ]; do
-        echo "piece $i" > "$(printf "$out" $i)"
-        i=$((i + 1))
-    done
-else
-    outputs "$@" | while IFS= read -r piece; do echo "piece" > "$piece"; done
-fi
-# The last position is left out for "noduration", so that the bar ends where the total puts it;
-# the decode of "short" reaches only 3.5 s. As FFmpeg counts it, the position runs from where the
-# command's output starts (every -ss) and stops at its first -t: a piece on its own counts its
-# own length.
-total=5
-[ "$kind" = short ] && total=3.5
-reached=$(awk -v total="$total" 'BEGIN { start = 0; limit = -1
-    for (i = 1; i < ARGC; ++i) {
-        if (ARGV[i - 1] == "-ss") start += ARGV[i]
-        if (ARGV[i - 1] == "-t" && limit < 0) limit = ARGV[i]
-    }
-    left = total - start; if (limit >= 0 && limit < left) left = limit; if (left < 0) left = 0
-    printf "%02d:%02d:%05.2f", int(left / 3600), int(left / 60) % 60, left - 60 * int(left / 60)
-    exit }' "$@")
-[ "$kind" = noduration ] || printf 'size=N/A time=%s bitrate=N/A\n' "$reached"
-# A file cut piece by piece fails at its last piece, the one without a length, and ends with
-# status 0 all the same, as FFmpeg does when it cannot finish its one output file.
-if [ "$kind" = failing ] && [ -n "$n" ]; then
-    echo "Error writing trailer of fake output"
-    exit 1
-fi
-if [ "$kind" = failing ] && ! echo " $* " | grep -q " -t "; then
-    echo "Error writing trailer of fake output"
-    exit 0
-fi
-exit 0
-)sh";
+// input file: "corrupt" is refused, anything else is a five-second input whose conversion
+// writes every piece its command names.
+const std::vector<std::string> kFakeConverter = {
+    "if:input=corrupt",
+    "print:{input}: Invalid data found when processing input\\n",
+    "exit:1",
+    "if:any",
+    "print:Input #0, fake, from '{input}':\\n",
+    "print:  Duration: 00:00:05.00, start: 0.000000, bitrate: 128 kb/s\\n",
+    "if:probe",
+    "print:At least one output file must be specified\\n",
+    "exit:1",
+    "if:any",
+    "pieces:piece\\n",
+    "exit:0"};
 
 // A converter path of its own for every run, so that tests running side by side never end
 // each other's converters.
@@ -160,8 +52,7 @@ protected:
         fs::create_directories(root / "program");
         fs::create_directories(root / "in");
         converter = {(root / "bin" / uniqueConverterName()).string()};
-        std::ofstream(converter.programPath) << kFakeConverter;
-        fs::permissions(converter.programPath, fs::perms::owner_all);
+        test::placeActingConverter(converter.programPath, kFakeConverter);
         staging = (root / "staging").string();
         view.choices.outputFolder = (root / "out").string();
         view.choices.splitText = "2";
@@ -191,20 +82,10 @@ protected:
         return names;
     }
 
-    std::string callLog() const {
-        std::ifstream in(root / "bin" / "calls.log");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     test::TemporaryFolder temporary{"run"};
     fs::path root;
     std::string staging;
     ConverterLocation converter;
-    // Runs between two steps of the run, as the window's events would: lets a test act while
-    // the run goes on, as a user would.
-    std::function<void()> betweenSteps;
     test::RecordingRunView view;
     filelist::FileList files;
     settings::OptionValues options;
