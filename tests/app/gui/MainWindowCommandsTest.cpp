@@ -310,12 +310,9 @@ class PieceThenHold {
 public:
     explicit PieceThenHold(const WindowWorld& world)
         : path_(world.path("hold" + std::to_string(::getpid() % 1000000))) {
-        test::writeProgram(path_, "#!/bin/sh\n"
-                                  "echo '  Duration: 00:00:05.00, start: 0.000000'\n"
-                                  "[ $# -le 2 ] && exit 1\n"
-                                  "for pattern; do :; done\n"
-                                  "echo piece > \"$(printf \"$pattern\" 0)\"\n"
-                                  "while :; do sleep 0.02; done\n");
+        test::placeActingConverter(path_,
+                                   {"print:  Duration: 00:00:05.00, start: 0.000000\\n", "if:probe",
+                                    "exit:1", "if:any", "piece:piece\\n", "hold"});
     }
     ~PieceThenHold() { platform::killProgram(path_); }
     const std::string& path() const { return path_; }

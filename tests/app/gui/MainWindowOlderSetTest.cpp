@@ -3,6 +3,8 @@
 // older pieces, to the run and to the stored options.
 #include "MainWindowTestWorld.h"
 
+#include "../../support/ConverterLink.h"
+
 #include "chrome/gui/ImageButton.h"
 #include "settings/OptionValues.h"
 
@@ -24,13 +26,9 @@ class OnePieceConverter {
 public:
     explicit OnePieceConverter(const WindowWorld& world)
         : path_(world.path("onepiece" + std::to_string(::getpid() % 1000000))) {
-        writeFile(path_, "#!/bin/sh\n"
-                         "for a; do last=\"$a\"; done\n"
-                         "echo '  Duration: 00:00:05.00, start: 0.000000'\n"
-                         "[ $# -le 2 ] && exit 1\n"
-                         "echo new > \"$(printf \"$last\" 0)\"\n"
-                         "exit 0\n");
-        ::chmod(path_.c_str(), 0700);
+        test::placeActingConverter(path_,
+                                   {"print:  Duration: 00:00:05.00, start: 0.000000\\n", "if:probe",
+                                    "exit:1", "if:any", "piece:new\\n", "exit:0"});
     }
     const std::string& path() const { return path_; }
 

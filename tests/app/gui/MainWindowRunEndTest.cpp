@@ -3,6 +3,8 @@
 // could not be opened.
 #include "MainWindowTestWorld.h"
 
+#include "../../support/ConverterLink.h"
+
 #include "chrome/gui/ImageButton.h"
 #include "engine/run/RunReport.h"
 #include "filelist/gui/FileListTableModel.h"
@@ -24,22 +26,12 @@ class KindConverter {
 public:
     explicit KindConverter(const WindowWorld& world)
         : path_(world.path("kinds" + std::to_string(::getpid() % 1000000))) {
-        writeFile(path_, "#!/bin/sh\n"
-                         "in=\"\"\n"
-                         "prev=\"\"\n"
-                         "for a; do\n"
-                         "    [ \"$prev\" = \"-i\" ] && in=\"$a\"\n"
-                         "    prev=\"$a\"\n"
-                         "done\n"
-                         "if [ \"$(head -c 16 \"$in\")\" = corrupt ]; then\n"
-                         "    echo \"$in: Invalid data found when processing input\"\n"
-                         "    exit 1\n"
-                         "fi\n"
-                         "echo '  Duration: 00:00:05.00, start: 0.000000'\n"
-                         "[ $# -le 2 ] && exit 1\n"
-                         "echo piece > \"$(printf \"$prev\" 0)\"\n"
-                         "exit 0\n");
-        ::chmod(path_.c_str(), 0700);
+        test::placeActingConverter(
+            path_, {"if:input=corrupt",
+                    "print:{input}: Invalid data found when processing "
+                    "input\\n",
+                    "exit:1", "if:any", "print:  Duration: 00:00:05.00, start: 0.000000\\n",
+                    "if:probe", "exit:1", "if:any", "piece:piece\\n", "exit:0"});
     }
     const std::string& path() const { return path_; }
 

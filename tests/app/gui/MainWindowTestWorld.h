@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../../support/ConverterLink.h"
 #include "../../support/TemporaryFolder.h"
 #include "../../support/TestHost.h"
 #include "app/gui/MainWindow.h"
@@ -119,12 +120,9 @@ class HeldConverter {
 public:
     explicit HeldConverter(const WindowWorld& world)
         : path_(world.path("held" + std::to_string(::getpid() % 1000000))), go_(world.path("go")) {
-        test::writeProgram(path_,
-                           "#!/bin/sh\n"
-                           "dir=\"$(dirname \"$0\")\"\n"
-                           "while [ ! -e \"$dir/go\" ] && [ -d \"$dir\" ]; do sleep 0.02; done\n"
-                           "echo '  Duration: 00:00:05.00, start: 0.000000'\n"
-                           "exit 0\n");
+        test::placeActingConverter(
+            path_,
+            {"wait-file:" + go_, "print:  Duration: 00:00:05.00, start: 0.000000\\n", "exit:0"});
     }
     // Whatever happened, a converter still waiting is let go.
     ~HeldConverter() { letGo(); }

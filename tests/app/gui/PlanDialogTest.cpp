@@ -2,6 +2,8 @@
 // reports the duration written in each input.
 #include "MainWindowTestWorld.h"
 
+#include "../../support/ConverterLink.h"
+
 #include "app/gui/PlanDialog.h"
 
 #include <QApplication>
@@ -16,16 +18,15 @@ namespace {
 
 // Answers a probe with the duration the input holds; anything else would convert and leaves a
 // mark beside the input.
-constexpr const char* kProbingConverter =
-    "#!/bin/sh\n"
-    "if [ \"$#\" -eq 2 ] && [ \"$1\" = -i ]; then\n"
-    "  echo \"Input #0, wav, from '$2':\" >&2\n"
-    "  echo \"  Duration: $(cat \"$2\"), bitrate: 1411 kb/s\" >&2\n"
-    "  echo \"  Stream #0:0: Audio: pcm_s16le, 44100 Hz, 2 channels, s16, 1411 kb/s\" >&2\n"
-    "  exit 1\n"
-    "fi\n"
-    "touch \"$2.converted\"\n"
-    "exit 1\n";
+const std::vector<std::string> kProbingConverter = {
+    "if:convert",
+    "touch:{input}.converted",
+    "exit:1",
+    "if:any",
+    "eprint:Input #0, wav, from '{input}':\\n",
+    "eprint:  Duration: {content}, bitrate: 1411 kb/s\\n",
+    "eprint:  Stream #0:0: Audio: pcm_s16le, 44100 Hz, 2 channels, s16, 1411 kb/s\\n",
+    "exit:1"};
 
 void showActive(MainWindow& window) {
     window.show();
@@ -50,7 +51,7 @@ std::vector<std::vector<QString>> rows(const QTableWidget& table) {
 TEST(PlanDialog, TheListsContextMenuShowsTheRowsPlannedPieces) {
     WindowWorld world;
     world.converter = engine::ConverterLocation{world.path("probe")};
-    test::writeProgram(world.converter.programPath, kProbingConverter);
+    test::placeActingConverter(world.converter.programPath, kProbingConverter);
     const std::string talk = world.path("talk.wav");
     writeFile(talk, "00:01:05.04");
     const std::string brief = world.path("brief.wav");
