@@ -1,9 +1,10 @@
 // The command-line program ended before its run is over (a signal, or its output piped into a
 // program that has gone), and runs that follow one that could not clean up: no converter may
-// run on and no working folder may stay behind. The converter here is a script in a program
-// folder of the test's own, beside a copy of the program, so that it can be made to wait in
-// the middle of a conversion for as long as the test needs.
+// run on and no working folder may stay behind. The converter here is the fake converter in a
+// program folder of the test's own, beside a copy of the program, so that it can be made to
+// wait in the middle of a conversion for as long as the test needs.
 
+#include "../support/ConverterLink.h"
 #include "MediaCorpus.h"
 #include "platform/ChildProcess.h"
 #include "platform/ProcessList.h"
@@ -22,45 +23,38 @@ namespace {
 
 // Answers the probe as FFmpeg would for a three-second input, which the one-second split plans as
 // three pieces: enough for a piece after the one a conversion waits in, and few enough that a
-// run through every piece starts only a few scripts. A command on an input whose name holds
-// "piece" first reads from it, as FFmpeg opens its input (a named pipe blocks it there), and a
+// run through every piece starts only a few converters. The name of the input counts only for
+// a command that opens it at its beginning (the probe, and the first piece's); a command that
+// opens it later ends at once without a piece. A command on an input whose name holds "piece"
+// first reads from it, as FFmpeg opens its input (a named pipe blocks it there), and a
 // conversion of it writes its first piece and ends well; with "probewait" in the name as well,
 // its probe marks that it has begun and waits on the FIFO before it ends. One whose name holds
 // "wait" writes one piece, marks that it has begun and then waits on a FIFO that is never written
 // to; with "stubborn" in the name as well it ignores SIGTERM. Any other conversion ends at once
-// without a piece. Called with "-wait" it only waits.
-std::string fakeConverter(const std::string& marker, const std::string& fifo) {
-    return "#!/bin/sh\n"
-           "if [ \"$1\" = -wait ]; then read line < '" +
-           fifo +
-           "'; exit 0; fi\n"
-           "case \"$2\" in *stubborn*) trap '' TERM ;; esac\n"
-           "case \"$2\" in *piece*) head -c 1 \"$2\" > /dev/null ;; esac\n"
-           "echo \"Input #0, wav, from '$2':\"\n"
-           "echo '  Duration: 00:00:03.00, start: 0.000000, bitrate: 1411 kb/s'\n"
-           "if [ $# -le 2 ]; then\n"
-           "  case \"$2\" in *probewait*) echo $$ > '" +
-           marker + "'; read line < '" + fifo +
-           "' ;; esac\n"
-           "  exit 1\n"
-           "fi\n"
-           "case \"$2\" in *wait*|*piece*) ;; *) exit 0 ;; esac\n"
-           "first=''; maps=0; prev=''\n"
-           "for a; do\n"
-           "  if [ \"$a\" = -map ]; then\n"
-           "    [ $maps -gt 0 ] && [ \"$prev\" != - ] && [ -z \"$first\" ] && first=\"$prev\"\n"
-           "    maps=$((maps + 1))\n"
-           "  fi\n"
-           "  prev=\"$a\"\n"
-           "done\n"
-           "echo piece > \"$(printf \"${first:-$prev}\" 0)\"\n"
-           "case \"$2\" in *piece*) exit 0 ;; esac\n"
-           "printf 'size=N/A time=00:00:01.00 bitrate=N/A\\r'\n"
-           "echo $$ > '" +
-           marker +
-           "'\n"
-           "read line < '" +
-           fifo + "'\n";
+// without a piece. Its waits are for the FIFO's writer, never for a time.
+std::vector<std::string> fakeConverter(const std::string& marker, const std::string& fifo) {
+    return {"if:from-start,name~stubborn",
+            "ignore-term",
+            "if:from-start,name~piece",
+            "read-input",
+            "if:any",
+            "print:Input #0, wav, from '{input}':\\n",
+            "print:  Duration: 00:00:03.00, start: 0.000000, bitrate: 1411 kb/s\\n",
+            "if:probe,name~probewait",
+            "write-pid:" + marker,
+            "read-line:" + fifo,
+            "if:probe",
+            "exit:1",
+            "if:convert,from-start,name~piece",
+            "piece:piece\\n",
+            "exit:0",
+            "if:convert,from-start,name~wait",
+            "piece:piece\\n",
+            "print:size=N/A time=00:00:01.00 bitrate=N/A\\r",
+            "write-pid:" + marker,
+            "read-line:" + fifo,
+            "if:any",
+            "exit:0"};
 }
 
 class CliEndingTest : public ::testing::Test {
@@ -72,8 +66,7 @@ protected:
         fs::permissions(runtime, fs::perms::owner_all);
         fs::copy_file(SONVARK_CLI, program + "/sonvark-cli");
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        writeWhole(converter, fakeConverter(marker, fifo));
-        fs::permissions(converter, fs::perms::owner_all);
+        placeActingConverter(converter, fakeConverter(marker, fifo));
         writeWhole(fs::path(input) / "wait.wav", "audio");
         writeWhole(fs::path(input) / "quick.wav", "audio");
     }
@@ -315,7 +308,7 @@ TEST_F(CliEndingTest, FoldersOfRunsThatNoLongerExistAreRemovedWithTheirConverter
     fs::permissions(leftFolder, fs::perms::owner_all);
     writeWhole(fs::path(leftFolder) / "tmp.wav", "half a decode");
     fs::create_symlink(converter, linkOf(gone));
-    auto started = platform::ChildProcess::start({linkOf(gone), "-wait"});
+    auto started = platform::ChildProcess::start({linkOf(gone), "read-line:" + fifo});
     ASSERT_TRUE(started.has_value());
     platform::ChildProcess leftConverter = *std::move(started);
     ASSERT_TRUE(waitFor([&] { return platform::isProgramRunning(linkOf(gone)); }));

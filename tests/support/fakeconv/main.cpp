@@ -11,7 +11,8 @@
 //   if:CONDITIONS  the actions after it, up to the next if:, run only when every one of the
 //                conditions (joined by commas) holds: probe (the command is "-i FILE" alone),
 //                convert (any other command), input=WORD (the input's first line is WORD),
-//                name~TEXT (the input's path holds TEXT) or any
+//                name~TEXT (the input's path holds TEXT), from-start (the command opens its
+//                input at the beginning: no -ss before its first -i) or any
 //   piece:TEXT   writes TEXT into the first piece of the first file the command writes (see
 //                pieces:), a pattern's number field ("%05d") taken as 0
 //   pieces:TEXT  writes TEXT into every file the command writes: the one named last and, for
@@ -161,6 +162,9 @@ struct Command {
             }
         }
         probe = arguments.size() <= 3;
+        for (std::size_t i = 1; i < arguments.size() && arguments[i] != "-i"; ++i) {
+            fromStart = fromStart && arguments[i] != "-ss";
+        }
         int maps = 0;
         for (std::size_t i = 1; i < arguments.size(); ++i) {
             if (arguments[i] == "-map") {
@@ -200,6 +204,9 @@ struct Command {
         }
         if (condition.rfind("input=", 0) == 0) {
             return content == condition.substr(6);
+        }
+        if (condition == "from-start") {
+            return fromStart;
         }
         if (condition.rfind("name~", 0) == 0) {
             return input.find(condition.substr(5)) != std::string::npos;
@@ -248,6 +255,7 @@ struct Command {
     std::string content;
     std::vector<std::string> outputs;
     bool probe = false;
+    bool fromStart = true;
 };
 
 // Waits until `name` exists in `folder` (never, when the name is empty), or until the folder is
