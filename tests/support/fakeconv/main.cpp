@@ -41,6 +41,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -174,10 +175,20 @@ struct Command {
             }
         }
         outputs.push_back(arguments.size() > 1 ? arguments.back() : std::string());
-        std::ifstream file(input, std::ios::binary);
-        if (file && std::getline(file, content) && !content.empty() && content.back() == '\r') {
-            content.pop_back();
+    }
+
+    // The input's first line, read only when an action asks for it, so that a command on a named
+    // pipe opens it only where the test says so.
+    const std::string& content() const {
+        if (!content_) {
+            content_.emplace();
+            std::ifstream file(input, std::ios::binary);
+            if (file && std::getline(file, *content_) && !content_->empty() &&
+                content_->back() == '\r') {
+                content_->pop_back();
+            }
         }
+        return *content_;
     }
 
     // Whether every condition of an if: action, joined by commas, holds for this command.
@@ -203,7 +214,7 @@ struct Command {
             return !probe;
         }
         if (condition.rfind("input=", 0) == 0) {
-            return content == condition.substr(6);
+            return content() == condition.substr(6);
         }
         if (condition == "from-start") {
             return fromStart;
@@ -224,7 +235,7 @@ struct Command {
                 out += input;
                 i += 7;
             } else if (expanded.compare(i, 9, "{content}") == 0) {
-                out += content;
+                out += content();
                 i += 9;
             } else {
                 out += expanded[i++];
@@ -252,7 +263,7 @@ struct Command {
     }
 
     std::string input;
-    std::string content;
+    mutable std::optional<std::string> content_;
     std::vector<std::string> outputs;
     bool probe = false;
     bool fromStart = true;
