@@ -92,6 +92,21 @@ TEST(ProcessListTest, AScriptStartedThroughThePathCountsButAProgramHandedThePath
     EXPECT_EQ(signalThatEnded(handedThePath), SIGTERM);
 }
 
+TEST(ProcessListTest, AProgramThatOnlyCallsItselfByThePathIsNotOurs) {
+    // Its first argument is the path, yet the system started another program under another
+    // name: ending it would end a stranger.
+    test::NamedFakeConv program;
+    auto started =
+        ChildProcess::start({"/bin/bash", "-c", "exec -a '" + program.path() + "' sleep 60"});
+    ASSERT_TRUE(started.has_value());
+    ChildProcess stranger = *std::move(started);
+    test::waitUntilNamed(stranger.pid(), "sleep");
+    EXPECT_FALSE(isProgramRunning(program.path()));
+
+    killProgram(program.path());
+    EXPECT_EQ(signalThatEnded(stranger), SIGTERM) << "the stranger must not have been ended";
+}
+
 TEST(ProcessListTest, AZombieDoesNotCount) {
     test::NamedFakeConv program;
     ChildProcess child = program.start({"exit:0"});

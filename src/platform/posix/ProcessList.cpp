@@ -135,27 +135,16 @@ std::string fileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Whether the process was started through the program path. The system puts a script's
-// interpreter (and the one option its first line may give it) before the script's path, and
-// names the process after the script; the name check keeps a program that was merely handed
-// the path as an argument (an editor, a copy) from counting.
+// Whether a process that carries the program's name (carriesName) was started through the
+// program path. The system puts a script's interpreter (and the one option its first line may
+// give it) before the script's path, and names the process after the script; the name, checked
+// before, keeps a program that was merely handed the path as an argument (an editor, a copy),
+// or that only calls itself by the path, from counting.
 bool startedThrough(const std::string& folder, const std::string& programPath) {
     const std::vector<std::string> arguments = startArguments(folder);
-    if (arguments.empty()) {
-        return false;
-    }
-    if (arguments[0] == programPath) {
-        return true;
-    }
     const size_t last = std::min<size_t>(arguments.size(), 3);
-    for (size_t index = 1; index < last; ++index) {
-        if (arguments[index] == programPath) {
-            const auto comm = readWholeFile(folder + "/comm");
-            const std::string expected = fileNameOf(programPath).substr(0, kCommLength);
-            return comm && (*comm == expected || *comm == expected + "\n");
-        }
-    }
-    return false;
+    return std::find(arguments.begin(), arguments.begin() + static_cast<std::ptrdiff_t>(last),
+                     programPath) != arguments.begin() + static_cast<std::ptrdiff_t>(last);
 }
 
 // Whether the process in this /proc folder is a live one of the current user.
@@ -164,12 +153,23 @@ bool isLiveAndMine(const std::string& folder) {
     return facts && facts->realUid == ::getuid() && facts->state != 'Z' && facts->state != 'X';
 }
 
+// Whether the process in this /proc folder carries the name that the kernel gives a process
+// started through the program path: the path's file name, cut as comm cuts it. A script is
+// named after the script too. This is the cheapest of the process's files to read, so that the
+// scan, made at every file's start and every command's end, reads the costly ones (status and
+// the arguments, which the kernel copies out of the process) only for processes of that name.
+bool carriesName(const std::string& folder, const std::string& name) {
+    const auto comm = readWholeFile(folder + "/comm");
+    return comm && (*comm == name || *comm == name + "\n");
+}
+
 // The ids of the live processes of the current user started through this program path.
 std::vector<pid_t> findProcesses(const std::string& programPath) {
     std::vector<pid_t> found;
     if (programPath.empty()) {
         return found;
     }
+    const std::string programName = fileNameOf(programPath).substr(0, kCommLength);
     DIR* proc = opendir("/proc");
     if (proc == nullptr) {
         return found;
@@ -180,7 +180,8 @@ std::vector<pid_t> findProcesses(const std::string& programPath) {
             continue;
         }
         const std::string folder = "/proc/" + name;
-        if (isLiveAndMine(folder) && startedThrough(folder, programPath)) {
+        if (carriesName(folder, programName) && isLiveAndMine(folder) &&
+            startedThrough(folder, programPath)) {
             found.push_back(static_cast<pid_t>(std::stol(name)));
         }
     }
