@@ -18,7 +18,7 @@ using test::makeFolder;
 using test::TemporaryFolder;
 using test::writeFile;
 
-CliOptions parsed(const std::vector<std::string>& arguments) {
+CliOptions parsedOptions(const std::vector<std::string>& arguments) {
     auto result = parseArguments(arguments);
     if (auto* error = std::get_if<UsageError>(&result)) {
         ADD_FAILURE() << "refused: " << error->message;
@@ -46,7 +46,7 @@ TEST(CliShortOptions, EachShortOptionSetsWhatItsLongOptionSets) {
          [](const CliOptions& o) { return o.inputs == std::vector<std::string>{"-f"}; }},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(c.holds(parsed(c.arguments))) << c.arguments.front();
+        EXPECT_TRUE(c.holds(parsedOptions(c.arguments))) << c.arguments.front();
     }
 
     const auto refused = [](const std::vector<std::string>& arguments) {
@@ -68,7 +68,7 @@ TEST(CliSettingsLine, EveryValueNamesItsOrigin) {
     // The bitrate saved is the default one: it is still the window's.
     writeFile(root / "config/setup.ini", "\"7\"\r\n\"3\"\r\n\r\n\"/saved/out\"\r\n\"6\"\r\n");
     const settings::SettingsFolders folders{root / "config", root / "program"};
-    const CliOptions options = parsed({"-c", "mono", "a.wav"});
+    const CliOptions options = parsedOptions({"-c", "mono", "a.wav"});
 
     const SettingOrigins origins = settingOrigins(options, folders);
     EXPECT_EQ(origins.format, Origin::Window);
@@ -128,12 +128,12 @@ TEST(CliSettingsLine, TheSettingDialogsValuesNameTheirOriginToo) {
     makeFolder(root / "config");
     writeFile(root / "config/options.ini", "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n0\r\n10\r\n");
     const settings::SettingsFolders folders{root / "config", root / "program"};
-    const SettingOrigins stored = settingOrigins(parsed({"a.wav"}), folders);
+    const SettingOrigins stored = settingOrigins(parsedOptions({"a.wav"}), folders);
     EXPECT_EQ(stored.numbering, Origin::Window);
     EXPECT_EQ(stored.pauseCuts, Origin::Window);
     EXPECT_EQ(stored.filesAtOnce, Origin::Default);
-    const SettingOrigins given =
-        settingOrigins(parsed({"--no-numbering", "--cut-in-pause", "-j", "1", "a.wav"}), folders);
+    const SettingOrigins given = settingOrigins(
+        parsedOptions({"--no-numbering", "--cut-in-pause", "-j", "1", "a.wav"}), folders);
     EXPECT_EQ(given.numbering, Origin::Option);
     EXPECT_EQ(given.pauseCuts, Origin::Option);
     EXPECT_EQ(given.filesAtOnce, Origin::Option);

@@ -15,7 +15,7 @@ namespace {
 using test::capture;
 using test::valueIn;
 
-std::string quoted(const fs::path& path) {
+std::string pathInQuotes(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
@@ -44,21 +44,22 @@ PieceTagsRead tagsOf(const fs::path& piece) {
     const std::string text = capture(std::string(SONVARK_FFPROBE) +
                                      " -v error -show_entries format_tags=title,track "
                                      "-of default=nw=1 " +
-                                     quoted(piece));
+                                     pathInQuotes(piece));
     return {valueIn(text, "TAG:title"), valueIn(text, "TAG:track")};
 }
 
 // The length of the audio a player gets out of the file, in seconds: every sample decoded,
 // counted at a fixed rate, whatever its header tells.
 double decodedSeconds(const fs::path& file) {
-    const std::string bytes = capture(std::string(SONVARK_FFMPEG) + " -v error -i " + quoted(file) +
-                                      " -vn -ac 1 -ar 8000 -f s16le - | wc -c");
+    const std::string bytes =
+        capture(std::string(SONVARK_FFMPEG) + " -v error -i " + pathInQuotes(file) +
+                " -vn -ac 1 -ar 8000 -f s16le - | wc -c");
     return std::atof(bytes.c_str()) / 2.0 / 8000.0;
 }
 
 // What the converter complains about while decoding the whole piece; empty for a sound piece.
 std::string decodeErrors(const fs::path& piece) {
-    return capture(std::string(SONVARK_FFMPEG) + " -v error -i " + quoted(piece) +
+    return capture(std::string(SONVARK_FFMPEG) + " -v error -i " + pathInQuotes(piece) +
                    " -f null - 2>&1");
 }
 
@@ -69,8 +70,9 @@ TEST(MisreadLengthTest, PiecesFollowTheRealAudioAndCarryTheRealCount) {
              const fs::path first = scratch / "first.mp3";
              const fs::path second = scratch / "second.mp3";
              convert("-f lavfi -i sine=frequency=440:duration=2.5 -ac 2 -b:a 320k " +
-                     quoted(first));
-             convert("-f lavfi -i sine=frequency=660:duration=5 -ac 2 -b:a 48k " + quoted(second));
+                     pathInQuotes(first));
+             convert("-f lavfi -i sine=frequency=660:duration=5 -ac 2 -b:a 48k " +
+                     pathInQuotes(second));
              writeWhole(input, readWhole(first) + readWhole(second));
          }},
         {"VBR without its length header, loud then silent: the probe reads it too short", 7.5,
@@ -79,7 +81,7 @@ TEST(MisreadLengthTest, PiecesFollowTheRealAudioAndCarryTheRealCount) {
                      "-f lavfi -i anullsrc=sample_rate=44100 -filter_complex "
                      "\"[1]atrim=duration=5[q];[0][q]concat=n=2:v=0:a=1\" -ac 2 -c:a libmp3lame "
                      "-q:a 4 -write_xing 0 " +
-                     quoted(input));
+                     pathInQuotes(input));
          }},
         {"VBR without its length header, silent then loud: the probe reads it too long", 7.5,
          [](const fs::path& input, const fs::path& /*scratch*/) {
@@ -87,13 +89,13 @@ TEST(MisreadLengthTest, PiecesFollowTheRealAudioAndCarryTheRealCount) {
                      "-f lavfi -i anullsrc=sample_rate=44100 -filter_complex "
                      "\"[1]atrim=duration=5[q];[q][0]concat=n=2:v=0:a=1\" -ac 2 -c:a libmp3lame "
                      "-q:a 4 -write_xing 0 " +
-                     quoted(input));
+                     pathInQuotes(input));
          }},
         {"CBR cut short: its length header tells the whole", 4.0,
          [](const fs::path& input, const fs::path& scratch) {
              const fs::path whole = scratch / "whole.mp3";
              convert("-f lavfi -i sine=frequency=440:duration=12.5 -ac 2 -b:a 128k " +
-                     quoted(whole));
+                     pathInQuotes(whole));
              // 128 kbit/s: 16000 bytes a second, so about 4 seconds are kept.
              writeWhole(input, readWhole(whole).substr(0, 64000));
          }},

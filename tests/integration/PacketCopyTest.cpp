@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 using test::capture;
 using test::valueIn;
 
-std::string quoted(const std::string& text) {
+std::string shellQuoted(const std::string& text) {
     std::string out = "'";
     for (const char c : text) {
         out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -38,7 +38,7 @@ std::string quoted(const std::string& text) {
 std::string shellLine(const CommandLine& command) {
     std::string line;
     for (const std::string& argument : command.arguments) {
-        line += quoted(argument) + " ";
+        line += shellQuoted(argument) + " ";
     }
     return line + "2>&1";
 }
@@ -50,7 +50,7 @@ std::string described(const std::string& piece) {
                    " -v error -count_packets -select_streams a:0 -show_entries "
                    "stream=codec_name,sample_rate,channels,nb_read_packets:format=duration:"
                    "format_tags:stream_tags -of default=nw=1 " +
-                   quoted(piece));
+                   shellQuoted(piece));
 }
 
 std::set<std::string> tagLines(const std::string& description) {
@@ -98,7 +98,7 @@ protected:
     fs::path make(const std::string& name, const std::string& arguments) const {
         const fs::path file = root / name;
         capture(std::string(SONVARK_FFMPEG) + " -v error " + arguments + " -y " +
-                quoted(file.string()));
+                shellQuoted(file.string()));
         return file;
     }
 

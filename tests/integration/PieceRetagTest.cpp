@@ -14,21 +14,21 @@
 namespace sonvark::test {
 namespace {
 
-std::string quoted(const fs::path& path) {
+std::string fileInQuotes(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
 // The tags ffprobe reads, in one look.
-std::string tagsOf(const fs::path& file) {
+std::string tagTextOf(const fs::path& file) {
     return capture(std::string(SONVARK_FFPROBE) +
                    " -v error -show_entries format_tags=title,track,artist "
                    "-show_entries stream_tags=title,track,artist -of default=nw=1 " +
-                   quoted(file));
+                   fileInQuotes(file));
 }
 
 // A digest of the decoded audio, which tags never change.
 std::string decodedDigest(const fs::path& file) {
-    return capture(std::string(SONVARK_FFMPEG) + " -v error -i " + quoted(file) +
+    return capture(std::string(SONVARK_FFMPEG) + " -v error -i " + fileInQuotes(file) +
                    " -map 0:a -f md5 -");
 }
 
@@ -62,13 +62,13 @@ TEST(PieceRetagTest, WritesTheNumberedTagsInPlaceAndKeepsTheRest) {
                     " -v error -y -f lavfi -i sine=duration=1.5 -c:a " + kind.codec +
                     " -metadata 'title=Talk (1/2)' -metadata track=1/2 -metadata artist=Speaker" +
                     (std::string(kind.extension) == "mp3" ? " -id3v2_version 3" : "") + " " +
-                    quoted(piece) + " 2>&1; echo status=$?");
+                    fileInQuotes(piece) + " 2>&1; echo status=$?");
         ASSERT_NE(made.find("status=0"), std::string::npos) << made;
         const std::string audioBefore = decodedDigest(piece);
 
         ASSERT_TRUE(engine::retagPiece(piece.string(), {"Talk (1/4)", "1/4"}));
 
-        const std::string tags = tagsOf(piece);
+        const std::string tags = tagTextOf(piece);
         EXPECT_EQ(tagValue(tags, "title"), "Talk (1/4)") << tags;
         EXPECT_EQ(tagValue(tags, "track"), "1/4") << tags;
         EXPECT_EQ(tagValue(tags, "artist"), "Speaker") << tags;
