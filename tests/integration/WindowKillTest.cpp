@@ -16,17 +16,6 @@ namespace {
 
 #ifdef SONVARK_WINDOW_RUN
 
-// The audio's length in seconds as ffprobe reads it; nothing when it cannot read the file.
-std::optional<double> probedSeconds(const fs::path& path, const fs::path& scratch) {
-    const auto probed = runProgram({SONVARK_FFPROBE, "-v", "error", "-show_entries",
-                                    "format=duration", "-of", "csv=p=0", path.string()},
-                                   scratch);
-    if (probed.status != 0 || probed.out.empty()) {
-        return std::nullopt;
-    }
-    return std::stod(probed.out);
-}
-
 TEST(WindowKillTest, AKilledWindowLeavesNoShortPieceAndNoConverter) {
     // Long enough that the converter is still writing its pieces when it is seen to have begun
     // them; the window's own settings cut 30-second MP3 pieces.
@@ -96,18 +85,8 @@ TEST(WindowKillTest, AKilledWindowLeavesNoShortPieceAndNoConverter) {
         platform::killProgram(converter);
 
         // Every piece under a final name is whole: 30 seconds, the last one the rest.
-        for (const std::string& name : namesIn(output)) {
-            if (name.starts_with(".")) {
-                continue;
-            }
-            SCOPED_TRACE(name);
-            ASSERT_TRUE(name.starts_with("long") && name.ends_with(".mp3"));
-            const int index = std::stoi(name.substr(4, 5));
-            const double planned = std::min(kPieceSeconds, kInputSeconds - index * kPieceSeconds);
-            const auto seconds = probedSeconds(fs::path(output) / name, scratch);
-            ASSERT_TRUE(seconds.has_value());
-            EXPECT_GE(*seconds, planned - 0.1);
-        }
+        EXPECT_EQ(shortPieces(output, "long", ".mp3", kPieceSeconds, kInputSeconds, scratch),
+                  std::vector<std::string>{});
     }
 }
 
