@@ -13,18 +13,6 @@
 namespace sonvark::test {
 namespace {
 
-// The audio's length in seconds as ffprobe reads it from the decoded packets; nothing when it
-// cannot read the file.
-std::optional<double> decodedSeconds(const fs::path& path, const fs::path& scratch) {
-    const auto probed = runProgram({SONVARK_FFPROBE, "-v", "error", "-show_entries",
-                                    "format=duration", "-of", "csv=p=0", path.string()},
-                                   scratch);
-    if (probed.status != 0 || probed.out.empty()) {
-        return std::nullopt;
-    }
-    return std::stod(probed.out);
-}
-
 class CliCrashTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,18 +69,8 @@ TEST_F(CliCrashTest, AKilledRunLeavesNoShortPieceAndTheNextRunRemovesItsLeftover
 
     // Every piece under a final name is whole: 30 seconds, the last one the rest.
     const std::vector<std::string> afterKill = namesIn(output);
-    for (const std::string& name : afterKill) {
-        if (name.starts_with(".")) {
-            continue;
-        }
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(name.starts_with("long") && name.ends_with(".mp3"));
-        const int index = std::stoi(name.substr(4, 5));
-        const double planned = std::min(kPieceSeconds, kInputSeconds - index * kPieceSeconds);
-        const auto seconds = decodedSeconds(fs::path(output) / name, scratch);
-        ASSERT_TRUE(seconds.has_value());
-        EXPECT_GE(*seconds, planned - 0.1);
-    }
+    EXPECT_EQ(shortPieces(output, "long", ".mp3", kPieceSeconds, kInputSeconds, scratch),
+              std::vector<std::string>{});
 
     // The next run into the folder removes the killed run's temporary pieces once its
     // converter is gone too, and writes its own.

@@ -268,4 +268,35 @@ inline std::vector<std::string> differences(const TreeSnapshot& before, const Tr
     return changed;
 }
 
+// The pieces under final names in `folder` that are not whole, each with what it holds: pieces
+// of `baseName` and `extension` cut every `pieceSeconds` from `inputSeconds` of audio, the last
+// one the rest. A name of another kind, or a piece ffprobe cannot read, counts as well. Hidden
+// names (temporary pieces) are passed over.
+inline std::vector<std::string> shortPieces(const fs::path& folder, const std::string& baseName,
+                                            const std::string& extension, int pieceSeconds,
+                                            int inputSeconds, const fs::path& scratch) {
+    std::vector<std::string> found;
+    for (const std::string& name : namesIn(folder)) {
+        if (name.starts_with(".")) {
+            continue;
+        }
+        if (!name.starts_with(baseName) || !name.ends_with(extension)) {
+            found.push_back(name + ": not a piece");
+            continue;
+        }
+        const int index = std::stoi(name.substr(baseName.size(), 5));
+        const double planned = std::min(pieceSeconds, inputSeconds - index * pieceSeconds);
+        const auto probed =
+            runProgram({SONVARK_FFPROBE, "-v", "error", "-show_entries", "format=duration", "-of",
+                        "csv=p=0", (folder / name).string()},
+                       scratch);
+        if (probed.status != 0 || probed.out.empty()) {
+            found.push_back(name + ": unreadable");
+        } else if (std::stod(probed.out) < planned - 0.1) {
+            found.push_back(name + ": " + probed.out);
+        }
+    }
+    return found;
+}
+
 } // namespace sonvark::test

@@ -1,9 +1,11 @@
 // Inputs whose header tells a wrong length, cut by the command-line program with the real
 // converter: the pieces follow the audio as it really is, whatever the probe read. Each input
-// is a few seconds of audio cut into 2-second pieces, converted to MP3 and copied as it is.
+// is a few seconds of audio cut into 2-second pieces, converted to MP3 (and to AMR) and copied as
+// it is.
 
 #include "../support/ShellCapture.h"
 #include "MediaCorpus.h"
+#include "engine/amr/AmrNbEncoder.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +103,14 @@ TEST(MisreadLengthTest, PiecesFollowTheRealAudioAndCarryTheRealCount) {
          }},
     };
     constexpr double kPieceSeconds = 2;
+    // AMR pieces are written as WAVE pieces first when Sonvark encodes them itself; they carry
+    // no tags.
+    std::vector<std::string> formats = {"mp3", "original"};
+    if (engine::AmrNbEncoder::available()) {
+        formats.push_back("amr");
+    }
     for (const MisreadInput& input : inputs) {
-        for (const std::string format : {"mp3", "original"}) {
+        for (const std::string& format : formats) {
             SCOPED_TRACE(std::string(input.what) + ", " + format);
             TempTree tree;
             const fs::path scratch = tree.root() / "scratch";
@@ -135,8 +143,11 @@ TEST(MisreadLengthTest, PiecesFollowTheRealAudioAndCarryTheRealCount) {
                 total += seconds;
                 EXPECT_GT(seconds, 0.5) << "a piece without audio";
                 EXPECT_LE(seconds, kPieceSeconds + 1);
-                if (soundInput || format == "mp3") {
+                if (soundInput || format != "original") {
                     EXPECT_EQ(decodeErrors(piece), "");
+                }
+                if (format == "amr") {
+                    continue;
                 }
                 const PieceTagsRead tags = tagsOf(piece);
                 const std::string numbered = std::to_string(index + 1) + "/" + count;

@@ -325,7 +325,7 @@ TEST_F(PiecesIntegration, OneOutputKeepsTitleAndTrackAndEveryOutputKeepsTheCover
 
 // A file whose length the probe cannot tell is cut by the converter as it goes, with no plan;
 // its pieces carry the source's cover all the same, in every format whose container has a
-// place for pictures.
+// place for pictures, and the numbered tags of the count that the converter really cut.
 TEST_F(PiecesIntegration, PiecesCutAsTheConverterGoesKeepTheCover) {
     // The real converter behind a script that hides the length from the probe's answer and
     // notes every command it is given.
@@ -348,22 +348,24 @@ TEST_F(PiecesIntegration, PiecesCutAsTheConverterGoesKeepTheCover) {
     converter.programPath = script.string();
     for (const auto& [format, extension] :
          {std::pair{0, "mp3"}, std::pair{2, "ogg"}, std::pair{4, "flac"}}) {
-        // Three seconds of audio; the encoder's delay may add a last piece of a moment.
+        // Three seconds of audio: the converter's last piece of a moment, which holds only the
+        // encoder's padding, goes, and the numbered tags tell the count of the rest.
         const std::vector<fs::path> pieces = cut("tide.mp3", format, 0, "1");
-        ASSERT_GE(pieces.size(), 3u) << extension;
-        ASSERT_LE(pieces.size(), 4u) << extension;
-        for (const fs::path& piece : pieces) {
+        ASSERT_EQ(pieces.size(), 3u) << extension;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const fs::path& piece = pieces[i];
             EXPECT_EQ(piece.extension().string(), std::string(".") + extension);
-            // The converter's last piece of a moment may hold no whole frame, and no tags.
-            if (decodedSeconds(piece) < 0.1) {
-                EXPECT_EQ(piece, pieces.back()) << "only the last piece may be a moment long";
-                continue;
-            }
+            EXPECT_GT(decodedSeconds(piece), 0.5) << piece;
             const std::string probe =
-                lowerCase(probeText(piece, "stream_disposition=attached_pic"));
+                lowerCase(probeText(piece, "format_tags=title,track:stream_tags=title,track:"
+                                           "stream_disposition=attached_pic"));
             EXPECT_NE(probe.find("disposition:attached_pic=1"), std::string::npos)
                 << piece << ": no cover\n"
                 << probe;
+            const std::string place = std::to_string(i + 1) + "/3";
+            EXPECT_EQ(valueIn(probe, "tag:title"), "tide (" + place + ")") << piece << "\n"
+                                                                           << probe;
+            EXPECT_EQ(valueIn(probe, "tag:track"), place) << piece << "\n" << probe;
         }
     }
     // Every run cut with the segment muxer, as a file of unknown length is cut.

@@ -118,7 +118,8 @@ JobStep FileJob::advance(StageResult result, JobContext& context) {
             if (context.plansOnly()) {
                 return FilePlanned{std::move(pieces->plan)};
             }
-            result = enter<PiecesStage>(context, std::move(pieces->plan), pieces->searchedPauses);
+            result = enter<PiecesStage>(context, std::move(pieces->plan), pieces->searchedPauses,
+                                        std::move(pieces->pauses));
         } else if (auto* amr = std::get_if<ToAmrEncoding>(&result)) {
             result = enter<AmrEncodingStage>(context, std::move(amr->encoding),
                                              std::move(amr->conversion));

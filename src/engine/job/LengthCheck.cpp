@@ -1,5 +1,6 @@
 #include "engine/job/LengthCheck.h"
 
+#include "engine/plan/PauseCuts.h"
 #include "engine/plan/PiecePlan.h"
 
 #include <algorithm>
@@ -12,11 +13,31 @@ namespace {
 // A rest shorter than this after the last full piece joins that piece, as the plan has it.
 constexpr std::int64_t kShortestPieceMilliseconds = 1000;
 
+// Less of the input's audio than this in a last piece cut as the converter went is none: about
+// two frames of MP3 or AAC, and far less than anything a listener would miss.
+constexpr std::int64_t kLeastAudioMilliseconds = 50;
+
+// The pauses from `startMilliseconds` on, in times counted from there; a pause that began before
+// it begins at it.
+std::vector<Pause> pausesFrom(const std::vector<Pause>& pauses, std::int64_t startMilliseconds) {
+    std::vector<Pause> later;
+    for (const Pause& pause : pauses) {
+        if (pause.endMilliseconds > startMilliseconds) {
+            later.push_back(
+                {std::max(pause.startMilliseconds, startMilliseconds) - startMilliseconds,
+                 pause.endMilliseconds - startMilliseconds});
+        }
+    }
+    return later;
+}
+
 } // namespace
 
 std::optional<LengthReplan> replanToRealEnd(const std::vector<PieceSpan>& plan, std::size_t written,
                                             std::int64_t realEndMilliseconds,
-                                            std::int32_t pieceSeconds) {
+                                            std::int32_t pieceSeconds,
+                                            const std::vector<Pause>* pauses,
+                                            std::int32_t windowSeconds) {
     written = std::min(written, plan.size());
     std::size_t withAudio = 0;
     while (withAudio < written && plan[withAudio].startMilliseconds < realEndMilliseconds) {
@@ -33,7 +54,10 @@ std::optional<LengthReplan> replanToRealEnd(const std::vector<PieceSpan>& plan, 
         --from;
     }
     const std::int64_t fromStart = plan[from].startMilliseconds;
-    std::vector<PieceSpan> tail = planPieces(realEndMilliseconds - fromStart, pieceSeconds);
+    std::vector<PieceSpan> tail =
+        pauses ? planPiecesInPauses(realEndMilliseconds - fromStart, pieceSeconds,
+                                    pausesFrom(*pauses, fromStart), windowSeconds)
+               : planPieces(realEndMilliseconds - fromStart, pieceSeconds);
     LengthReplan replan{{plan.begin(), plan.begin() + static_cast<std::ptrdiff_t>(from)}, from};
     for (PieceSpan& piece : tail) {
         piece.startMilliseconds += fromStart;
@@ -52,6 +76,40 @@ std::optional<LengthReplan> replanToRealEnd(const std::vector<PieceSpan>& plan, 
         }
     }
     return replan;
+}
+
+std::optional<LengthReplan> trimChaptersToRealEnd(const std::vector<PieceSpan>& plan,
+                                                  std::size_t written,
+                                                  std::int64_t realEndMilliseconds) {
+    written = std::min(written, plan.size());
+    std::size_t withAudio = 0;
+    while (withAudio < written && plan[withAudio].startMilliseconds < realEndMilliseconds) {
+        ++withAudio;
+    }
+    if (withAudio == 0 || withAudio == plan.size()) {
+        return std::nullopt;
+    }
+    LengthReplan replan{{plan.begin(), plan.begin() + static_cast<std::ptrdiff_t>(withAudio)},
+                        withAudio};
+    replan.plan.back().lengthMilliseconds.reset();
+    for (std::size_t index = 0; index < withAudio; ++index) {
+        std::optional<PieceTags>& tags = replan.plan[index].tags;
+        if (withAudio == 1) {
+            tags.reset();
+        } else if (tags) {
+            tags->track = std::to_string(index + 1) + "/" + std::to_string(withAudio);
+        }
+    }
+    return replan;
+}
+
+std::size_t piecesWithAudio(std::size_t written, std::int32_t pieceSeconds,
+                            std::int64_t realEndMilliseconds) {
+    if (written < 2 || pieceSeconds < 1) {
+        return written;
+    }
+    const std::int64_t lastStart = static_cast<std::int64_t>(written - 1) * pieceSeconds * 1000;
+    return realEndMilliseconds - lastStart < kLeastAudioMilliseconds ? written - 1 : written;
 }
 
 std::string shortAudioNote(std::int64_t probedMilliseconds, std::int64_t realEndMilliseconds) {

@@ -101,7 +101,7 @@ StageResult PauseSearchStage::join(JobFile& file, JobContext& context) {
     } else {
         file.note = file.note.empty() ? kNoPauseSearchNote : file.note + " " + kNoPauseSearchNote;
     }
-    return ToPieces{std::move(plan_), true};
+    return ToPieces{std::move(plan_), true, std::move(pauses)};
 }
 
 StopLook PauseSearchStage::letEnd() {

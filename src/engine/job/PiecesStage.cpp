@@ -7,6 +7,7 @@
 #include "engine/plan/PieceRetag.h"
 #include "engine/plan/TemporaryPieces.h"
 #include "platform/FileSystem.h"
+#include "settings/OptionValues.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,8 +41,9 @@ std::int32_t wholeSeconds(std::int64_t milliseconds) {
 
 } // namespace
 
-PiecesStage::PiecesStage(std::vector<PieceSpan> plan, bool searchedPauses)
-    : plan_(std::move(plan)), searchedPauses_(searchedPauses) {}
+PiecesStage::PiecesStage(std::vector<PieceSpan> plan, bool searchedPauses,
+                         std::optional<std::vector<Pause>> pauses)
+    : plan_(std::move(plan)), searchedPauses_(searchedPauses), pauses_(std::move(pauses)) {}
 
 StageResult PiecesStage::start(JobFile& file, JobContext& context) {
     if (file.encodesAmr() && context.amrEncoder() == AmrEncoder::Sonvark) {
@@ -230,11 +232,13 @@ void PiecesStage::noteReach(const CommandEnd& result) {
 
 // The pieces of the plan are written. When the audio really ended elsewhere than the probe
 // said, the plan is made again from its real end, the pieces that change are written again and
-// the ones past the end go; what comes back is the first of the commands that write them.
+// the ones past the end go (a chapter plan keeps its cuts, and only loses the chapters past the
+// end); what comes back is the first of the commands that write them.
 // Nothing when every written piece stays as it is, and the pieces are placed.
 std::optional<StageResult> PiecesStage::followRealLength(JobFile& file, JobContext& context) {
-    if (replanned_ || way_ == Way::CutAsItGoes || amr_ || !reachedEnd_ ||
-        file.pieceLength.seconds() < 1) {
+    const bool byChapters = file.pieceLength.chaptersPerPiece() > 0;
+    if (replanned_ || way_ == Way::CutAsItGoes || !reachedEnd_ ||
+        (!byChapters && file.pieceLength.seconds() < 1)) {
         return std::nullopt;
     }
     replanned_ = true;
@@ -247,7 +251,11 @@ std::optional<StageResult> PiecesStage::followRealLength(JobFile& file, JobConte
         return std::nullopt;
     }
     std::optional<LengthReplan> replan =
-        replanToRealEnd(plan_, complete_, *reachedEnd_, file.pieceLength.seconds());
+        byChapters
+            ? trimChaptersToRealEnd(plan_, complete_, *reachedEnd_)
+            : replanToRealEnd(plan_, complete_, *reachedEnd_, file.pieceLength.seconds(),
+                              pauses_ ? &*pauses_ : nullptr,
+                              settings::usablePauseWindow(context.options().pauseWindowSeconds));
     if (!replan) {
         return std::nullopt;
     }
@@ -257,8 +265,12 @@ std::optional<StageResult> PiecesStage::followRealLength(JobFile& file, JobConte
     if (title_ && !title) {
         replan->firstWritten = 0;
     }
+    // Pieces that Sonvark encodes to AMR are still WAVE pieces in the staging folder, which
+    // become AMR pieces only once the plan is written whole.
     for (std::size_t index = replan->firstWritten; index < complete_; ++index) {
-        (void)platform::deleteFile(writtenPiecePath(file.settings, static_cast<int>(index)));
+        const int number = static_cast<int>(index);
+        (void)platform::deleteFile(amr_ ? convertedPieceOutput(file.settings, number).path
+                                        : writtenPiecePath(file.settings, number));
     }
     if (title != title_ || replan->plan.size() != plan_.size()) {
         retagBefore_ = replan->firstWritten;
@@ -321,6 +333,22 @@ std::optional<std::size_t> PiecesStage::placeComplete(const JobFile& file,
     return std::nullopt;
 }
 
+// How many pieces the command that cut the file as it went left under temporary names, once a
+// last piece that holds none of the input's audio is removed.
+std::size_t PiecesStage::keepCutPiecesWithAudio(const JobFile& file,
+                                                const CommandEnd& result) const {
+    const std::string& prefix = file.settings.temporaryPrefix;
+    const std::vector<std::string> names =
+        temporaryPieceNames(file.pieceFolder, prefix, pieceBaseName(file.settings), file.extension);
+    const std::optional<std::int64_t> end = finalReportedTime(result.output);
+    if (result.exitStatus != 0 || !end ||
+        piecesWithAudio(names.size(), file.pieceLength.seconds(), *end) == names.size()) {
+        return names.size();
+    }
+    (void)platform::deleteFile(platform::joinPath(file.pieceFolder, prefix + names.back()));
+    return names.size() - 1;
+}
+
 // The converter's part of the file is over. Its AMR pieces, when Sonvark makes them, follow in
 // a stage of their own; otherwise the file is done.
 StageResult PiecesStage::conversionOver(JobFile& file, JobContext& context, CommandEnd result) {
@@ -348,14 +376,23 @@ StageResult PiecesStage::conversionOver(JobFile& file, JobContext& context, Comm
     } else if (!amr_ && places) {
         // The pieces cut as the command went are complete but for the one it was writing
         // when it failed, which goes without ever having had its final name.
-        const auto addCover = [this](const std::string& piece) {
+        const bool failed = result.exitStatus != 0;
+        const std::size_t count = keepCutPiecesWithAudio(file, result);
+        const std::size_t complete = failed && count > 0 ? count - 1 : count;
+        // Only now is their count known, which their numbered tags tell.
+        const std::optional<std::string> title = numberingTitle(file, context.options(), complete);
+        const auto beforePlacing = [&](const std::string& piece, std::size_t index) {
+            if (title) {
+                (void)retagPiece(piece, numberedTags(*title, static_cast<int>(index) + 1,
+                                                     static_cast<int>(complete)));
+            }
             if (cover_) {
                 (void)attachCover(piece, *cover_);
             }
         };
         if (const auto dropped = placeTemporaryPieces(
                 file.pieceFolder, file.settings.temporaryPrefix, pieceBaseName(file.settings),
-                file.extension, result.exitStatus != 0, addCover)) {
+                file.extension, failed, beforePlacing)) {
             over.lastCommandPieces = std::pair{*dropped, std::size_t{1}};
         }
     }

@@ -44,7 +44,8 @@ public:
         CutAsItGoes,
     };
 
-    PiecesStage(std::vector<PieceSpan> plan, bool searchedPauses);
+    PiecesStage(std::vector<PieceSpan> plan, bool searchedPauses,
+                std::optional<std::vector<Pause>> pauses = std::nullopt);
 
     StageResult start(JobFile& file, JobContext& context);
     StageResult step(JobFile& file, JobContext& context);
@@ -56,12 +57,15 @@ private:
     StageResult commandOver(JobFile& file, JobContext& context, CommandEnd result);
     StageResult conversionOver(JobFile& file, JobContext& context, CommandEnd result);
     std::optional<StageResult> followRealLength(JobFile& file, JobContext& context);
+    std::size_t keepCutPiecesWithAudio(const JobFile& file, const CommandEnd& result) const;
     void noteReach(const CommandEnd& result);
     void noteComplete(std::size_t first, std::size_t count);
     std::optional<std::size_t> placeComplete(const JobFile& file, CommandEnd& result) const;
 
     std::vector<PieceSpan> plan_;
     bool searchedPauses_;
+    // The pauses the search found, in which a plan made again from the real end cuts too.
+    std::optional<std::vector<Pause>> pauses_;
     Way way_ = Way::CutAsItGoes;
     std::optional<ProgressShares> shares_;
     RunningCommand command_;

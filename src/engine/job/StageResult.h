@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/amr/AmrPieceEncoding.h"
+#include "engine/ffmpeg/PauseSearch.h"
 #include "engine/ffmpeg/PieceSpan.h"
 #include "engine/process/ConverterProcess.h"
 
@@ -36,6 +37,9 @@ struct ToPauseSearch {
 struct ToPieces {
     std::vector<PieceSpan> plan;
     bool searchedPauses = false; // the pause search filled the first share of the bar
+    // The pauses the search found, to the real end of the audio; a plan made again from that
+    // end cuts in them too.
+    std::optional<std::vector<Pause>> pauses = {};
 };
 
 // How the converter's part of a file ended.

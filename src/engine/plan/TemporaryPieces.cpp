@@ -36,23 +36,6 @@ std::optional<long long> writerOf(const std::string& name) {
     return id;
 }
 
-// The final names of the temporary pieces of one base name and extension in the folder, in
-// name order.
-std::vector<std::string> temporaryPieceNames(const std::string& folder, const std::string& prefix,
-                                             const std::string& baseName,
-                                             const std::string& extension) {
-    std::vector<std::string> names;
-    const platform::FolderListing listing = platform::listFolder(folder);
-    for (const platform::FolderEntry& entry : listing.entries) {
-        if (entry.kind != platform::EntryKind::Folder && entry.name.starts_with(prefix) &&
-            isPieceName(entry.name.substr(prefix.size()), baseName, extension)) {
-            names.push_back(entry.name.substr(prefix.size()));
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -81,10 +64,25 @@ platform::Done placePiece(const std::string& temporaryPath, const std::string& f
     return platform::moveIntoPlace(temporaryPath, finalPath);
 }
 
+std::vector<std::string> temporaryPieceNames(const std::string& folder, const std::string& prefix,
+                                             const std::string& baseName,
+                                             const std::string& extension) {
+    std::vector<std::string> names;
+    const platform::FolderListing listing = platform::listFolder(folder);
+    for (const platform::FolderEntry& entry : listing.entries) {
+        if (entry.kind != platform::EntryKind::Folder && entry.name.starts_with(prefix) &&
+            isPieceName(entry.name.substr(prefix.size()), baseName, extension)) {
+            names.push_back(entry.name.substr(prefix.size()));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::optional<std::size_t>
 placeTemporaryPieces(const std::string& folder, const std::string& prefix,
                      const std::string& baseName, const std::string& extension, bool dropLast,
-                     const std::function<void(const std::string&)>& beforePlacing) {
+                     const std::function<void(const std::string&, std::size_t)>& beforePlacing) {
     if (prefix.empty()) {
         return std::nullopt;
     }
@@ -96,10 +94,11 @@ placeTemporaryPieces(const std::string& folder, const std::string& prefix,
         (void)platform::deleteFile(platform::joinPath(folder, prefix + last));
         dropped = std::stoul(last.substr(baseName.size(), kPieceNumberDigits));
     }
-    for (const std::string& name : names) {
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const std::string& name = names[index];
         const std::string temporary = platform::joinPath(folder, prefix + name);
         if (beforePlacing) {
-            beforePlacing(temporary);
+            beforePlacing(temporary, index);
         }
         (void)placePiece(temporary, platform::joinPath(folder, name));
     }

@@ -30,14 +30,22 @@ namespace sonvark::engine {
 // A temporary that is not there (a piece past the end of the audio) is no error.
 platform::Done placePiece(const std::string& temporaryPath, const std::string& finalPath);
 
+// The final names of the temporary pieces of one base name and extension that the prefix's
+// process wrote into the folder, in the order of their numbers.
+[[nodiscard]] std::vector<std::string> temporaryPieceNames(const std::string& folder,
+                                                           const std::string& prefix,
+                                                           const std::string& baseName,
+                                                           const std::string& extension);
+
 // Renames every temporary piece of one base name and extension in the folder to its final name,
 // for a command that cut the whole file as it went. When `dropLast`, the command failed while it
 // wrote the last of them, which is removed instead, and its number comes back. `beforePlacing`,
-// when given, is handed each complete piece's temporary path just before it is renamed.
-std::optional<std::size_t>
-placeTemporaryPieces(const std::string& folder, const std::string& prefix,
-                     const std::string& baseName, const std::string& extension, bool dropLast,
-                     const std::function<void(const std::string&)>& beforePlacing = {});
+// when given, is handed each complete piece's temporary path and its place among them (0 for
+// the first) just before it is renamed.
+std::optional<std::size_t> placeTemporaryPieces(
+    const std::string& folder, const std::string& prefix, const std::string& baseName,
+    const std::string& extension, bool dropLast,
+    const std::function<void(const std::string&, std::size_t)>& beforePlacing = {});
 
 // Removes the temporary pieces of one base name and extension that this process (by its prefix)
 // left in the folder: those of a file that was stopped or failed.

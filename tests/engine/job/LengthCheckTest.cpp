@@ -1,5 +1,6 @@
 // The plan made again from where a file's audio really ends: which written pieces stay, which
-// are written again and which go, for a probe's duration too long and too short.
+// are written again and which go, for a probe's duration too long and too short; which
+// chapters of a chapter plan stay; and which pieces the converter cut as it went hold audio.
 
 #include "engine/job/LengthCheck.h"
 
@@ -95,6 +96,98 @@ TEST(LengthCheckTest, PlansThePiecesAgainFromTheRealEnd) {
             EXPECT_EQ(replan->plan, c.expected);
             EXPECT_EQ(replan->firstWritten, c.firstWritten);
         }
+    }
+}
+
+// The pause search's pauses reach past the probe's end: the new pieces are cut in them as the
+// first plan's were, each cut moved back into the last pause within the window before its limit.
+TEST(LengthCheckTest, TheNewPiecesAreCutInThePausesToo) {
+    const std::vector<PieceSpan> plan = {span(0, 30), span(30, -1)};
+    // One pause before the last written piece's start, one that begins before it and runs into
+    // it, and two in the audio the probe missed.
+    const std::vector<Pause> pauses = {
+        {10'000, 11'000}, {29'000, 31'000}, {54'000, 56'000}, {80'000, 83'000}};
+    const std::optional<LengthReplan> replan = replanToRealEnd(plan, 2, 95'000, 30, &pauses, 10);
+    ASSERT_TRUE(replan.has_value());
+    const std::vector<PieceSpan> expected = {span(0, 30), PieceSpan{30'000, 25'000},
+                                             PieceSpan{55'000, 26'500}, PieceSpan{81'500, {}}};
+    EXPECT_EQ(replan->plan, expected);
+    EXPECT_EQ(replan->firstWritten, 1u);
+
+    // Without the pauses the same tail is cut at fixed lengths.
+    const std::optional<LengthReplan> fixed = replanToRealEnd(plan, 2, 95'000, 30);
+    ASSERT_TRUE(fixed.has_value());
+    EXPECT_EQ(fixed->plan,
+              (std::vector<PieceSpan>{span(0, 30), span(30, 30), span(60, 30), span(90, -1)}));
+}
+
+// A chapter piece of whole seconds with its chapter's title and track.
+PieceSpan chapter(std::int64_t startSeconds, std::int64_t lengthSeconds, const char* title,
+                  const char* track) {
+    PieceSpan piece = span(startSeconds, lengthSeconds);
+    piece.tags = PieceTags{title, track};
+    return piece;
+}
+
+TEST(LengthCheckTest, KeepsTheChaptersThatHoldAudioAndNumbersThemAgain) {
+    const std::vector<PieceSpan> plan = {
+        chapter(0, 100, "Intro", "1/4"), chapter(100, 200, "Talk", "2/4"),
+        chapter(300, 60, "Questions", "3/4"), chapter(360, -1, "Outro", "4/4")};
+    const ReplanCase cases[] = {
+        {"every chapter holds audio: nothing changes", plan, 4, 370'000, false, {}, 0},
+        {"the audio ends within the second chapter: it stays, cut short, the later ones go",
+         plan,
+         4,
+         150'000,
+         true,
+         {chapter(0, 100, "Intro", "1/2"), chapter(100, -1, "Talk", "2/2")},
+         2},
+        {"the chapters past the end were dropped already: the count is still told again",
+         plan,
+         3,
+         320'000,
+         true,
+         {chapter(0, 100, "Intro", "1/3"), chapter(100, 200, "Talk", "2/3"),
+          chapter(300, -1, "Questions", "3/3")},
+         3},
+        {"only the first chapter holds audio: it keeps the source's own tags",
+         plan,
+         4,
+         100'000,
+         true,
+         {span(0, -1)},
+         1},
+        {"no written chapter holds audio: nothing to plan", plan, 0, 50'000, false, {}, 0},
+    };
+    for (const ReplanCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<LengthReplan> replan =
+            trimChaptersToRealEnd(c.plan, c.written, c.realEndMilliseconds);
+        ASSERT_EQ(replan.has_value(), c.changes);
+        if (replan) {
+            EXPECT_EQ(replan->plan, c.expected);
+            EXPECT_EQ(replan->firstWritten, c.firstWritten);
+        }
+    }
+}
+
+TEST(LengthCheckTest, ALastPieceCutAsTheConverterWentWithoutAudioDoesNotCount) {
+    const struct {
+        const char* what;
+        std::size_t written;
+        std::int64_t realEndMilliseconds;
+        std::size_t withAudio;
+    } cases[] = {
+        {"the encoder's padding closed the file with a piece of its own", 4, 3'000, 3},
+        {"the audio ended a frame into the last piece", 4, 3'020, 3},
+        {"the last piece holds a tenth of a second", 4, 3'100, 4},
+        {"the last piece is a whole one", 3, 3'000, 3},
+        {"a file of one piece keeps it", 1, 0, 1},
+        {"nothing was written", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(piecesWithAudio(c.written, 1, c.realEndMilliseconds), c.withAudio);
     }
 }
 
