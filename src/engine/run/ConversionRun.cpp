@@ -95,7 +95,8 @@ struct ConversionRun::State final : JobContext {
     PieceSetPlacement pieceSets;
     RunReport report;
     // What the report, the view and the list are told as each file leaves the run; it keeps
-    // the files that failed in this run, which stay on the list and are not taken up again.
+    // the files that failed or were skipped in this run, which stay on the list and are not
+    // taken up again.
     FileEndings endings;
     WaitingFiles waitingFiles;
     ProgressDisplay bar;
