@@ -30,4 +30,18 @@ std::optional<std::string> fileStartRefusal(const std::string& input,
     return std::nullopt;
 }
 
+PieceLength nextPieceLength(const PieceLength& last, const settings::ConversionChoices& choices) {
+    const PieceLength next = last.next(choices.splitText, settings::unitAt(choices.unitIndex));
+    return next.usable() ? next : last;
+}
+
+void removeStaleDecoded(const std::string& stagingFolder, int workingSlot) {
+    const std::string decoded = decodedWavePath(stagingFolder, workingSlot);
+    if (platform::isExistingNonFolder(decoded)) {
+        // A decoded file that stays is overwritten by the next decode, so its going is not
+        // waited for.
+        (void)platform::deleteFile(decoded);
+    }
+}
+
 } // namespace sonvark::engine

@@ -22,4 +22,13 @@ namespace sonvark::engine {
                                                           const std::string& outputFolder,
                                                           const std::string& stagingFolder);
 
+// The piece length of the next file: the split box's as it is now, when that is usable. Only a
+// usable length replaces the last one: a split box changed to 0 during the run must not make the
+// converter write one piece per audio frame.
+[[nodiscard]] PieceLength nextPieceLength(const PieceLength& last,
+                                          const settings::ConversionChoices& choices);
+
+// Removes a decoded file that an earlier file of the working slot left in the staging folder.
+void removeStaleDecoded(const std::string& stagingFolder, int workingSlot);
+
 } // namespace sonvark::engine
