@@ -3,6 +3,7 @@
 # The installed layout (GNUInstallDirs, relative to the prefix):
 #   bin/sonvark, bin/sonvark-cli
 #   libexec/sonvark/conv                 the private converter: a link to the system's FFmpeg
+#   <libdir>/sonvark/sonvark-media.so    the media module, loaded on first use
 #   share/sonvark/                       sound.wav and sonvark.html
 #   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml
 #   share/icons/hicolor/{scalable,48x48,128x128,256x256}/apps/<id>.{svg,png}
@@ -24,6 +25,10 @@ file(RELATIVE_PATH SONVARK_RELATIVE_CONVERTER_DIR /root/${CMAKE_INSTALL_BINDIR}
      /root/${SONVARK_CONVERTER_INSTALL_DIR})
 file(RELATIVE_PATH SONVARK_RELATIVE_DATA_DIR /root/${CMAKE_INSTALL_BINDIR}
      /root/${SONVARK_DATA_INSTALL_DIR})
+# The media module, loaded by the programs on first use (a private library of theirs).
+set(SONVARK_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/sonvark)
+file(RELATIVE_PATH SONVARK_RELATIVE_MODULE_DIR /root/${CMAKE_INSTALL_BINDIR}
+     /root/${SONVARK_MODULE_INSTALL_DIR})
 configure_file(${CMAKE_SOURCE_DIR}/src/base/InstallLayout.h.in
                ${CMAKE_BINARY_DIR}/generated/base/InstallLayout.h @ONLY)
 
@@ -40,6 +45,9 @@ set(SONVARK_INSTALL_STAGE ${CMAKE_BINARY_DIR}/install-files)
 install(TARGETS sonvark-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET sonvark)
     install(TARGETS sonvark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+if(TARGET sonvark-media)
+    install(TARGETS sonvark-media LIBRARY DESTINATION ${SONVARK_MODULE_INSTALL_DIR})
 endif()
 
 # The converter link. Pointing into the same prefix it is relative (../../bin/ffmpeg in the

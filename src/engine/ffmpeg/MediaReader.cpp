@@ -1,271 +1,47 @@
 #include "engine/ffmpeg/MediaReader.h"
 
+#include "engine/ffmpeg/MediaModule.h"
 #include "platform/FileSystem.h"
-
-#ifdef SONVARK_HAVE_LIBAVFORMAT
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/avutil.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-#include <libavutil/mem.h>
-}
-#endif
-
-#include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <mutex>
 
 namespace sonvark::engine {
 
-#ifdef SONVARK_HAVE_LIBAVFORMAT
-
 namespace {
 
-// Where the demuxer's bytes come from: the file, or bytes in memory for the fuzz target.
-class Source {
-public:
-    virtual ~Source() = default;
-    virtual int read(std::uint8_t* buffer, int size) = 0;
-    virtual std::int64_t seek(std::int64_t offset, int whence) = 0;
-};
-
-class FileSource : public Source {
-public:
-    explicit FileSource(std::FILE* file) : file_(file) {}
-    ~FileSource() override { std::fclose(file_); }
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
-
-    int read(std::uint8_t* buffer, int size) override {
-        const size_t got = std::fread(buffer, 1, static_cast<size_t>(size), file_);
-        if (got == 0) {
-            return std::ferror(file_) ? AVERROR(EIO) : AVERROR_EOF;
-        }
-        return static_cast<int>(got);
-    }
-
-    std::int64_t seek(std::int64_t offset, int whence) override {
-        if (whence == AVSEEK_SIZE) {
-            const long here = std::ftell(file_);
-            if (here < 0 || std::fseek(file_, 0, SEEK_END) != 0) {
-                return -1;
-            }
-            const long size = std::ftell(file_);
-            std::fseek(file_, here, SEEK_SET);
-            return size;
-        }
-        if (std::fseek(file_, static_cast<long>(offset), whence) != 0) {
-            return -1;
-        }
-        return std::ftell(file_);
-    }
-
-private:
-    std::FILE* file_;
-};
-
-class MemorySource : public Source {
-public:
-    explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
-
-    int read(std::uint8_t* buffer, int size) override {
-        const size_t left = bytes_.size() - position_;
-        if (left == 0) {
-            return AVERROR_EOF;
-        }
-        const size_t count = std::min(left, static_cast<size_t>(size));
-        std::memcpy(buffer, bytes_.data() + position_, count);
-        position_ += count;
-        return static_cast<int>(count);
-    }
-
-    std::int64_t seek(std::int64_t offset, int whence) override {
-        const auto size = static_cast<std::int64_t>(bytes_.size());
-        std::int64_t target = 0;
-        switch (whence) {
-        case AVSEEK_SIZE:
-            return size;
-        case SEEK_SET:
-            target = offset;
-            break;
-        case SEEK_CUR:
-            target = static_cast<std::int64_t>(position_) + offset;
-            break;
-        case SEEK_END:
-            target = size + offset;
-            break;
-        default:
-            return -1;
-        }
-        if (target < 0 || target > size) {
-            return -1;
-        }
-        position_ = static_cast<size_t>(target);
-        return target;
-    }
-
-private:
-    std::string_view bytes_;
-    size_t position_ = 0;
-};
-
-int readPacket(void* opaque, std::uint8_t* buffer, int size) {
-    return static_cast<Source*>(opaque)->read(buffer, size);
-}
-
-std::int64_t seekTo(void* opaque, std::int64_t offset, int whence) {
-    return static_cast<Source*>(opaque)->seek(offset, whence & ~AVSEEK_FORCE);
-}
-
-// A demuxer that names other files or addresses inside the media (playlists, references in
-// an MP4 file, concatenation lists) gets none of them: only the bytes of the given file count.
-int refuseOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
-    return AVERROR(EPERM);
-}
-
-constexpr int kBufferSize = 32768; // the converter's own read size
-
-// The library's context and its I/O context, freed together whatever happened.
-struct Opened {
-    AVFormatContext* format = nullptr;
-    AVIOContext* io = nullptr;
-    ~Opened() {
-        avformat_close_input(&format);
-        if (io != nullptr) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
-        }
-    }
-};
-
-// A chapter time in the probe's own text ("%f" of the seconds), read back by the probe text's
-// reader, so that both ways of reading a file round it alike; nothing for a time the probe
-// would print as something other than a plain number.
-std::optional<std::int64_t> chapterTime(std::int64_t time, AVRational timeBase) {
-    const double seconds = static_cast<double>(time) * av_q2d(timeBase);
-    if (!std::isfinite(seconds) || std::fabs(seconds) >= 1e15) {
-        return std::nullopt;
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", seconds);
-    return chapterMilliseconds(text);
-}
-
-void readChapters(const AVFormatContext& format, MediaFacts& facts) {
-    for (unsigned index = 0; index < format.nb_chapters; ++index) {
-        const AVChapter* chapter = format.chapters[index];
-        const auto start = chapterTime(chapter->start, chapter->time_base);
-        const auto end = chapterTime(chapter->end, chapter->time_base);
-        if (!start || !end) {
-            continue;
-        }
-        const AVDictionaryEntry* title = av_dict_get(chapter->metadata, "title", nullptr, 0);
-        facts.chapters.push_back(
-            MediaChapter{*start, *end, title != nullptr ? probeShownText(title->value) : ""});
-    }
-}
-
-// The name only helps the library tell the kind: raw streams (AAC, AC3, MP3 without a tag) are
-// known partly by their extension, as they are when the converter opens the file by its name.
-std::optional<MediaFacts> readFrom(Source& source, const std::string& name) {
-    // The library prints nothing of its own into the program's console.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
-
-    Opened opened;
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
-    if (buffer == nullptr) {
-        return std::nullopt;
-    }
-    opened.io = avio_alloc_context(buffer, kBufferSize, 0, &source, readPacket, nullptr, seekTo);
-    if (opened.io == nullptr) {
-        av_free(buffer);
-        return std::nullopt;
-    }
-    opened.format = avformat_alloc_context();
-    if (opened.format == nullptr) {
-        return std::nullopt;
-    }
-    opened.format->pb = opened.io;
-    opened.format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    opened.format->io_open = refuseOpen;
-    // As the converter opens its input: every program of a transport stream is looked at.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "scan_all_pmts", "1", AV_DICT_DONT_OVERWRITE);
-    const int openResult = avformat_open_input(&opened.format, name.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (openResult < 0) {
-        return std::nullopt; // the library freed its context; the I/O context is still ours
-    }
-    if (avformat_find_stream_info(opened.format, nullptr) < 0) {
-        return std::nullopt;
-    }
-    MediaFacts facts;
-    facts.containers = opened.format->iformat->name != nullptr ? opened.format->iformat->name : "";
-    setDuration(facts, opened.format->duration == AV_NOPTS_VALUE
-                           ? std::nullopt
-                           : std::optional<std::int64_t>(opened.format->duration));
-    for (unsigned index = 0; index < opened.format->nb_streams; ++index) {
-        const AVStream* stream = opened.format->streams[index];
-        const AVCodecParameters* codec = stream->codecpar;
-        if (codec->codec_type == AVMEDIA_TYPE_VIDEO &&
-            (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) == 0) {
-            facts.hasVideo = true;
-        }
-        if (codec->codec_type == AVMEDIA_TYPE_AUDIO && facts.audioCodec.empty()) {
-            facts.audioCodec = avcodec_get_name(codec->codec_id);
-            // A damaged or crafted header can carry any number here; a rate or a count
-            // below zero means nothing, so it is left unknown, as a missing one is.
-            facts.sampleRate = std::max(codec->sample_rate, 0);
-            facts.channels = std::max(codec->ch_layout.nb_channels, 0);
-        }
-    }
-    readChapters(*opened.format, facts);
-    return facts;
-}
-
-class LibraryMediaReader : public MediaReader {
+// Reads through the media module, which is loaded only when the first file is read, so that a
+// run that reads none (a plan, every file read before by the probe) never loads it.
+class ModuleMediaReader : public MediaReader {
 public:
     std::optional<MediaFacts> read(const std::string& path) const override {
         // Opening a named pipe that took the input's place would wait for a writer for ever.
         if (!platform::isRegularFile(path)) {
             return std::nullopt;
         }
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (file == nullptr) {
+        const MediaModuleFunctions* module = mediaModule();
+        ModuleMediaFacts facts;
+        if (module == nullptr || !module->readFile(path.c_str(), facts)) {
             return std::nullopt;
         }
-        FileSource source(file);
-        return readFrom(source, path);
+        return mediaFacts(facts);
     }
 };
 
 } // namespace
 
 std::unique_ptr<MediaReader> makeInProcessMediaReader() {
-    return std::make_unique<LibraryMediaReader>();
+#if defined(SONVARK_MEDIA_MODULE_FILE) || defined(SONVARK_MEDIA_MODULE_LINKED)
+    return std::make_unique<ModuleMediaReader>();
+#else
+    return nullptr;
+#endif
 }
 
 std::optional<MediaFacts> readMediaFacts(std::string_view bytes) {
-    MemorySource source(bytes);
-    return readFrom(source, "");
+    const MediaModuleFunctions* module = mediaModule();
+    ModuleMediaFacts facts;
+    if (module == nullptr || !module->readBytes(bytes.data(), bytes.size(), facts)) {
+        return std::nullopt;
+    }
+    return mediaFacts(facts);
 }
-
-#else
-
-std::unique_ptr<MediaReader> makeInProcessMediaReader() {
-    return nullptr;
-}
-
-std::optional<MediaFacts> readMediaFacts(std::string_view) {
-    return std::nullopt;
-}
-
-#endif
 
 } // namespace sonvark::engine

@@ -22,11 +22,13 @@ public:
     [[nodiscard]] virtual std::optional<MediaFacts> read(const std::string& path) const = 0;
 };
 
-// The reader this build has: libavformat's, from the same FFmpeg the converter is, where it is
-// linked; nothing where it is not (Windows), and every file goes to the probe process.
+// The reader this build has: libavformat's, from the same FFmpeg the converter is, in the media
+// module that its first read loads (MediaModule.h); nothing in a build without the module
+// (Windows), and every file goes to the probe process. Where the module is missing or does not
+// load, the reader reads nothing, and every file goes to the probe process as well.
 [[nodiscard]] std::unique_ptr<MediaReader> makeInProcessMediaReader();
 
-// The same reading over bytes in memory, for the fuzz target; nothing without the library.
+// The same reading over bytes in memory, for the fuzz target; nothing without the module.
 [[nodiscard]] std::optional<MediaFacts> readMediaFacts(std::string_view bytes);
 
 } // namespace sonvark::engine

@@ -25,8 +25,9 @@ struct PacketCopyOutcome {
     std::string message;
 };
 
-// Whether this build copies packets in process (libavformat linked), or leaves every copy to
-// the converter's command (Windows).
+// Whether packets are copied in process, by the media module (libavformat), which the first
+// call loads; false leaves every copy to the converter's command (Windows, or a module that is
+// missing or does not load).
 [[nodiscard]] bool copiesPacketsInProcess();
 
 // Copies the input's first audio stream into the plan's pieces as the copying command does:
