@@ -3,6 +3,7 @@
 #include "settings/OptionValues.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 // The fixed items of the main window's drop-down lists. Settings files store indices into them.
@@ -47,5 +48,15 @@ static_assert(kUnits[kChaptersUnit] == "Chapters" && kUnits[kWholeFileUnit] == "
 inline constexpr std::array<std::string_view, 2> kSoundReminder = {"ON", "OFF"};
 static_assert(kSoundReminder[kSoundReminderOn] == "ON" &&
               kSoundReminder[kSoundReminderOff] == "OFF");
+
+// The options dialog's list of what becomes of a file's pieces already in the output folder, in
+// its order, each entry with the value options.ini stores for it. The stored values are not the
+// places in the list, so a dialog looks an entry up by its value.
+struct ExistingSetEntry {
+    std::string_view caption;
+    std::int16_t value;
+};
+inline constexpr std::array<ExistingSetEntry, 3> kExistingSetEntries = {
+    {{"Ask", kExistingAsk}, {"Replace", kExistingReplace}, {"Keep both", kExistingKeep}}};
 
 } // namespace sonvark::settings

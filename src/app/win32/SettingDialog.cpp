@@ -7,9 +7,12 @@
 #include "settings/SettingLists.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace sonvark::app::win32 {
 
@@ -19,6 +22,17 @@ namespace {
 constexpr std::array<int, 6> kTimeBoxes = {SONVARK_SETTING_FROM_H, SONVARK_SETTING_FROM_M,
                                            SONVARK_SETTING_FROM_S, SONVARK_SETTING_TO_H,
                                            SONVARK_SETTING_TO_M,   SONVARK_SETTING_TO_S};
+
+// The place in the list of the entry that carries the stored value, or -1 (no selection) for a
+// value that no entry carries.
+int existingSetPlace(std::int16_t value) {
+    for (size_t i = 0; i < settings::kExistingSetEntries.size(); ++i) {
+        if (settings::kExistingSetEntries[i].value == value) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -69,6 +83,12 @@ void SettingDialog::opened() {
     setChecked(SONVARK_SETTING_PAUSE, state.cutInPauseChecked);
     setChecked(SONVARK_SETTING_CUTTER, state.cutterChecked);
     showTimeBoxes(state);
+    std::vector<std::string_view> existingCaptions;
+    for (const settings::ExistingSetEntry& entry : settings::kExistingSetEntries) {
+        existingCaptions.push_back(entry.caption);
+    }
+    addItems(SONVARK_SETTING_EXISTING, existingCaptions);
+    select(SONVARK_SETTING_EXISTING, existingSetPlace(values_.existingSet));
 }
 
 // OK: the form's checks first; a refused OK says why and puts the focus on the box at fault.
@@ -81,6 +101,11 @@ bool SettingDialog::accepted() {
     }
     values_ = std::get<settings::OptionValues>(result);
     values_.filesAtOnce = static_cast<std::int16_t>(spinPosition(SONVARK_SETTING_FILES_SPIN));
+    // A stored value that fits no entry left the list without a selection, and is kept.
+    const int existing = selection(SONVARK_SETTING_EXISTING);
+    if (existing >= 0 && existing < static_cast<int>(settings::kExistingSetEntries.size())) {
+        values_.existingSet = settings::kExistingSetEntries[static_cast<size_t>(existing)].value;
+    }
     // A file that cannot be written stays as it was; the values in memory are already changed
     // and the dialog closes all the same.
     if (folders_.makeConfigFolder() == settings::WriteResult::Written) {

@@ -9,8 +9,9 @@
 namespace sonvark::app::win32 {
 
 // The Setting dialog of the Win32 window: the sound reminder, how many files a run converts at
-// once, the numbering of the pieces in their tags, cutting in a pause with its look-back, and
-// the music cutter's group out of sight, under the same form rules as the Qt dialog. OK checks
+// once, the numbering of the pieces in their tags, cutting in a pause with its look-back, what
+// becomes of a file's pieces already in the output folder, and the music cutter's group out of
+// sight, under the same form rules as the Qt dialog. OK checks
 // the time boxes, updates the option values and writes options.ini; Back and the close box
 // change nothing.
 class SettingDialog : private platform::win32::ResourceDialog {

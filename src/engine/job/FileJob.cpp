@@ -180,8 +180,8 @@ StageResult FileJob::beginConversion(JobContext& context) {
     // what a Sonvark that ended without cleaning up left in the folder goes first. A plan
     // writes and removes nothing.
     if (!context.plansOnly()) {
-        file_.settings.temporaryPrefix = temporaryPiecePrefix();
         removeAbandonedTemporaries(file_.pieceFolder);
+        file_.settings.temporaryPrefix = prepareTemporaryPieces(file_.pieceFolder);
         file_.pieces.emplace(file_.pieceFolder, file_.settings.pieceBaseName, file_.extension,
                              file_.settings.naming);
     }

@@ -2,10 +2,12 @@
 
 #include "engine/plan/PieceCheck.h"
 #include "platform/FileSystem.h"
+#include "platform/HiddenFolder.h"
 #include "platform/MoveIntoPlace.h"
 #include "platform/ProcessList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -20,6 +22,30 @@ constexpr std::string_view kTemporaryStart = ".sonvark-";
 
 // The digits of a piece's number, as isPieceName reads them.
 constexpr std::size_t kPieceNumberDigits = 5;
+
+// How many names a file's sub-folder tries when earlier ones exist (left by a crashed process
+// that had the same id) before its temporaries go into the folder itself.
+constexpr int kSubFolderTries = 16;
+
+// A prefix split at its last "/": the sub-folder of the output folder (empty when the
+// temporaries lie in the folder itself) and the name prefix within it.
+struct PrefixParts {
+    std::string subFolder;
+    std::string namePrefix;
+};
+
+PrefixParts partsOf(const std::string& prefix) {
+    const auto slash = prefix.find_last_of('/');
+    if (slash == std::string::npos) {
+        return {{}, prefix};
+    }
+    return {prefix.substr(0, slash), prefix.substr(slash + 1)};
+}
+
+// The folder that holds the temporaries of the prefix.
+std::string temporaryFolderOf(const std::string& folder, const PrefixParts& parts) {
+    return parts.subFolder.empty() ? folder : platform::joinPath(folder, parts.subFolder);
+}
 
 // The process id in a temporary name, or nothing for a name of another pattern.
 std::optional<long long> writerOf(const std::string& name) {
@@ -36,6 +62,17 @@ std::optional<long long> writerOf(const std::string& name) {
     return id;
 }
 
+// Removes an abandoned sub-folder of temporaries: the files in it, then the folder once empty.
+void removeAbandonedSubFolder(const std::string& path) {
+    const platform::FolderListing listing = platform::listFolder(path);
+    for (const platform::FolderEntry& entry : listing.entries) {
+        if (entry.kind == platform::EntryKind::File) {
+            (void)platform::deleteFile(platform::joinPath(path, entry.name));
+        }
+    }
+    (void)platform::removeEmptyFolder(path);
+}
+
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -46,6 +83,26 @@ std::string folderOf(const std::string& path) {
 std::string temporaryPiecePrefix() {
     return std::string(kTemporaryStart) +
            std::to_string(static_cast<long long>(platform::currentProcessId())) + "-";
+}
+
+std::string prepareTemporaryPieces(const std::string& folder) {
+    const std::string prefix = temporaryPiecePrefix();
+    if (platform::leadingDotHidesNames()) {
+        return prefix;
+    }
+    // Each file has a sub-folder of its own, so that one file's end, which removes its empty
+    // sub-folder, never takes away the place where another file's converter is about to write.
+    static std::atomic<unsigned> filesSoFar{0};
+    for (int attempt = 0; attempt < kSubFolderTries; ++attempt) {
+        const std::string subFolder = prefix + std::to_string(++filesSoFar);
+        if (platform::createHiddenFolder(platform::joinPath(folder, subFolder))) {
+            return subFolder + "/";
+        }
+        if (!platform::pathExists(platform::joinPath(folder, subFolder))) {
+            break;
+        }
+    }
+    return prefix;
 }
 
 std::string temporaryPiecePath(const std::string& finalPath, const std::string& prefix) {
@@ -68,11 +125,12 @@ std::vector<std::string> temporaryPieceNames(const std::string& folder, const st
                                              const std::string& baseName,
                                              const std::string& extension) {
     std::vector<std::string> names;
-    const platform::FolderListing listing = platform::listFolder(folder);
+    const PrefixParts parts = partsOf(prefix);
+    const platform::FolderListing listing = platform::listFolder(temporaryFolderOf(folder, parts));
     for (const platform::FolderEntry& entry : listing.entries) {
-        if (entry.kind != platform::EntryKind::Folder && entry.name.starts_with(prefix) &&
-            isPieceName(entry.name.substr(prefix.size()), baseName, extension)) {
-            names.push_back(entry.name.substr(prefix.size()));
+        if (entry.kind != platform::EntryKind::Folder && entry.name.starts_with(parts.namePrefix) &&
+            isPieceName(entry.name.substr(parts.namePrefix.size()), baseName, extension)) {
+            names.push_back(entry.name.substr(parts.namePrefix.size()));
         }
     }
     std::sort(names.begin(), names.end());
@@ -113,6 +171,9 @@ void removeTemporaryPieces(const std::string& folder, const std::string& prefix,
     for (const std::string& name : temporaryPieceNames(folder, prefix, baseName, extension)) {
         (void)platform::deleteFile(platform::joinPath(folder, prefix + name));
     }
+    if (const PrefixParts parts = partsOf(prefix); !parts.subFolder.empty()) {
+        (void)platform::removeEmptyFolder(platform::joinPath(folder, parts.subFolder));
+    }
 }
 
 void removeOlderPieces(const std::string& folder, const std::string& baseName,
@@ -136,7 +197,10 @@ void removeAbandonedTemporaries(const std::string& folder) {
     const platform::FolderListing listing = platform::listFolder(folder);
     for (const platform::FolderEntry& entry : listing.entries) {
         const auto writer = writerOf(entry.name);
-        if (!writer || *writer == self || entry.kind != platform::EntryKind::File) {
+        // Sub-folders of temporaries are made only where a leading dot hides nothing.
+        const bool subFolder =
+            entry.kind == platform::EntryKind::Folder && !platform::leadingDotHidesNames();
+        if (!writer || *writer == self || (entry.kind != platform::EntryKind::File && !subFolder)) {
             continue;
         }
         // A live process of that id may be the writer itself; its files are left to it.
@@ -144,7 +208,11 @@ void removeAbandonedTemporaries(const std::string& folder) {
                 static_cast<decltype(platform::currentProcessId())>(*writer))) {
             continue;
         }
-        (void)platform::deleteFile(platform::joinPath(folder, entry.name));
+        if (subFolder) {
+            removeAbandonedSubFolder(platform::joinPath(folder, entry.name));
+        } else {
+            (void)platform::deleteFile(platform::joinPath(folder, entry.name));
+        }
     }
 }
 

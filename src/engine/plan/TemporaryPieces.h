@@ -11,15 +11,29 @@
 
 namespace sonvark::engine {
 
-// A piece is written under a hidden temporary name in its own folder, and renamed to its final
-// name only once the command that wrote it has ended well. A stop, a failure, a signal or a
-// crash then never leaves a final name on a piece cut short: the rename within one folder is
-// atomic. The temporary name is ".sonvark-<process id>-" before the final name, within the room
-// that the piece names keep (kPieceNameRoomBytes), and keeps the extension, by which the
-// converter chooses the format it writes.
+// A piece is written under a hidden temporary name, and renamed to its final name only once the
+// command that wrote it has ended well. A stop, a failure, a signal or a crash then never leaves
+// a final name on a piece cut short: the rename on one volume is atomic.
+//
+// Where a leading dot hides a name (Linux), the temporary lies beside its final name, under
+// ".sonvark-<process id>-" before that name, within the room that the piece names keep
+// (kPieceNameRoomBytes). On Windows a dot hides nothing, and the hidden attribute cannot go on
+// the file itself, which the converter makes anew; there each file's temporaries lie under their
+// final names in a hidden sub-folder of the output folder of their own,
+// ".sonvark-<process id>-<n>", removed with the file's last temporary. Either way the
+// temporary keeps the extension, by which the converter chooses the format it writes, and a
+// "prefix" is what goes between the output folder and a final name: the name prefix, or the
+// sub-folder and a "/".
 
-// The part put before a final name by the calling process: ".sonvark-<process id>-".
+// The name prefix of the calling process: ".sonvark-<process id>-".
 [[nodiscard]] std::string temporaryPiecePrefix();
+
+// Makes ready the place where one file's temporary pieces are written in the folder, and gives
+// its prefix: temporaryPiecePrefix() where a leading dot hides a name; elsewhere a new hidden
+// sub-folder, made here. When the sub-folder cannot be made (a read-only or full folder), the
+// temporaries lie in the folder itself under the name prefix, and the converter meets the
+// folder's own error.
+[[nodiscard]] std::string prepareTemporaryPieces(const std::string& folder);
 
 // The temporary path of a final piece path: the same folder, the prefix before the name. An
 // empty prefix leaves the path as it is.
@@ -48,7 +62,8 @@ std::optional<std::size_t> placeTemporaryPieces(
     const std::function<void(const std::string&, std::size_t)>& beforePlacing = {});
 
 // Removes the temporary pieces of one base name and extension that this process (by its prefix)
-// left in the folder: those of a file that was stopped or failed.
+// left in the folder: those of a file that was stopped or failed. A sub-folder of the prefix
+// goes too once it is empty.
 void removeTemporaryPieces(const std::string& folder, const std::string& prefix,
                            const std::string& baseName, const std::string& extension);
 
@@ -61,7 +76,9 @@ void removeOlderPieces(const std::string& folder, const std::string& baseName,
 
 // Removes the temporary files that a Sonvark process that is no longer running left in the
 // folder (a crash, a power cut, a kill). Only names of the temporary pattern go, and never
-// those of a live process, which may be another Sonvark writing into the same folder.
+// those of a live process, which may be another Sonvark writing into the same folder. Where
+// temporaries lie in sub-folders (Windows), a sub-folder of the pattern goes with the files in
+// it; a folder inside it, which Sonvark never makes, keeps it.
 void removeAbandonedTemporaries(const std::string& folder);
 
 } // namespace sonvark::engine

@@ -5,6 +5,7 @@
 #include "engine/plan/PieceCheck.h"
 #include "engine/plan/TemporaryPieces.h"
 #include "engine/run/ConversionRun.h"
+#include "platform/HiddenFolder.h"
 #include "settings/TypedChoices.h"
 
 #include <gtest/gtest.h>
@@ -85,10 +86,16 @@ TEST_F(ConversionRunTemporaryPiecesTest, AFinalNameAppearsOnlyWhenItsCommandEnde
             pieces.writes = [&](const CommandLine& command) {
                 writesPieces(command);
                 std::vector<std::string> own;
+                // A temporary carries the name prefix where a leading dot hides a name, and
+                // lies in a hidden sub-folder named after it elsewhere (Windows).
+                const std::string prefix = temporaryPiecePrefix();
                 for (const std::string& argument : command.arguments) {
-                    const std::string name = fs::path(argument).filename().string();
-                    if (name.starts_with(temporaryPiecePrefix())) {
-                        own.push_back(name.substr(temporaryPiecePrefix().size()));
+                    const fs::path path(argument);
+                    const std::string name = path.filename().string();
+                    if (name.starts_with(prefix)) {
+                        own.push_back(name.substr(prefix.size()));
+                    } else if (path.parent_path().filename().string().starts_with(prefix)) {
+                        own.push_back(name);
                     }
                 }
                 EXPECT_FALSE(own.empty()) << "a piece command writes no temporary piece";
@@ -195,10 +202,66 @@ TEST_F(ConversionRunTemporaryPiecesTest, TemporariesOfAProcessThatIsGoneAreRemov
     for (const std::string& name : kept) {
         std::ofstream(root / "out" / name) << "kept";
     }
+    // A sub-folder of the pattern: where temporaries lie in sub-folders (Windows), one of a
+    // process that is gone goes with the files in it, and one that holds a folder, which Sonvark
+    // never makes, stays with that folder. Where a leading dot hides a name, Sonvark makes no
+    // such sub-folders and leaves them all alone.
+    fs::create_directories(root / "out" / ".sonvark-2147483646-1");
+    std::ofstream(root / "out" / ".sonvark-2147483646-1" / "a00000.mp3") << "cut short";
+    std::ofstream(root / "out" / ".sonvark-2147483646-1" / "a00001.mp3") << "cut short";
+    fs::create_directories(root / "out" / ".sonvark-2147483646-2" / "photos");
+    std::ofstream(root / "out" / ".sonvark-2147483646-2" / "a00000.mp3") << "cut short";
     removeAbandonedTemporaries(scratch.text("out"));
     std::vector<std::string> expected = kept;
+    expected.push_back(".sonvark-2147483646-2");
+    if (platform::leadingDotHidesNames()) {
+        expected.push_back(".sonvark-2147483646-1");
+    }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(outputNames(), expected);
+    EXPECT_EQ(test::namesIn(root / "out" / ".sonvark-2147483646-2"),
+              platform::leadingDotHidesNames() ? (std::vector<std::string>{"a00000.mp3", "photos"})
+                                               : std::vector<std::string>{"photos"});
+}
+
+// Each file's temporaries are out of sight: on Windows in a hidden sub-folder of the output
+// folder of the file's own, which goes with the file's last temporary, so that the end of one
+// file never takes away the place where another file's converter writes; where a leading dot
+// hides a name, under the name prefix in the folder itself.
+TEST_F(ConversionRunTemporaryPiecesTest, EachFileWritesItsTemporariesOutOfSight) {
+    fs::create_directories(root / "out");
+    const std::string out = scratch.text("out");
+    const std::string first = prepareTemporaryPieces(out);
+    const std::string second = prepareTemporaryPieces(out);
+    ASSERT_TRUE(first.starts_with(temporaryPiecePrefix())) << first;
+    if (platform::leadingDotHidesNames()) {
+        EXPECT_EQ(first, temporaryPiecePrefix());
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(outputNames(), std::vector<std::string>{});
+    } else {
+        EXPECT_TRUE(first.ends_with("/")) << first;
+        EXPECT_NE(second, first);
+        EXPECT_TRUE(fs::is_directory(root / "out" / first));
+        EXPECT_TRUE(fs::is_directory(root / "out" / second));
+    }
+    // The second file's temporary piece of "b" is being written as the first file ends.
+    std::ofstream(temporaryPiecePath(out + "/a00000.mp3", first)) << "complete";
+    std::ofstream(temporaryPiecePath(out + "/a00001.mp3", first)) << "cut short";
+    std::ofstream(temporaryPiecePath(out + "/b00000.mp3", second)) << "being written";
+    EXPECT_TRUE(placePiece(temporaryPiecePath(out + "/a00000.mp3", first), out + "/a00000.mp3"));
+    removeTemporaryPieces(out + "/", first, "a", "mp3");
+
+    std::vector<std::string> expected = {"a00000.mp3"};
+    expected.push_back(platform::leadingDotHidesNames() ? temporaryPiecePrefix() + "b00000.mp3"
+                                                        : second.substr(0, second.size() - 1));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(outputNames(), expected);
+    std::string content;
+    std::getline(std::ifstream(temporaryPiecePath(out + "/b00000.mp3", second)), content);
+    EXPECT_EQ(content, "being written");
+
+    removeTemporaryPieces(out + "/", second, "b", "mp3");
+    EXPECT_EQ(outputNames(), std::vector<std::string>{"a00000.mp3"});
 }
 
 // A folder that holds a complete older set of a file's pieces holds, after the run, the older
