@@ -16,8 +16,8 @@ class AmrEncodingStage {
 public:
     AmrEncodingStage(std::unique_ptr<AmrPieceEncoding> encoding, FileOver conversion);
 
-    StageResult start(JobFile& file, JobContext& context);
-    StageResult step(JobFile& file, JobContext& context);
+    [[nodiscard]] StageResult start(JobFile& file, JobContext& context);
+    [[nodiscard]] StageResult step(JobFile& file, JobContext& context);
     StopLook letEnd() { return {}; }
 
 private:

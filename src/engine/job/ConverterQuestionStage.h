@@ -19,8 +19,8 @@ class ConverterQuestionStage {
 public:
     explicit ConverterQuestionStage(ConverterQuestion question) : question_(question) {}
 
-    StageResult start(JobFile& file, JobContext& context);
-    StageResult step(JobFile& file, JobContext& context);
+    [[nodiscard]] StageResult start(JobFile& file, JobContext& context);
+    [[nodiscard]] StageResult step(JobFile& file, JobContext& context);
     StopLook letEnd() { return command_.letEnd(); }
 
 private:

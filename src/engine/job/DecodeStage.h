@@ -11,8 +11,8 @@ namespace sonvark::engine {
 // decoded copy is probed: its duration is the input's. The conversion follows either way.
 class DecodeStage {
 public:
-    StageResult start(JobFile& file, JobContext& context);
-    StageResult step(JobFile& file, JobContext& context);
+    [[nodiscard]] StageResult start(JobFile& file, JobContext& context);
+    [[nodiscard]] StageResult step(JobFile& file, JobContext& context);
     StopLook letEnd() { return command_.letEnd(); }
 
 private:

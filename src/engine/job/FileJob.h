@@ -39,10 +39,10 @@ public:
     const std::string& input() const { return file_.input(); }
 
     // Starts the probe, the first stage.
-    JobStep start(JobContext& context);
+    [[nodiscard]] JobStep start(JobContext& context);
 
     // One step of the current stage, and of those it hands over to.
-    JobStep step(JobContext& context);
+    [[nodiscard]] JobStep step(JobContext& context);
 
     // When the file is to be looked at next.
     std::chrono::steady_clock::time_point nextLook() const { return nextLook_; }

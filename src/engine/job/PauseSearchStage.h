@@ -24,8 +24,8 @@ public:
 
     explicit PauseSearchStage(std::vector<PieceSpan> fixedPlan);
 
-    StageResult start(JobFile& file, JobContext& context);
-    StageResult step(JobFile& file, JobContext& context);
+    [[nodiscard]] StageResult start(JobFile& file, JobContext& context);
+    [[nodiscard]] StageResult step(JobFile& file, JobContext& context);
     StopLook letEnd();
 
 private:

@@ -47,12 +47,12 @@ public:
     PiecesStage(std::vector<PieceSpan> plan, bool searchedPauses,
                 std::optional<std::vector<Pause>> pauses = std::nullopt);
 
-    StageResult start(JobFile& file, JobContext& context);
-    StageResult step(JobFile& file, JobContext& context);
+    [[nodiscard]] StageResult start(JobFile& file, JobContext& context);
+    [[nodiscard]] StageResult step(JobFile& file, JobContext& context);
     StopLook letEnd() { return command_.letEnd(); }
 
 private:
-    StageResult startPiece(JobFile& file, JobContext& context);
+    [[nodiscard]] StageResult startPiece(JobFile& file, JobContext& context);
     StageResult handle(JobFile& file, JobContext& context, const CommandLook& look);
     StageResult commandOver(JobFile& file, JobContext& context, CommandEnd result);
     StageResult conversionOver(JobFile& file, JobContext& context, CommandEnd result);

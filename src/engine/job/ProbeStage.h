@@ -16,8 +16,8 @@ namespace sonvark::engine {
 // or without a duration.
 class ProbeStage {
 public:
-    StageResult start(JobFile& file, JobContext& context);
-    StageResult step(JobFile& file, JobContext& context);
+    [[nodiscard]] StageResult start(JobFile& file, JobContext& context);
+    [[nodiscard]] StageResult step(JobFile& file, JobContext& context);
     StopLook letEnd() { return command_.letEnd(); }
 
 private:

@@ -85,7 +85,7 @@ using StageResult = std::variant<StageGoes, ToDecode, ToConversion, ToPauseSearc
 
 // What a look at a stopping stage gave: whether its converters are all over, and whether the
 // run should look again at once.
-struct StopLook {
+struct [[nodiscard]] StopLook {
     bool over = true;
     bool lookAgainAtOnce = false;
 };

@@ -43,7 +43,7 @@ struct Expected {
     bool decodedStays = false;
 };
 
-struct Case {
+struct EndingCase {
     const char* what;
     // The file's last step; nothing when the run stops while the file goes on.
     std::optional<JobStep> step;
@@ -60,7 +60,7 @@ TEST(FileEndingsTest, TellsEachWayAFileLeavesTheRun) {
     const CommandEnd diskFull{1, "[mp3 @ 0x1] Error writing trailer: No space left on device"};
     const Failure noConverter{Failure::Kind::ConverterNotFound, "conv is missing"};
     const std::vector<PieceSpan> twoPieces{{0, 5000}, {5000, std::nullopt}};
-    const Case cases[] = {
+    const EndingCase cases[] = {
         {"converted",
          FileOver{wellEnded, std::nullopt, {}},
          true,
@@ -107,7 +107,7 @@ TEST(FileEndingsTest, TellsEachWayAFileLeavesTheRun) {
         {"going on", JobGoes{}, false, {.state = JobState::Going, .decodedStays = true}},
         {"stopped", std::nullopt, true, {.stopped = 1}},
     };
-    for (const Case& c : cases) {
+    for (const EndingCase& c : cases) {
         SCOPED_TRACE(c.what);
         const test::ScratchFolder folder{"file-endings"};
         fs::create_directories(folder.root() / "in");
