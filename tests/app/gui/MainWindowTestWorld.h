@@ -3,6 +3,7 @@
 #include "../../support/ConverterLink.h"
 #include "../../support/TemporaryFolder.h"
 #include "../../support/TestHost.h"
+#include "../../support/WidgetClick.h"
 #include "app/gui/MainWindow.h"
 #include "platform/CodePage.h"
 
@@ -25,6 +26,7 @@
 
 namespace sonvark::app::testing {
 
+using test::click;
 using test::readFile;
 using test::writeFile;
 
@@ -47,18 +49,6 @@ inline bool processEventsUntil(const std::function<bool()>& condition, int bound
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
-}
-
-// A press and release of the left button in the middle of a widget.
-inline void click(QWidget& widget) {
-    const QPointF centre(widget.width() / 2.0, widget.height() / 2.0);
-    const QPointF global = widget.mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &release);
 }
 
 // A world of its own for one main window: program folder, staging folder, lock and default

@@ -8,29 +8,14 @@
 #include "chrome/gui/ImageButton.h"
 #include "window/WindowProgram.h"
 
+#include "../../support/WidgetClick.h"
+
 #include <QApplication>
-#include <QMouseEvent>
 #include <QTimer>
 
 #include <filesystem>
 
 using namespace sonvark;
-
-namespace {
-
-// A press and release of the left button in the middle of a widget.
-void click(QWidget& widget) {
-    const QPointF centre(widget.width() / 2.0, widget.height() / 2.0);
-    const QPointF global = widget.mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &release);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     return window::runWindowProgram([&](const window::WindowStart& start) {
@@ -50,7 +35,7 @@ int main(int argc, char** argv) {
                 {path, std::filesystem::path(path).filename().string(), "WAV"});
         }
         // Clicked once the event loop runs, as a user's click would come.
-        QTimer::singleShot(0, &window, [&window] { click(window.convertImage()); });
+        QTimer::singleShot(0, &window, [&window] { test::click(window.convertImage()); });
         return application.exec();
     });
 }
