@@ -45,7 +45,9 @@ set(SONVARK_WINDOWS_CORE_TESTS
     engine/run/ConversionRunTemporaryPiecesTest.cpp
     support/ScriptedConverters.cpp
     base/PlainTextTest.cpp
-    engine/run/PlanRowsTest.cpp)
+    engine/run/PlanRowsTest.cpp
+    engine/run/FileEndingsTest.cpp
+    engine/run/ConversionRunSideBySideTest.cpp)
 file(GLOB SONVARK_WINDOWS_PLATFORM_TESTS CONFIGURE_DEPENDS platform/win32/*.cpp)
 add_executable(core_tests ${SONVARK_WINDOWS_CORE_TESTS} ${SONVARK_WINDOWS_PLATFORM_TESTS})
 target_include_directories(core_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)

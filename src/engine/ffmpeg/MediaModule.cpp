@@ -24,8 +24,8 @@ const MediaModuleFunctions* loadMediaModule(const std::string& path) {
     if (functions == nullptr || functions->version != kMediaModuleVersion) {
         return nullptr;
     }
-    // The module stays loaded for the rest of the process: its table is in use.
-    (void)module.release();
+    // The module stays loaded for the rest of the process although its handle object goes
+    // here: a loaded module is never unloaded, so its table stays in use.
     return functions;
 }
 

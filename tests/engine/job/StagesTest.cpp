@@ -503,7 +503,15 @@ TEST_F(PiecesStageTest, AnAmrFileWaitsForTheRunsQuestionAndFailsWhenNobodyEncode
     ASSERT_TRUE(std::holds_alternative<FileRefused>(result));
     EXPECT_NE(std::get<FileRefused>(result).reason.find("AMR cannot be encoded"),
               std::string::npos);
-    EXPECT_TRUE(outputNames().empty());
+    // No file at all: the asking file's job was driven alone, so where temporaries have a hidden
+    // sub-folder of their own its empty folder stays, which the run would remove at its end.
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.root() / "out")) {
+        if (!entry.is_directory()) {
+            files.push_back(entry.path().string());
+        }
+    }
+    EXPECT_EQ(files, std::vector<std::string>{});
 }
 
 TEST_F(PiecesStageTest, AStoppedPieceIsOverWhenItsConverterIs) {

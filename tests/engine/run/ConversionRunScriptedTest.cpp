@@ -4,6 +4,7 @@
 #include "engine/plan/TemporaryPieces.h"
 #include "engine/run/ConversionRun.h"
 #include "engine/run/FilesAtOnce.h"
+#include "platform/HiddenFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -140,9 +141,24 @@ TEST_F(ConversionRunScriptedTest, AStopEndsTheConvertersAndDeletesTheUnfinishedP
         // The file's one command has begun all of its pieces, under their temporary names, and
         // the set's names are reserved against other processes.
         const std::string temporary = temporaryPiecePrefix();
-        ASSERT_EQ(outputNames(),
-                  (std::vector<std::string>{temporary + "a00000.mp3", temporary + "a00001.mp3",
-                                            temporary + "a00002.mp3", ".sonvark-set-a.mp3"}));
+        if (platform::leadingDotHidesNames()) {
+            ASSERT_EQ(outputNames(),
+                      (std::vector<std::string>{temporary + "a00000.mp3", temporary + "a00001.mp3",
+                                                temporary + "a00002.mp3", ".sonvark-set-a.mp3"}));
+        } else {
+            // Where a leading dot hides nothing, the file's temporaries are in a hidden
+            // sub-folder of their own, under their final names.
+            const std::vector<std::string> names = outputNames();
+            ASSERT_EQ(names.size(), 2u);
+            EXPECT_TRUE(names[0].starts_with(temporary)) << names[0];
+            EXPECT_EQ(names[1], ".sonvark-set-a.mp3");
+            std::vector<std::string> inside;
+            for (const auto& entry : std::filesystem::directory_iterator(root / "out" / names[0])) {
+                inside.push_back(entry.path().filename().string());
+            }
+            std::sort(inside.begin(), inside.end());
+            EXPECT_EQ(inside, (std::vector<std::string>{"a00000.mp3", "a00001.mp3", "a00002.mp3"}));
+        }
 
         // The run ends stale converters before each probe; a stop kills only one that does not
         // heed its request.
