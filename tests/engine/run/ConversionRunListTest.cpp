@@ -482,7 +482,7 @@ TEST_P(ConversionRunStopTest, KeepsFinishedPiecesAndDeletesOnlyThoseOfTheStopped
     run->runToEnd([&] {
         // Stop is clicked once the second file has written a piece, which is still under its
         // temporary name; a second click while the run stops changes nothing.
-        if (fs::exists(root / "out" / (temporaryPiecePrefix() + "b00000.mp3")) && stopsAsked < 2) {
+        if (hasTemporaryPiece("b00000.mp3") && stopsAsked < 2) {
             ++stopsAsked;
             run->stop();
         }

@@ -3,6 +3,7 @@
 #include "../RecordingRunView.h"
 #include "ScratchFolder.h"
 #include "ScriptedConverters.h"
+#include "engine/plan/TemporaryPieces.h"
 #include "engine/run/ConversionRun.h"
 #include "platform/StdPath.h"
 
@@ -63,6 +64,27 @@ protected:
     std::unique_ptr<engine::ConversionRun> makeRun() {
         return std::make_unique<engine::ConversionRun>(
             view, files, options, engine::RunFolders{scratch.text("program"), staging}, converters);
+    }
+
+    // Whether a piece of that final name is in the output folder under its temporary name:
+    // beside the final names where a leading dot hides a file, else in the hidden sub-folder of
+    // its file's temporaries.
+    bool hasTemporaryPiece(const std::string& name) const {
+        const std::filesystem::path out = root / "out";
+        const std::string prefix = engine::temporaryPiecePrefix();
+        if (std::filesystem::exists(out / (prefix + name))) {
+            return true;
+        }
+        if (!std::filesystem::exists(out)) {
+            return false;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(out)) {
+            if (entry.is_directory() && entry.path().filename().string().starts_with(prefix) &&
+                std::filesystem::exists(entry.path() / name)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     std::vector<std::string> outputNames() const {
